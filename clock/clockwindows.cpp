@@ -1,0 +1,7 @@
+#include "clock/clockwindows.h"
+#include "platform/placeholderwindow.h"
+
+void RegisterClockWindows()
+{
+    registerWindow("FrmHorloge", [] { return new PlaceholderWindow("FrmHorloge"); });
+}

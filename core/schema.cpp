@@ -1,0 +1,95 @@
+#include "core/schema.h"
+#include "core/messages.h"
+
+namespace {
+const char* const kSchema[] = {
+    "CREATE TABLE concours ("
+    " concours INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " date TEXT, lieu TEXT, organisateur TEXT, type TEXT, categorie TEXT,"
+    " abc INTEGER NOT NULL DEFAULT 1,"
+    " tourpri INTEGER NOT NULL DEFAULT 0, tourcom INTEGER NOT NULL DEFAULT 0,"
+    " nbtours_a INTEGER NOT NULL DEFAULT 0, nbtours_b INTEGER NOT NULL DEFAULT 0,"
+    " zub INTEGER NOT NULL DEFAULT 0,"
+    " Tour_verser INTEGER NOT NULL DEFAULT 0)",
+
+    "CREATE TABLE equipes ("
+    " concours INTEGER NOT NULL, equipe INTEGER NOT NULL, doublon INTEGER NOT NULL DEFAULT 0,"
+    " nom TEXT NOT NULL DEFAULT '', prenom TEXT NOT NULL DEFAULT '', licence TEXT NOT NULL DEFAULT '',"
+    " societe TEXT NOT NULL DEFAULT '' COLLATE FOLD,"
+    " tableau TEXT, engage INTEGER NOT NULL DEFAULT 0, ne TEXT, sexe TEXT)",
+    "CREATE UNIQUE INDEX equipes_PrimaryKey ON equipes (concours, equipe, doublon)",
+    "CREATE INDEX equipes_engage ON equipes (licence, concours)",
+    "CREATE INDEX equipes_licence ON equipes (licence)",
+
+    "CREATE TABLE evolution ("
+    " concours INTEGER NOT NULL, equipe INTEGER NOT NULL,"
+    " principal INTEGER NOT NULL DEFAULT 0, complement INTEGER NOT NULL DEFAULT 0)",
+    "CREATE UNIQUE INDEX evolution_PrimaryKey ON evolution (concours, equipe)",
+
+    "CREATE TABLE scores ("
+    " concours INTEGER NOT NULL, tableau INTEGER NOT NULL, tour INTEGER NOT NULL,"
+    " rencontre INTEGER NOT NULL, Equipe_1 INTEGER NOT NULL, Equipe_2 INTEGER NOT NULL,"
+    " score_1 INTEGER, score_2 INTEGER,"
+    " score_reel INTEGER NOT NULL DEFAULT 0, lancee INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX scores_tirage ON scores (concours, tableau, tour)",
+    "CREATE INDEX scores_Equipes ON scores (concours, tableau, Equipe_1, Equipe_2)",
+    "CREATE INDEX scores_EquipeKey1 ON scores (concours, tableau, tour, Equipe_1)",
+    "CREATE INDEX scores_EquipeKey2 ON scores (concours, tableau, tour, Equipe_2)",
+    "CREATE INDEX scores_rencontre ON scores (concours, tableau, rencontre)",
+
+    "CREATE TABLE tnequipes ("
+    " concours INTEGER NOT NULL, tableau INTEGER NOT NULL, tour INTEGER NOT NULL,"
+    " bascule INTEGER NOT NULL DEFAULT 1, nbequipes INTEGER NOT NULL DEFAULT 0,"
+    " jouent INTEGER NOT NULL DEFAULT 0, exempts INTEGER NOT NULL DEFAULT 0,"
+    " cadrage INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX tnequipes_tour ON tnequipes (concours, tableau, tour)",
+
+    "CREATE TABLE tirages_zub ("
+    " concours INTEGER NOT NULL, tableau INTEGER NOT NULL, tour INTEGER NOT NULL,"
+    " rencontre INTEGER NOT NULL, Equipe_1 INTEGER NOT NULL DEFAULT 0, Equipe_2 INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX tirages_zub_tour ON tirages_zub (concours, tableau, tour)",
+    "CREATE INDEX tirages_zub_source1 ON tirages_zub (concours, tableau, Equipe_1)",
+    "CREATE INDEX tirages_zub_source2 ON tirages_zub (concours, tableau, Equipe_2)",
+
+    "CREATE TABLE societes (societe TEXT NOT NULL COLLATE FOLD, codesoc INTEGER NOT NULL)",
+    "CREATE INDEX societes_nomsoc ON societes (societe COLLATE FOLD)",
+
+    "CREATE TABLE typconcours (type TEXT NOT NULL, Libelle TEXT NOT NULL DEFAULT '',"
+    " lang INTEGER NOT NULL DEFAULT 1, Nbjoueurs INTEGER NOT NULL DEFAULT 0)",
+    "CREATE UNIQUE INDEX typconcours_PrimaryKey ON typconcours (type)",
+
+    "CREATE TABLE \"catégories\" (Libelle TEXT NOT NULL DEFAULT '', lang INTEGER NOT NULL DEFAULT 1)",
+
+    "CREATE TABLE traduc (numero INTEGER NOT NULL, traducteur TEXT, icone TEXT,"
+    " actif INTEGER NOT NULL DEFAULT 0, designation TEXT)",
+
+    "CREATE TABLE langues (lang INTEGER NOT NULL, num INTEGER NOT NULL, mes TEXT NOT NULL DEFAULT '')",
+    "CREATE UNIQUE INDEX langues_PrimaryKey ON langues (lang, num)",
+};
+
+const char* const kCategories[] = {
+    "Benjamins", "Cadets", "Féminines", "Honneur", "Jeunes", "Juniors", "Minimes",
+    "Mixtes", "Open", "Promotion", "Seniors", "Vétérans",
+};
+}
+
+void CreateDatabaseContents()
+{
+    for (const char* statement : kSchema)
+        exec(QString::fromUtf8(statement));
+    exec("INSERT INTO typconcours (type, Libelle, lang, Nbjoueurs) VALUES (?, ?, 1, ?)", {"1", "Doublettes", 2});
+    exec("INSERT INTO typconcours (type, Libelle, lang, Nbjoueurs) VALUES (?, ?, 1, ?)", {"2", "Triplettes", 3});
+    exec("INSERT INTO typconcours (type, Libelle, lang, Nbjoueurs) VALUES (?, ?, 1, ?)",
+         {"3", QString::fromUtf8("Tête à tête"), 1});
+    for (const char* c : kCategories)
+        exec("INSERT INTO \"catégories\" (Libelle, lang) VALUES (?, 1)", {QString::fromUtf8(c)});
+    exec("INSERT INTO traduc (numero, traducteur, icone, actif, designation) VALUES (1, '', '1.ico', 1, ?)",
+         {QString::fromUtf8("Français")});
+    for (int n = 0; n < kMessageCount; ++n)
+        exec("INSERT INTO langues (lang, num, mes) VALUES (1, ?, ?)", {n, QString::fromUtf8(kDefaultTexts[n])});
+}
+
+Database::OpenResult OpenProgramDatabase(QString* error)
+{
+    return Database::open(databasePath(), error, CreateDatabaseContents);
+}

@@ -1,0 +1,280 @@
+#include "platform/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+const char* kConnection = "varlune";
+QString gFolder;
+QString gPath;
+int gDepth = 0;
+bool gDoomed = false;
+std::vector<std::function<void()>> gRestores;
+
+int foldCompare(void*, int la, const void* a, int lb, const void* b)
+{
+    const QString sa = foldText(QString::fromUtf8(static_cast<const char*>(a), la));
+    const QString sb = foldText(QString::fromUtf8(static_cast<const char*>(b), lb));
+    return sa.compare(sb);
+}
+
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray folded = foldText(QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_value_text(argv[0])))).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), folded.size(), SQLITE_TRANSIENT);
+}
+
+sqlite3* handleOf(QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+bool registerFolding(QSqlDatabase& db)
+{
+    sqlite3* h = handleOf(db);
+    if (!h)
+        return false;
+    return sqlite3_create_collation_v2(h, "FOLD", SQLITE_UTF8, nullptr, foldCompare, nullptr) == SQLITE_OK
+        && sqlite3_create_function_v2(h, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                      foldFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A file is one of ours when it is an SQLite database holding our main tables.
+bool looksLikeOurs(const QString& path)
+{
+    bool ok = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase("QSQLITE", "varlune-probe");
+        probe.setDatabaseName(path);
+        probe.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (probe.open()) {
+            QSqlQuery q(probe);
+            if (q.exec("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                       "('concours','equipes','evolution','scores','langues','traduc')")
+                && q.next())
+                ok = q.value(0).toInt() == 6;
+            probe.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("varlune-probe");
+    return ok;
+}
+}
+
+QString programFolder()
+{
+    if (gFolder.isEmpty())
+        return QCoreApplication::applicationDirPath();
+    return gFolder;
+}
+
+void setProgramFolder(const QString& folder) { gFolder = folder; }
+
+QString databasePath() { return QDir(programFolder()).filePath("ConcoursZub.db"); }
+
+QString foldText(const QString& s)
+{
+    const QString d = s.normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(d.size());
+    for (QChar c : d) {
+        const auto cat = c.category();
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
+            continue;
+        out.append(c);
+    }
+    return out.toCaseFolded();
+}
+
+namespace Database {
+
+QSqlDatabase& connection()
+{
+    static QSqlDatabase db;
+    if (!db.isValid())
+        db = QSqlDatabase::contains(kConnection) ? QSqlDatabase::database(kConnection, false)
+                                                 : QSqlDatabase::addDatabase("QSQLITE", kConnection);
+    return db;
+}
+
+bool isOpen() { return connection().isOpen(); }
+QString path() { return gPath; }
+
+OpenResult open(const QString& path, QString* error, const std::function<void()>& createContents)
+{
+    close();
+    const bool existed = QFileInfo::exists(path);
+    if (existed && !looksLikeOurs(path)) {
+        if (error)
+            *error = QCoreApplication::translate("Database",
+                "Le fichier %1 n'est pas une base de Varlune ou ne peut pas être lu. "
+                "Il n'a pas été modifié.").arg(QDir::toNativeSeparators(path));
+        return OpenResult::NotADatabase;
+    }
+    QSqlDatabase& db = connection();
+    db.setDatabaseName(path);
+    db.setConnectOptions(QString());
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = QCoreApplication::translate("Database", "La base %1 ne peut pas être ouverte : %2")
+                         .arg(QDir::toNativeSeparators(path), why);
+        if (db.isOpen())
+            db.close();
+        return OpenResult::CannotOpen;
+    };
+    if (!db.open())
+        return fail(db.lastError().text());
+    if (!registerFolding(db))
+        return fail(QStringLiteral("FOLD"));
+    gPath = path;
+    try {
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        exec("PRAGMA foreign_keys=OFF");
+        // A write must not fail at once when another program briefly holds the file.
+        exec("PRAGMA busy_timeout=5000");
+        if (!existed) {
+            Transaction t;
+            createContents();
+            t.commit();
+        } else {
+            // Proves that the file is writable before the operator relies on it.
+            exec("BEGIN IMMEDIATE");
+            exec("ROLLBACK");
+        }
+    } catch (const DbError& e) {
+        const QString why = e.text();
+        close();
+        if (!existed)
+            QFile::remove(path);
+        return fail(why);
+    }
+    return existed ? OpenResult::Opened : OpenResult::Created;
+}
+
+void close()
+{
+    QSqlDatabase& db = connection();
+    if (db.isOpen())
+        db.close();
+    gDepth = 0;
+    gDoomed = false;
+    gRestores.clear();
+}
+
+}
+
+QSqlQuery exec(const QString& sql, const QVariantList& values)
+{
+    QSqlDatabase& db = Database::connection();
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("La base de données n'est pas ouverte"));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text() + " [" + sql + "]");
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + " [" + sql + "]");
+    return q;
+}
+
+QVariant scalar(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = exec(sql, values);
+    if (q.next())
+        return q.value(0);
+    return QVariant();
+}
+
+qint64 lastInsertId()
+{
+    return scalar("SELECT last_insert_rowid()").toLongLong();
+}
+
+Transaction::Transaction()
+{
+    if (gDepth == 0) {
+        exec("BEGIN IMMEDIATE");
+        gDoomed = false;
+        gRestores.clear();
+    }
+    ++gDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (!done_)
+        rollback();
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --gDepth;
+    if (gDepth > 0)
+        return;
+    if (gDoomed) {
+        try { exec("ROLLBACK"); } catch (const DbError&) {}
+        auto restores = std::move(gRestores);
+        gRestores.clear();
+        for (auto it = restores.rbegin(); it != restores.rend(); ++it)
+            (*it)();
+        throw DbError(QStringLiteral("L'opération a été annulée"));
+    }
+    try {
+        exec("COMMIT");
+    } catch (const DbError&) {
+        try { exec("ROLLBACK"); } catch (const DbError&) {}
+        auto restores = std::move(gRestores);
+        gRestores.clear();
+        for (auto it = restores.rbegin(); it != restores.rend(); ++it)
+            (*it)();
+        throw;
+    }
+    gRestores.clear();
+}
+
+void Transaction::rollback()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --gDepth;
+    if (gDepth > 0) {
+        gDoomed = true;
+        return;
+    }
+    if (Database::isOpen()) {
+        try { exec("ROLLBACK"); } catch (const DbError&) {}
+    }
+    auto restores = std::move(gRestores);
+    gRestores.clear();
+    for (auto it = restores.rbegin(); it != restores.rend(); ++it)
+        (*it)();
+}
+
+void Transaction::onRollback(std::function<void()> restore)
+{
+    if (gDepth > 0)
+        gRestores.push_back(std::move(restore));
+}
+
+bool Transaction::active() { return gDepth > 0; }

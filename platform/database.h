@@ -1,0 +1,69 @@
+#pragma once
+// The one database connection of the program (SQLite through Qt SQL).
+//
+// Every value that comes from outside reaches SQL as a bound value: callers pass
+// the statement text as a literal and the values in a list.
+//
+// Text comparisons that must ignore case use the collation FOLD, registered on
+// the connection: it folds letter case and accents alike (É = é = e).
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& what) : std::runtime_error(what.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// The folder of the program: the database, PDF output, exported lists and icons
+// live there. Defaults to the executable's folder; tests point it at a temporary one.
+QString programFolder();
+void setProgramFolder(const QString& folder);
+QString databasePath(); // programFolder() + "/ConcoursZub.db"
+
+// The text with its letters' case and accents folded, as the FOLD collation compares.
+QString foldText(const QString& s);
+
+namespace Database {
+enum class OpenResult { Opened, Created, NotADatabase, CannotOpen };
+// Opens (creating with schema and reference data when missing) the database file.
+// Never touches a file it refuses. On failure *error holds a message for the operator.
+// createContents runs inside a transaction on a new, empty file.
+OpenResult open(const QString& path, QString* error, const std::function<void()>& createContents);
+bool isOpen();
+void close();
+QSqlDatabase& connection();
+QString path();
+}
+
+// Runs a statement with bound values; throws DbError on failure.
+// The returned query is positioned before the first row.
+QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+// The first column of the first row, or an invalid QVariant when there is none.
+QVariant scalar(const QString& sql, const QVariantList& values = {});
+// The id of the row inserted last on the connection.
+qint64 lastInsertId();
+
+// One operator action that writes: begins a transaction (or joins the one already
+// running), and rolls back at scope end unless commit() was called. A rollback of
+// an inner scope dooms the outer one. Callbacks registered with onRollback() run
+// after a rollback, so cached state can be put back.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // Commits (the outermost scope only); throws DbError if the commit fails
+    // or if an inner scope was rolled back.
+    void commit();
+    void rollback();
+    static void onRollback(std::function<void()> restore);
+    static bool active();
+private:
+    bool done_ = false;
+};

@@ -1,0 +1,69 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+BoxAnswerer gAnswerer;
+}
+
+QString applicationTitle() { return QStringLiteral("Varlune"); }
+
+void setBoxAnswerer(BoxAnswerer answerer) { gAnswerer = std::move(answerer); }
+
+Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    BoxRequest r;
+    r.text = text;
+    r.title = title.isEmpty() ? applicationTitle() : title;
+    r.buttons = buttons;
+    r.icon = icon;
+    if (gAnswerer)
+        return gAnswerer(r).answer;
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(r.title);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText); // names typed by the operator are never markup
+    switch (icon) {
+    case Icon::None: break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    }
+    const int b = box.exec();
+    switch (b) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return buttons == Buttons::YesNo ? Answer::No : (buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel);
+    }
+}
+
+QString inputBox(const QString& prompt, const QString& title, const QString& def)
+{
+    BoxRequest r;
+    r.text = prompt;
+    r.title = title.isEmpty() ? applicationTitle() : title;
+    r.buttons = Buttons::OkCancel;
+    r.isInput = true;
+    r.inputDefault = def;
+    if (gAnswerer) {
+        const BoxReply reply = gAnswerer(r);
+        return reply.answer == Answer::Ok ? reply.inputText : QString();
+    }
+    bool ok = false;
+    const QString s = QInputDialog::getText(QApplication::activeWindow(), r.title, prompt,
+                                            QLineEdit::Normal, def, &ok);
+    return ok ? s : QString();
+}

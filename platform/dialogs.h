@@ -1,0 +1,37 @@
+#pragma once
+// Message boxes and the input box. Tests install an answerer that reads each box
+// and chooses its button, so windows run unattended.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class Icon { None, Information, Question, Exclamation, Critical };
+enum class Answer { Ok, Yes, No, Cancel };
+
+struct BoxRequest {
+    QString text;
+    QString title;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    bool isInput = false;   // input box: the answerer fills inputText
+    QString inputDefault;
+};
+
+struct BoxReply {
+    Answer answer = Answer::Ok;
+    QString inputText;      // input box only; Cancel gives the empty text
+};
+
+// The application's title, shown on boxes that give no title of their own.
+QString applicationTitle(); // "Varlune"
+
+Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                  const QString& title = QString());
+// Returns the typed text; the empty text when cancelled.
+QString inputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
+
+// Tests: every box goes to the answerer instead of the screen. Pass {} to restore.
+using BoxAnswerer = std::function<BoxReply(const BoxRequest&)>;
+void setBoxAnswerer(BoxAnswerer answerer);

@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+// The program's one random generator: seeded once from the clock at first use;
+// tests seed it to replay a draw.
+std::mt19937& randomGenerator();
+void seedRandom(std::uint32_t seed);
+// A uniform whole number in [low, high]; low > high gives low.
+int uniformInt(int low, int high);

@@ -1,0 +1,154 @@
+#include "platform/windows.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+QHash<QString, WindowFactory>& factories()
+{
+    static QHash<QString, WindowFactory> f;
+    return f;
+}
+// The window of the program the operator worked in last (dialogs and message
+// boxes are not counted).
+QPointer<QWidget> gLastWorked;
+}
+
+WorkWindow::WorkWindow(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void WorkWindow::noteActivation()
+{
+    if (gLastWorked == this)
+        return;
+    gLastWorked = this;
+    onActivated();
+}
+
+void WorkWindow::showAndActivate()
+{
+    show();
+    raise();
+    activateWindow();
+    if (!closing_)
+        noteActivation();
+}
+
+bool WorkWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !closing_)
+        noteActivation();
+    return QWidget::event(e);
+}
+
+void WorkWindow::closeEvent(QCloseEvent* e)
+{
+    if (!canClose()) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    if (gLastWorked == this)
+        gLastWorked = nullptr;
+    e->accept();
+}
+
+void registerWindow(const QString& name, WindowFactory factory) { factories().insert(name, std::move(factory)); }
+bool isWindowRegistered(const QString& name) { return factories().contains(name); }
+
+QWidget* findWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != name)
+            continue;
+        if (auto* ww = qobject_cast<WorkWindow*>(w); ww && ww->isClosing())
+            continue;
+        if (w->property("varluneClosed").toBool())
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+QWidget* loadWindow(const QString& name)
+{
+    if (QWidget* w = findWindow(name))
+        return w;
+    auto it = factories().find(name);
+    if (it == factories().end())
+        return nullptr;
+    QWidget* w = (*it)();
+    if (w && w->objectName().isEmpty())
+        w->setObjectName(name);
+    return w;
+}
+
+QWidget* showWindow(const QString& name)
+{
+    QWidget* w = loadWindow(name);
+    if (!w)
+        return nullptr;
+    if (auto* ww = qobject_cast<WorkWindow*>(w))
+        ww->showAndActivate();
+    else {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    return w;
+}
+
+void closeWindow(const QString& name)
+{
+    QWidget* w = findWindow(name);
+    if (!w)
+        return;
+    if (!w->testAttribute(Qt::WA_DeleteOnClose)) {
+        w->setProperty("varluneClosed", true);
+        w->close();
+        w->deleteLater();
+        return;
+    }
+    w->close();
+}
+
+void hideWindow(const QString& name)
+{
+    if (QWidget* w = findWindow(name))
+        w->hide();
+}
+
+QStringList loadedWindows()
+{
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName().isEmpty() || findWindow(w->objectName()) != w)
+            continue;
+        names << w->objectName();
+    }
+    return names;
+}
+
+int screenWidthTwips()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? pixelsToTwips(s->geometry().width()) : 0;
+}
+
+int screenHeightTwips()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? pixelsToTwips(s->geometry().height()) : 0;
+}
+
+void processPendingEvents() { QCoreApplication::processEvents(); }
+
+void markWorkedWindow(QWidget* w) { gLastWorked = w; }

@@ -1,0 +1,57 @@
+#pragma once
+// The program's windows by name: load (create), show, close (destroy), find.
+//
+// Work windows derive from WorkWindow: its object name is the window's name, it is
+// destroyed when closed, and onActivated() runs when the operator comes to it from
+// another window of the program; the return from one of its own message boxes or
+// dialogs does not count as an activation.
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class WorkWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit WorkWindow(const QString& name, QWidget* parent = nullptr);
+    bool isClosing() const { return closing_; }
+    // Shows the window and, as the operator's coming to it, runs onActivated()
+    // unless it was already the window last worked in.
+    void showAndActivate();
+protected:
+    virtual void onActivated() {}
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Override to refuse closing; the default accepts.
+    virtual bool canClose() { return true; }
+private:
+    void noteActivation();
+    bool closing_ = false;
+};
+
+using WindowFactory = std::function<QWidget*()>;
+void registerWindow(const QString& name, WindowFactory factory);
+bool isWindowRegistered(const QString& name);
+
+// The loaded (existing, not closing) top-level window of that name, or nullptr.
+QWidget* findWindow(const QString& name);
+// Loads the window when it is not loaded yet (nullptr when no factory is known
+// or the factory refused, for instance because the window cannot work now).
+QWidget* loadWindow(const QString& name);
+// Loads when needed, then shows modeless and brings to the front.
+QWidget* showWindow(const QString& name);
+// Closes (destroys) the window when loaded; does nothing otherwise.
+void closeWindow(const QString& name);
+void hideWindow(const QString& name);
+// The names of the loaded windows.
+QStringList loadedWindows();
+
+// Screen size in twips.
+int screenWidthTwips();
+int screenHeightTwips();
+
+// Lets pending user-interface events run (never inside a save).
+void processPendingEvents();
+
+// Notes that the operator is now working in this window (the main window calls
+// it on its own activation, so that coming back to a work window counts).
+void markWorkedWindow(QWidget* w);

@@ -1,0 +1,89 @@
+#include "tests/support/testsupport.h"
+
+#include "core/messages.h"
+#include "core/schema.h"
+#include "core/state.h"
+#include "platform/random.h"
+
+#include <QTest>
+
+TestDatabase::TestDatabase(unsigned seed)
+{
+    QVERIFY2(dir_.isValid(), "temporary folder");
+    setProgramFolder(dir_.path());
+    QString error;
+    const auto r = OpenProgramDatabase(&error);
+    if (r != Database::OpenResult::Created)
+        qFatal("test database not created: %s", qPrintable(error));
+    LoadLanguage();
+    ClearCompetitionState();
+    gDiscipline = 0;
+    seedRandom(seed);
+}
+
+TestDatabase::~TestDatabase()
+{
+    Database::close();
+    setProgramFolder(QString());
+}
+
+void TestDatabase::reopen()
+{
+    Database::close();
+    QString error;
+    const auto r = OpenProgramDatabase(&error);
+    if (r != Database::OpenResult::Opened)
+        qFatal("test database not reopened: %s", qPrintable(error));
+}
+
+BoxScript::BoxScript()
+{
+    setBoxAnswerer([this](const BoxRequest& r) {
+        texts << r.text;
+        requests << r;
+        if (answers_.empty()) {
+            unexpected << r.text;
+            BoxReply reply;
+            reply.answer = r.buttons == Buttons::Ok ? Answer::Ok
+                         : r.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+            return reply;
+        }
+        BoxReply reply = answers_.front();
+        answers_.pop_front();
+        return reply;
+    });
+}
+
+BoxScript::~BoxScript() { setBoxAnswerer({}); }
+
+BoxScript& BoxScript::answer(Answer a, const QString& inputText)
+{
+    answers_.push_back(BoxReply{a, inputText});
+    return *this;
+}
+
+int InsertCompetition(int tables, const QString& type, const QString& date)
+{
+    exec("INSERT INTO concours (date, lieu, organisateur, type, categorie, abc, zub) VALUES (?, ?, ?, ?, ?, ?, 1)",
+         {date, QStringLiteral("Lieu"), QStringLiteral("Org"), type, QStringLiteral("Open"), tables});
+    return int(lastInsertId());
+}
+
+void InsertTeams(int competition, int n, int engage, int clubs)
+{
+    const int players = std::max(1, PlayersForTypeCode(
+        scalar("SELECT type FROM concours WHERE concours = ?", {competition}).toString()));
+    const QString tableau = engage == 1 || engage == 3 ? "A" : engage == 2 ? "B" : ".";
+    Transaction t;
+    for (int team = 1; team <= n; ++team) {
+        const QString club = QStringLiteral("Club %1").arg((team - 1) % std::max(1, clubs) + 1);
+        for (int p = 0; p < players; ++p)
+            exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe, tableau, engage)"
+                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {competition, team, p, QStringLiteral("Nom%1").arg(team), QStringLiteral("P%1").arg(p),
+                  QStringLiteral("L%1-%2-%3").arg(competition).arg(team).arg(p), club, tableau, engage});
+        exec("INSERT INTO evolution (concours, equipe, principal, complement) VALUES (?, ?, ?, ?)",
+             {competition, team, (engage == 1 || engage == 3) ? 1 : 0, (engage == 2 || engage == 3) ? 1 : 0});
+    }
+    t.commit();
+}

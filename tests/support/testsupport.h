@@ -1,0 +1,45 @@
+#pragma once
+// Test fixture: a fresh program folder with a new database, a seeded generator,
+// and scripted answers to message boxes.
+#include "platform/dialogs.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+class TestDatabase {
+public:
+    // Creates a temporary program folder, a new database in it (schema and
+    // reference data), loads the texts and clears the competition state.
+    explicit TestDatabase(unsigned seed = 12345);
+    ~TestDatabase();
+    QString folder() const { return dir_.path(); }
+    // Closes and reopens the same file (as a restart of the program does).
+    void reopen();
+private:
+    QTemporaryDir dir_;
+};
+
+// Answers message boxes in order and records what they said. A box that comes
+// with no answer left is answered Ok/No/Cancel (the harmless choice) and noted
+// in unexpected.
+class BoxScript {
+public:
+    BoxScript();
+    ~BoxScript();
+    BoxScript& answer(Answer a, const QString& inputText = QString());
+    QStringList texts;                 // every box's text, in order
+    QList<BoxRequest> requests;
+    QStringList unexpected;            // boxes that found no scripted answer
+    int pending() const { return int(answers_.size()); }
+private:
+    std::deque<BoxReply> answers_;
+};
+
+// Inserts rows quickly for fixtures.
+int InsertCompetition(int tables = 2, const QString& type = QStringLiteral("1 - Doublettes"),
+                      const QString& date = QStringLiteral("2026-12-16"));
+// Registers teams 1..n (players per team from the discipline of the competition),
+// entered for the given engage value, with clubs "Club 1".."Club k" in turn.
+void InsertTeams(int competition, int n, int engage = 1, int clubs = 4);
