@@ -1,8 +1,13 @@
 #include "core/corewindows.h"
-#include "platform/placeholderwindow.h"
+
+#include "core/aboutwindow.h"
+#include "core/competitionlistwindow.h"
+#include "core/competitionrecordwindow.h"
+#include "platform/windows.h"
 
 void RegisterCoreWindows()
 {
-    for (const char* name : {"Econcours", "Listco", "Accueil"})
-        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    registerWindow(QStringLiteral("Econcours"), [] { return new CompetitionRecordWindow(); });
+    registerWindow(QStringLiteral("Listco"), [] { return new CompetitionListWindow(); });
+    registerWindow(QStringLiteral("Accueil"), [] { return new AboutWindow(); });
 }

@@ -3,10 +3,12 @@
 #include "core/mainwindow.h"
 #include "draws/drawswindows.h"
 #include "honours/honourswindows.h"
+#include "platform/database.h"
 #include "registration/registrationwindows.h"
 #include "results/resultswindows.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -18,9 +20,12 @@ int main(int argc, char** argv)
     RegisterResultWindows();
     RegisterHonoursWindows();
     RegisterClockWindows();
-    MainWindow* main = MainWindow::start();
-    if (!main)
+    std::unique_ptr<MainWindow> window(MainWindow::start());
+    if (!window)
         return 1;
-    main->show();
-    return app.exec();
+    window->show();
+    const int rc = app.exec();
+    window.reset();
+    Database::close();
+    return rc;
 }

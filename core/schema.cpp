@@ -14,8 +14,10 @@ const char* const kSchema[] = {
 
     "CREATE TABLE equipes ("
     " concours INTEGER NOT NULL, equipe INTEGER NOT NULL, doublon INTEGER NOT NULL DEFAULT 0,"
-    " nom TEXT NOT NULL DEFAULT '', prenom TEXT NOT NULL DEFAULT '', licence TEXT NOT NULL DEFAULT '',"
-    " societe TEXT NOT NULL DEFAULT '' COLLATE FOLD,"
+    // A text left out or bound as Null (an empty box) is stored as the empty text.
+    " nom TEXT NOT NULL ON CONFLICT REPLACE DEFAULT '', prenom TEXT NOT NULL ON CONFLICT REPLACE DEFAULT '',"
+    " licence TEXT NOT NULL ON CONFLICT REPLACE DEFAULT '',"
+    " societe TEXT NOT NULL ON CONFLICT REPLACE DEFAULT '' COLLATE FOLD,"
     " tableau TEXT, engage INTEGER NOT NULL DEFAULT 0, ne TEXT, sexe TEXT)",
     "CREATE UNIQUE INDEX equipes_PrimaryKey ON equipes (concours, equipe, doublon)",
     "CREATE INDEX equipes_engage ON equipes (licence, concours)",
@@ -36,6 +38,13 @@ const char* const kSchema[] = {
     "CREATE INDEX scores_EquipeKey1 ON scores (concours, tableau, tour, Equipe_1)",
     "CREATE INDEX scores_EquipeKey2 ON scores (concours, tableau, tour, Equipe_2)",
     "CREATE INDEX scores_rencontre ON scores (concours, tableau, rencontre)",
+    // Result entry: a team's matches by its second place, and cheap counts of the
+    // matches still to play, of the counted results of a round and of a table's results.
+    "CREATE INDEX scores_Equipe2 ON scores (concours, tableau, Equipe_2)",
+    "CREATE INDEX scores_pending ON scores (concours, tableau, tour) WHERE score_1 IS NULL AND Equipe_2 > 0",
+    "CREATE INDEX scores_counted ON scores (concours, tableau, tour)"
+    " WHERE score_1 > 0 AND score_2 > 0 AND Equipe_1 > 0 AND Equipe_2 > 0",
+    "CREATE INDEX scores_played ON scores (concours, tableau) WHERE score_1 IS NOT NULL AND score_2 IS NOT NULL",
 
     "CREATE TABLE tnequipes ("
     " concours INTEGER NOT NULL, tableau INTEGER NOT NULL, tour INTEGER NOT NULL,"

@@ -1,6 +1,7 @@
 #pragma once
 // The competition being worked on, cached for every window, and the shared helpers
 // that show numbers.
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -35,7 +36,7 @@ int PlayersForTypeCode(const QString& type);
 QString DisciplineWord(int playersPerTeam);   // "Tête à tête ", "Doublettes ", "Triplettes "
 
 // Dates are stored as "yyyy-MM-dd"; shown and typed with the format of message 117.
-QString DateToStorage(const class QDate& d);
-class QDate DateFromStorage(const QVariant& v);
-QString FormatDate(const class QDate& d);         // message 117 (dd/MM/yyyy when empty)
-class QDate ParseDate(const QString& typed);      // invalid when it does not read
+QString DateToStorage(const QDate& d);
+QDate DateFromStorage(const QVariant& v);
+QString FormatDate(const QDate& d);         // message 117 (dd/MM/yyyy when empty)
+QDate ParseDate(const QString& typed);      // invalid when it does not read

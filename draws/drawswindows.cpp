@@ -1,8 +1,10 @@
 #include "draws/drawswindows.h"
-#include "platform/placeholderwindow.h"
+#include "draws/drawwindow.h"
+#include "draws/participationwindow.h"
+#include "platform/windows.h"
 
 void RegisterDrawWindows()
 {
-    for (const char* name : {"Tirages", "TableauB"})
-        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    registerWindow(QStringLiteral("Tirages"), [] { return CreateDrawWindow(); });
+    registerWindow(QStringLiteral("TableauB"), [] { return CreateParticipationWindow(); });
 }

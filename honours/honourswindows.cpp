@@ -1,8 +1,9 @@
 #include "honours/honourswindows.h"
+#include "honours/honourswindow.h"
 #include "platform/placeholderwindow.h"
 
 void RegisterHonoursWindows()
 {
-    for (const char* name : {"palmares", "Resusoc"})
-        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    registerWindow(QStringLiteral("palmares"), [] { return CreateHonoursWindow(); });
+    registerWindow(QStringLiteral("Resusoc"), [] { return new PlaceholderWindow(QStringLiteral("Resusoc")); });
 }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
@@ -53,24 +55,46 @@ bool registerFolding(QSqlDatabase& db)
                                       foldFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// A file is one of ours when it is an SQLite database holding our main tables.
+// A file is one of ours when it is an SQLite database holding every table of
+// the program: a file that lacks one is not one of ours (or not a whole one),
+// and is left alone.
 bool looksLikeOurs(const QString& path)
 {
+    // Reading a file in WAL mode creates its side files; a refused file gets
+    // back the folder it had.
+    const QStringList sideFiles = {path + "-wal", path + "-shm"};
+    QStringList newSideFiles;
+    for (const QString& f : sideFiles)
+        if (!QFileInfo::exists(f))
+            newSideFiles << f;
     bool ok = false;
     {
         QSqlDatabase probe = QSqlDatabase::addDatabase("QSQLITE", "varlune-probe");
         probe.setDatabaseName(path);
         probe.setConnectOptions("QSQLITE_OPEN_READONLY");
         if (probe.open()) {
-            QSqlQuery q(probe);
-            if (q.exec("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                       "('concours','equipes','evolution','scores','langues','traduc')")
-                && q.next())
-                ok = q.value(0).toInt() == 6;
+            {
+                const QStringList tables = {
+                    "concours", "equipes", "evolution", "scores", "tnequipes", "tirages_zub", "societes",
+                    "typconcours", QString::fromUtf8("catégories"), "traduc", "langues"};
+                QSqlQuery q(probe);
+                if (q.exec("SELECT name FROM sqlite_master WHERE type='table'")) {
+                    QSet<QString> found;
+                    while (q.next())
+                        found.insert(q.value(0).toString().toLower());
+                    ok = true;
+                    for (const QString& t : tables)
+                        ok = ok && found.contains(t.toLower());
+                }
+            }
             probe.close();
         }
     }
     QSqlDatabase::removeDatabase("varlune-probe");
+    if (!ok)
+        for (const QString& f : newSideFiles)
+            if (QFileInfo(f).isFile() && (f.endsWith("-shm") || QFileInfo(f).size() == 0))
+                QFile::remove(f);
     return ok;
 }
 }

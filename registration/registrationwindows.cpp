@@ -1,8 +1,11 @@
 #include "registration/registrationwindows.h"
+#include "registration/clublistwindow.h"
+#include "registration/teamregistrationwindow.h"
 #include "platform/placeholderwindow.h"
 
 void RegisterRegistrationWindows()
 {
-    for (const char* name : {"Eequipes", "Listesoc", "Ejoueurs"})
-        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    registerWindow(QStringLiteral("Eequipes"), [] { return TeamRegistrationWindow::create(); });
+    registerWindow(QStringLiteral("Listesoc"), [] { return new ClubListWindow(); });
+    registerWindow(QStringLiteral("Ejoueurs"), [] { return new PlaceholderWindow(QStringLiteral("Ejoueurs")); });
 }

@@ -4,6 +4,7 @@
 // from their text), cell colours and sorts. Built on a table model, one vector of
 // texts per row, so that filling 10,000 rows takes milliseconds.
 #include <QColor>
+#include <QPair>
 #include <QTableView>
 #include <QVariant>
 #include <memory>
@@ -25,8 +26,11 @@ public:
     int fixedCols() const;
     void setFixedCols(int n);     // default 1
 
-    // Current cell and selection (row, col: the current cell; rowSel/colSel: the
-    // other corner of the selected range).
+    // Current cell and selection (row, col: the current cell, where the mouse went
+    // down; rowSel/colSel: the other corner of the selected range, where the mouse or
+    // Shift+arrows moved to, so rowSel < row when drawn upwards). Setting Row or Col
+    // makes the selection the current cell alone; set RowSel/ColSel after them.
+    // Mouse and keys keep the cursor on non-fixed cells; the setters accept any cell.
     int row() const;
     void setRow(int r);
     int col() const;
@@ -35,8 +39,19 @@ public:
     void setRowSel(int r);
     int colSel() const;
     void setColSel(int c);
-    int topRow() const;
+    int topRow() const;           // the first non-fixed row shown at the top
     void setTopRow(int r);
+
+    // How a click selects: a cell range (default), whole rows, whole columns.
+    // By rows: Col stays the clicked column (so text() is the clicked cell), ColSel
+    // becomes the last column.
+    enum class Selection { Free, ByRow, ByColumn };
+    void setSelectionKind(Selection s);
+    Selection selectionKind() const { return selection_; }
+    // Whether the selected range is painted in the highlight colour.
+    enum class Highlight { Never, Always, WithFocus };
+    void setHighlight(Highlight h);
+    Highlight highlight() const { return highlight_; }
 
     QString textMatrix(int r, int c) const;
     void setTextMatrix(int r, int c, const QString& text);
@@ -58,7 +73,7 @@ public:
 
     int colWidth(int c) const;                     // twips
     void setColWidth(int c, int twips);
-    int rowHeight(int r) const;                    // twips
+    int rowHeight(int r) const;                    // twips (hides QTableView's, which is in pixels)
     QColor cellBackColor(int r, int c) const;
     void setCellBackColor(int r, int c, const QColor& color);
     // The colour of the current cell (Row, Col), as the window's code sets it.
@@ -66,6 +81,7 @@ public:
     QColor cellForeColor(int r, int c) const;
     void setCellForeColor(int r, int c, const QColor& color);
     void setCellBold(int r, int c, bool bold);
+    bool cellBold(int r, int c) const;
 
     // Geometry in twips.
     int gridLeft() const;
@@ -75,7 +91,10 @@ public:
 
     enum class SortOrder { GenericAscending, GenericDescending, NumericAscending, NumericDescending,
                            StringNoCaseAscending, StringNoCaseDescending, StringAscending, StringDescending };
-    // Sorts the non-fixed rows by column c (stable).
+    // Sorts the non-fixed rows by column c (stable). Generic: two numeric texts compare
+    // as numbers, otherwise as texts; numeric: texts read as numbers (the leading number,
+    // 0 when none); no-case: case and accents ignored. Colours and row data move with
+    // their rows; the current cell keeps its row number.
     void sort(int c, SortOrder order);
 
     // Removes every non-fixed row and their colours and data.
@@ -84,19 +103,47 @@ public:
     void setAllRows(const std::vector<QStringList>& texts, const std::vector<QVariant>& data = {});
 
 signals:
+    // Clicks on fixed cells are reported too (row or col below fixedRows/fixedCols);
+    // they do not move the current cell. cellClicked comes on release, with the cell
+    // where the button went down.
     void cellClicked(int row, int col);
     void cellDoubleClicked(int row, int col);
     void cellRightClicked(int row, int col);       // col is the column under the mouse
-    void headerRightClicked(int col);
+    void headerRightClicked(int col);              // after cellRightClicked, on a fixed row
     void currentCellChanged(int row, int col);
-    void keyPressed(int key, Qt::KeyboardModifiers mods);
+    void keyPressed(int key, Qt::KeyboardModifiers mods);   // before the grid moves its cell
+    // Any button pressed over the grid, before the grid moves its cell; row/col are
+    // the cell under the mouse (-1 outside the cells).
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void updateGeometries() override;
 
 private:
+    friend class GridDelegate;
+    bool isHighlighted(int r, int c) const;
+    void moveCurrent(int r, int c, bool extend);
+    void clampCursor();
+    // The cell under a viewport position, header rows included (-1, -1 outside).
+    QPair<int, int> cellAt(const QPoint& pos) const;
+    int frozenHeight() const;
+    void placeFrozenRows();
+    void showRow(int r, int c);
+
     GridModel* model_;
-    int rowSel_ = 0, colSel_ = 0;
+    QTableView* frozen_;   // the fixed rows, kept in view above the scrolling body
+    int row_ = 1, col_ = 1;
+    int rowSel_ = 1, colSel_ = 1;
+    Selection selection_ = Selection::Free;
+    Highlight highlight_ = Highlight::Always;
+    bool pressed_ = false;
+    int pressRow_ = -1, pressCol_ = -1;
+    QString format_;
 };

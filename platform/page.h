@@ -5,10 +5,12 @@
 // Two kinds: the real printer (QPrinter; with no printer installed it writes a PDF
 // into the program's folder and says where), and a recording page for tests, which
 // keeps each text with its page, position and font.
+#include <QFont>
 #include <QString>
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Page {
 public:
@@ -34,9 +36,15 @@ public:
     void print(const QString& text, bool endLine = true);
     // A number printed as a number: one blank before and one after it.
     void printNumber(long long n, bool endLine = true);
+    // Measured at 1440 dots per inch, so that one unit is one twip, the same for the
+    // recording page and the printer.
     int textWidth(const QString& text) const;   // twips, in the current font
     int textHeight() const;                     // one line, twips
+    // Draws a line; the cursor goes to its end point (x2, y2).
     void line(int x1, int y1, int x2, int y2);
+    // The current font as drawn (old Windows names map to the installed look-alikes:
+    // "Times New Roman" -> Liberation Serif, "Arial"/"MS Sans Serif" -> Liberation Sans...).
+    QFont font() const;
 
     virtual void newPage();
     virtual void endDoc() = 0;
@@ -111,15 +119,46 @@ struct PrintRequest {
     Page::Orientation orientation = Page::Orientation::Portrait;
 };
 struct PrintJob {
-    std::unique_ptr<Page> page;   // null when the operator cancelled the dialog
-    int copies = 1;               // chosen in the dialog
-    bool cancelled = false;
+    // Always a page: cancelling the dialog leaves the printer as it was (the printouts
+    // go on regardless; the caller may stop on cancelled).
+    std::unique_ptr<Page> page;
+    int copies = 1;               // chosen in the dialog; the page itself prints 1 copy
+                                  // unless the caller passes this on with setCopies()
+    bool cancelled = false;       // the operator cancelled the dialog
+    bool toPdf = false;           // no printer installed: the page writes a PDF
 };
 
 // Opens the printer (or a PDF file when none is installed). After endDoc() on a PDF
 // page, the operator is told where the file was written.
 PrintJob openPrinter(const PrintRequest& request);
 
+// The PDF page used when no printer is installed: writes programFolder()/<name>.pdf.
+std::unique_ptr<Page> openPdfPage(const QString& documentName);
+// The file name a document prints to: its letters, digits, '-' and '_' (others become
+// '_'), then ".pdf"; "document.pdf" when nothing is left.
+QString pdfFileName(const QString& documentName);
+
 // Tests: openPrinter() hands out recording pages made by this factory instead.
+// Pass {} to restore the printer.
 using PageFactory = std::function<std::unique_ptr<Page>(const PrintRequest&)>;
 void setPageFactory(PageFactory factory);
+
+// Tests: while one lives, openPrinter() hands out recording pages and keeps what each
+// document printed after the printout has dropped its page. The printer dialog is
+// answered with dialogCancelled / dialogCopies.
+class PrintCapture {
+public:
+    PrintCapture();
+    ~PrintCapture();
+    PrintCapture(const PrintCapture&) = delete;
+    PrintCapture& operator=(const PrintCapture&) = delete;
+
+    struct Document {
+        PrintRequest request;
+        RecordingPage page;
+    };
+    std::vector<Document> documents;   // in the order they were opened, once their page is gone
+    bool dialogCancelled = false;
+    int dialogCopies = 1;
+    int dialogsShown = 0;
+};

@@ -1,0 +1,69 @@
+#include "core/competitionlistwindow.h"
+
+#include "core/competitions.h"
+#include "core/messages.h"
+#include "core/resizeform.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+
+#include <QLocale>
+
+CompetitionListWindow::CompetitionListWindow() : WorkWindow(QStringLiteral("Listco"))
+{
+    grid_ = new Grid(this);
+    grid_->setObjectName(QStringLiteral("Liste_c"));
+    grid_->setRows(1);   // the header row; the competitions follow it
+    setTwipsGeometry(grid_, 120, 120, 8055, 2415);
+    // The system places the window; only its size is fixed.
+    resize(twipsToPixels(8460), twipsToPixels(3390));
+    try {
+        FillCompetitionList();
+    } catch (const DbError& e) {
+        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+    }
+}
+
+QString FixedWidthHeader(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '), true);
+}
+
+void TranslateCompetitionList(QWidget* w)
+{
+    w->setWindowTitle(msg(29));
+    auto* grid = w->findChild<Grid*>(QStringLiteral("Liste_c"));
+    if (!grid)
+        return;
+    const QStringList headers = {FixedWidthHeader(msg(1), 15), FixedWidthHeader(msg(7), 20),
+                                 FixedWidthHeader(msg(8), 55), FixedWidthHeader(msg(10), 30),
+                                 FixedWidthHeader(QString::fromUtf8("Catégorie"), 30)};
+    grid->setFormatString(headers.join(QStringLiteral("|<")));
+}
+
+void CompetitionListWindow::FillCompetitionList()
+{
+    TranslateCompetitionList(this);
+    const std::vector<CompetitionRecord> list = ListCompetitions();
+    if (list.empty())
+        return;
+    std::vector<QStringList> rows;
+    std::vector<QVariant> data;
+    rows.reserve(list.size());
+    data.reserve(list.size());
+    const QLocale locale = QLocale::system();
+    for (const CompetitionRecord& c : list) {
+        rows.push_back({CompetitionNumberText(c.number),
+                        c.date.isValid() ? locale.toString(c.date, QLocale::ShortFormat) : QString(),
+                        c.place, c.type, c.category});
+        data.push_back(c.number);   // the number itself, beside its padded text
+    }
+    grid_->setAllRows(rows, data);
+}
+
+void CompetitionListWindow::resizeEvent(QResizeEvent* e)
+{
+    WorkWindow::resizeEvent(e);
+    ResizeForm(this);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The competition record "Econcours": create, edit, delete and duplicate a competition.
+#include "core/competitions.h"
+#include "platform/windows.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QFrame;
+
+class CompetitionRecordWindow : public WorkWindow {
+    Q_OBJECT
+public:
+    CompetitionRecordWindow();
+
+    // The number proposed for a new competition (highest + 1), 0 until proposed.
+    int nextNumber() const { return nextNumber_; }
+    // The competition whose fields are shown, 0 when none is loaded.
+    int loadedCompetition() const { return loaded_; }
+    QString typeGuard() const { return typeGuard_; }
+
+    // Activation: lists, number proposal, focus to the date.
+    void InitCompetitionRecord();
+    // Refills the number list; proposes a new number unless keepLoaded and a
+    // competition is loaded into the fields.
+    void majrefconcours(bool keepLoaded = false);
+    void ClearCompetitionFields();
+    void LoadCompetitionRecord();
+    // Returns true when the discipline passed.
+    bool checkDisciplineBox();
+    void saveCompetition();
+    void deleteCompetition();
+    void duplicateCompetition();
+
+protected:
+    void onActivated() override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);
+    void showNumber(int number);
+    // The competition number the box stands for: the number shown or picked
+    // there (kept beside its text), else the typed text read as a number; 0 when none.
+    int numberInBox() const;
+    // Empties the date, place, organiser, discipline and category.
+    void emptyFields();
+    void tick(QCheckBox* box);
+    void focusBox(CompetitionBox box);
+    void moveFocus(QWidget* to);
+    void showDbError(const QString& what);
+
+    QComboBox* number_;
+    QLabel* numberLabel_;
+    QLineEdit* date_;
+    QLineEdit* place_;
+    QLineEdit* organiser_;
+    QComboBox* discipline_;
+    QComboBox* category_;
+    QCheckBox* check1_;
+    QCheckBox* check2_;
+    QCheckBox* check3_;
+    QPushButton* list_;
+    QPushButton* duplicate_;
+    QPushButton* delete_;
+    QPushButton* ok_;
+
+    int nextNumber_ = 0;
+    int loaded_ = 0;            // competition loaded into the fields
+    QString storedType_;        // its stored discipline
+    QString typeGuard_;
+    QString shownText_;         // the number box text this window put there...
+    int shownNumber_ = 0;       // ...and the number it stands for
+    bool movingFocus_ = false;  // our own focus moves do not count as leaving a box
+    bool disciplineRefused_ = false;
+};
+
+void TranslateCompetitionRecord(QWidget* window);

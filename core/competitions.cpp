@@ -1,0 +1,257 @@
+#include "core/competitions.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "core/teamcounts.h"
+#include "platform/database.h"
+
+const char* const kNothingLoadedGuard = "RAB";
+const char* const kInvalidDateText = "La date saisie n'est pas valide";
+const char* const kTablesRequiredText = "Vous devez cocher l'une des cases  : Concours A ou Concours A+B";
+const char* const kSelectExistingText = "Vous devez selectionner un concours existant ";
+const char* const kDuplicatedText = "Concours dupliqué sous le numéro ";
+
+namespace {
+
+CompetitionRecord recordFrom(const QSqlQuery& q)
+{
+    CompetitionRecord r;
+    r.number = q.value(0).toInt();
+    r.date = DateFromStorage(q.value(1));
+    r.place = q.value(2).toString();
+    r.organiser = q.value(3).toString();
+    r.type = q.value(4).toString();
+    r.category = q.value(5).toString();
+    r.tables = q.value(6).toInt();
+    r.zub = q.value(7).toBool();
+    return r;
+}
+
+// The code of a discipline text: what stands before its first " - "; empty when none.
+QString disciplineCode(const QString& text)
+{
+    const int dash = text.indexOf(QStringLiteral(" - "));
+    return dash > 0 ? text.left(dash) : QString();
+}
+
+// "code - label" of the discipline with that code, or nullopt.
+std::optional<QString> storedDiscipline(const QString& code)
+{
+    QSqlQuery q = exec("SELECT type, Libelle FROM typconcours WHERE type = ? ORDER BY rowid LIMIT 1", {code});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString();
+}
+
+QString disciplineChangeRefusal() { return msg(116) + QStringLiteral(" : ") + msg(87); }
+
+CompetitionSaveOutcome refusal(const QString& message, CompetitionBox focus, Icon icon = Icon::None)
+{
+    CompetitionSaveOutcome o;
+    o.status = CompetitionSaveOutcome::Status::Refused;
+    o.message = message;
+    o.focus = focus;
+    o.icon = icon;
+    return o;
+}
+
+} // namespace
+
+std::optional<CompetitionRecord> ReadCompetition(int number)
+{
+    if (number <= 0)
+        return std::nullopt;
+    QSqlQuery q = exec("SELECT concours, date, lieu, organisateur, type, categorie, abc, zub FROM concours "
+                       "WHERE concours = ?", {number});
+    if (!q.next())
+        return std::nullopt;
+    return recordFrom(q);
+}
+
+std::vector<int> AllCompetitionNumbers()
+{
+    std::vector<int> numbers;
+    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY concours");
+    while (q.next())
+        numbers.push_back(q.value(0).toInt());
+    return numbers;
+}
+
+std::vector<CompetitionRecord> ListCompetitions()
+{
+    std::vector<CompetitionRecord> list;
+    QSqlQuery q = exec("SELECT concours, date, lieu, organisateur, type, categorie, abc, zub FROM concours "
+                       "ORDER BY concours");
+    while (q.next())
+        list.push_back(recordFrom(q));
+    return list;
+}
+
+QStringList DisciplineChoices()
+{
+    QStringList list;
+    QSqlQuery q = exec("SELECT type, Libelle FROM typconcours WHERE lang = 1 ORDER BY rowid");
+    while (q.next())
+        list << q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString();
+    return list;
+}
+
+QStringList CategoryChoices()
+{
+    QStringList list;
+    QSqlQuery q = exec("SELECT Libelle FROM \"catégories\" WHERE lang = 1 ORDER BY Libelle COLLATE FOLD, Libelle");
+    while (q.next())
+        list << q.value(0).toString();
+    return list;
+}
+
+QString CompetitionNumberText(int number) { return ZeroPad(number, 6); }
+
+std::optional<CompetitionSaveOutcome> CheckCompetition(const CompetitionInput& in, const QDate& today)
+{
+    const QDate date = ParseDate(in.date);
+    if (!date.isValid())
+        return refusal(QString::fromUtf8(kInvalidDateText), CompetitionBox::Date);
+
+    const std::optional<CompetitionRecord> stored = ReadCompetition(in.editing);
+    // A past date is refused for a new competition and for a date being moved;
+    // a competition already held keeps its own date.
+    if (date < today && (!stored || stored->date != date))
+        return refusal(msg(53), CompetitionBox::Date);
+
+    // Once teams are registered, their number of players is tied to the discipline.
+    if (stored && in.discipline != stored->type && CountCompetitionTeams(stored->number) > 0)
+        return refusal(disciplineChangeRefusal(), CompetitionBox::Discipline);
+
+    const QString code = disciplineCode(in.discipline);
+    if (code.isEmpty() || !storedDiscipline(code)) {
+        CompetitionSaveOutcome o = refusal(msg(52), CompetitionBox::Discipline);
+        o.disciplineRefused = true;
+        return o;
+    }
+
+    if (!in.tableA && !in.tableAB)
+        return refusal(QString::fromUtf8(kTablesRequiredText), CompetitionBox::None, Icon::Exclamation);
+    return std::nullopt;
+}
+
+CompetitionSaveOutcome SaveCompetition(const CompetitionInput& in, const QDate& today)
+{
+    if (std::optional<CompetitionSaveOutcome> refused = CheckCompetition(in, today))
+        return *refused;
+
+    const QString date = DateToStorage(ParseDate(in.date));
+    // The table boxes exclude each other; a ticked A+B box wins over the others.
+    const int tables = in.tableAB ? 2 : 1;
+    CompetitionSaveOutcome o;
+    o.focus = CompetitionBox::Date;
+
+    Transaction t;
+    if (ReadCompetition(in.editing)) {
+        exec("UPDATE concours SET date = ?, lieu = ?, organisateur = ?, type = ?, categorie = ?, abc = ?, zub = 1 "
+             "WHERE concours = ?",
+             {date, in.place, in.organiser, in.discipline, in.category, tables, in.editing});
+        o.status = CompetitionSaveOutcome::Status::Updated;
+        o.number = in.editing;
+    } else {
+        exec("INSERT INTO concours (date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, "
+             "nbtours_a, nbtours_b) VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0, 0, 0)",
+             {date, in.place, in.organiser, in.discipline, in.category, tables});
+        o.status = CompetitionSaveOutcome::Status::Created;
+        o.number = int(lastInsertId());
+    }
+    t.commit();
+
+    gCurrentCompetition = o.number;
+    LoadCompetition(gCurrentCompetition);
+    return o;
+}
+
+DisciplineOutcome ValidateDiscipline(int competition, const QString& text, const QString& storedType,
+                                     QString& typeGuard)
+{
+    DisciplineOutcome o;
+    o.text = text;
+    if (competition > 0 && text != storedType && CountCompetitionTeams(competition) > 0) {
+        o.status = DisciplineOutcome::Status::ChangeRefused;
+        o.message = disciplineChangeRefusal();
+        return o;
+    }
+    const QString code = disciplineCode(text);
+    if (!code.isEmpty()) {
+        if (const std::optional<QString> stored = storedDiscipline(code)) {
+            o.status = DisciplineOutcome::Status::Accepted;
+            o.text = *stored;
+        } else {
+            o.status = DisciplineOutcome::Status::UnknownCode;
+            o.text.clear();
+            o.message = msg(52);
+        }
+        return o;
+    }
+    if (typeGuard == QLatin1String(kNothingLoadedGuard)) {
+        typeGuard.clear();
+        o.status = DisciplineOutcome::Status::PassedEmpty;
+        return o;
+    }
+    o.status = DisciplineOutcome::Status::UnknownCode;
+    o.text.clear();
+    o.message = msg(52);
+    return o;
+}
+
+QString DeleteQuestion() { return msg(54) + QStringLiteral(" ") + msg(55) + QStringLiteral("\n") + msg(96); }
+
+DeleteOutcome DeleteCompetition(int competition)
+{
+    DeleteOutcome o;
+    if (!ReadCompetition(competition))
+        return o;
+    Transaction t;
+    exec("DELETE FROM equipes WHERE concours = ?", {competition});
+    exec("DELETE FROM evolution WHERE concours = ?", {competition});
+    exec("DELETE FROM scores WHERE concours = ?", {competition});
+    exec("DELETE FROM tnequipes WHERE concours = ?", {competition});
+    exec("DELETE FROM tirages_zub WHERE concours = ?", {competition});
+    exec("DELETE FROM concours WHERE concours = ?", {competition});
+    t.commit();
+    o.deleted = true;
+    if (competition == gCurrentCompetition) {
+        o.wasCurrent = true;
+        ClearCompetitionState();
+    }
+    return o;
+}
+
+QString DuplicateOrganiser(int source)
+{
+    // A number too long for six digits is written whole rather than cut.
+    const QString number = source > 999999 ? QString::number(source) : ZeroPad(source, 6);
+    return QStringLiteral("(duplicata du ") + number + QStringLiteral(")");
+}
+
+int DuplicateCompetition(int source)
+{
+    if (!ReadCompetition(source))
+        return 0;
+    Transaction t;
+    exec("INSERT INTO concours (date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, "
+         "nbtours_a, nbtours_b) SELECT date, lieu, ?, type, categorie, abc, zub, 0, 0, 0, 0 "
+         "FROM concours WHERE concours = ?",
+         {DuplicateOrganiser(source), source});
+    const int copy = int(lastInsertId());
+    exec("INSERT INTO equipes (concours, equipe, doublon, societe, nom, prenom, licence, sexe, ne, tableau, engage) "
+         "SELECT ?, equipe, doublon, societe, nom, prenom, licence, sexe, ne, tableau, engage "
+         "FROM equipes WHERE concours = ? ORDER BY equipe, doublon",
+         {copy, source});
+    // One evolution row per team, from the tables its first player's row is entered for.
+    exec("INSERT INTO evolution (concours, equipe, principal, complement) "
+         "SELECT ?, e.equipe, CASE WHEN e.engage IN (1, 3) THEN 1 ELSE 0 END, "
+         "CASE WHEN e.engage = 2 THEN -1 ELSE 0 END "
+         "FROM equipes e WHERE e.concours = ? AND e.doublon = "
+         "(SELECT min(f.doublon) FROM equipes f WHERE f.concours = e.concours AND f.equipe = e.equipe) "
+         "ORDER BY e.equipe",
+         {copy, copy});
+    t.commit();
+    return copy;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Moving between the work windows: each command closes a fixed set of the other
+// work windows, then shows its own. Windows are reached by name through the
+// window registry (platform/windows.h), so this file knows no window class.
+#include <QString>
+#include <QStringList>
+
+// The work windows that the commands close, in the order they close them.
+const QStringList& NavigationWorkWindows();
+
+void ShowCompetitionRecord();
+// Loads the clubs list, shows the team registration, then the clubs list beside it.
+void ShowTeamRegistration();
+void OpenPlayerPreRegistration();
+void ShowDrawWindow();
+// A result entry that cannot open now (no competition yet) is passed over quietly;
+// a database error of any step is reported after the remaining steps ran.
+void ShowResultEntry();
+void ShowAboutBox();
+// Closes the clock window when it is loaded, otherwise opens it at the top right
+// corner of the screen.
+void ToggleClockWindow();
+
+// Closes every window that works on a competition (the navigation's set and the
+// lists and boxes that hang on one competition) and forgets the current
+// competition. Used once the competitions are gone (database reset) or the
+// current one was deleted. The clock, the about box and the windows of the
+// pre-registered players stay open; `keep` names one more window to leave open
+// (the caller's own window, for instance).
+void CloseWorkWindowsAndClearCompetition(const QString& keep = QString());

@@ -1,0 +1,16 @@
+#include "core/teamcounts.h"
+
+#include "platform/database.h"
+
+int CountTeamsReachingRound(int competition, int table, int round)
+{
+    const QVariant n = table == 1
+        ? scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND principal >= ?", {competition, round})
+        : scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND complement >= ?", {competition, round});
+    return n.toInt();
+}
+
+int CountCompetitionTeams(int competition)
+{
+    return scalar("SELECT count(DISTINCT equipe) FROM equipes WHERE concours = ?", {competition}).toInt();
+}

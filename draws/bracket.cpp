@@ -1,0 +1,282 @@
+#include "draws/bracket.h"
+#include "core/state.h"
+#include "draws/preparedstatement.h"
+#include "platform/database.h"
+#include "platform/random.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFreeSlot = -9;
+
+// A match of the previous round as a source of the round being built.
+struct Source {
+    int match = 0;
+    bool lackedOpponent = false;   // had a bye side (or a place still waiting)
+};
+
+int& roundCountVariable(int table) { return table == 1 ? gRoundCountA : gRoundCountB; }
+
+// Takes one element at a uniformly drawn position out of the list.
+int takeRandom(std::vector<int>& list)
+{
+    const int i = uniformInt(0, int(list.size()) - 1);
+    const int value = list[size_t(i)];
+    list[size_t(i)] = list.back();
+    list.pop_back();
+    return value;
+}
+
+// Writes the table's structure and its round count (inside the caller's transaction).
+void storeStructure(int competition, int table, const std::vector<RoundRow>& rows)
+{
+    exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, table});
+    PreparedStatement insert("INSERT INTO tnequipes (concours, tableau, tour, bascule, nbequipes, jouent, exempts,"
+                             " cadrage) VALUES (?, ?, ?, 1, ?, ?, ?, ?)");
+    for (const RoundRow& r : rows)
+        insert.run({competition, table, r.round, r.entering, r.playing, r.byes, r.cadrage ? 1 : 0});
+    const int count = int(rows.size());
+    if (table == 1)
+        exec("UPDATE concours SET nbtours_a = ? WHERE concours = ?", {count, competition});
+    else
+        exec("UPDATE concours SET nbtours_b = ? WHERE concours = ?", {count, competition});
+    if (competition == gCurrentCompetition && gCurrentCompetition != 0) {
+        int& variable = roundCountVariable(table);
+        const int before = variable;
+        Transaction::onRollback([table, before] { roundCountVariable(table) = before; });
+        variable = count;
+    }
+}
+
+std::vector<Source> firstRoundSources(int competition, int table)
+{
+    std::vector<Source> sources;
+    QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
+                       " WHERE concours = ? AND tableau = ? AND tour = 1 ORDER BY rencontre",
+                       {competition, table});
+    while (q.next())
+        sources.push_back({q.value(0).toInt(), !(q.value(1).toInt() > 0 && q.value(2).toInt() > 0)});
+    return sources;
+}
+
+std::vector<Source> templateSources(int competition, int table, int round)
+{
+    std::vector<Source> sources;
+    QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub"
+                       " WHERE concours = ? AND tableau = ? AND tour = ? ORDER BY rencontre",
+                       {competition, table, round});
+    while (q.next())
+        sources.push_back({q.value(0).toInt(), q.value(1).toInt() == 0 || q.value(2).toInt() == 0});
+    return sources;
+}
+
+// Places the previous round's matches into the N matches of one round. Returns false
+// when they cannot all be placed as the rules want (nothing is drawn then).
+bool placeRound(int matchCount, int byes, const std::vector<Source>& sources, std::vector<int>& slotGrid)
+{
+    const int slotCount = 2 * matchCount;
+    int byeSources = 0;
+    for (const Source& s : sources)
+        byeSources += s.lackedOpponent ? 1 : 0;
+    const int others = int(sources.size()) - byeSources;
+    // Slots facing an opponent: both sides of each match without a bye.
+    if (byes < 0 || byes > matchCount || byeSources > 2 * (matchCount - byes)
+        || byeSources + others > slotCount - byes)
+        return false;
+
+    slotGrid.assign(size_t(slotCount), kFreeSlot);
+    // Byes: a uniformly drawn slot among the matches that have no bye side yet.
+    std::vector<int> openMatches(static_cast<size_t>(matchCount));
+    for (int m = 0; m < matchCount; ++m)
+        openMatches[size_t(m)] = m;
+    for (int b = 0; b < byes; ++b) {
+        const int m = takeRandom(openMatches);
+        slotGrid[size_t(2 * m + uniformInt(0, 1))] = 0;
+    }
+    // Matches that lacked an opponent: a free slot whose other side is not a bye.
+    std::vector<int> facing;
+    facing.reserve(size_t(2 * openMatches.size()));
+    for (int m : openMatches) {
+        facing.push_back(2 * m);
+        facing.push_back(2 * m + 1);
+    }
+    for (const Source& s : sources)
+        if (s.lackedOpponent)
+            slotGrid[size_t(takeRandom(facing))] = s.match;
+    // The others: any free slot.
+    std::vector<int> freeSlots;
+    freeSlots.reserve(size_t(slotCount));
+    for (int v = 0; v < slotCount; ++v)
+        if (slotGrid[size_t(v)] == kFreeSlot)
+            freeSlots.push_back(v);
+    for (const Source& s : sources)
+        if (!s.lackedOpponent)
+            slotGrid[size_t(takeRandom(freeSlots))] = s.match;
+    return true;
+}
+
+} // namespace
+
+int CountCadrageTeams(int teams)
+{
+    if (teams <= 1)
+        return 0;
+    int p = 1;
+    while (p * 2 < teams)
+        p *= 2;
+    return 2 * (teams - p);
+}
+
+std::vector<RoundRow> RoundStructureFromFirstRound(int playing, int byes)
+{
+    playing = std::max(0, playing);
+    byes = std::max(0, byes);
+    if (playing % 2 != 0) {   // an odd player cannot play: it passes the round
+        --playing;
+        ++byes;
+    }
+    std::vector<RoundRow> rows;
+    int entering = playing + byes;
+    for (int round = 1;; ++round) {
+        rows.push_back({round, entering, playing, byes, round == 2});
+        if (playing == 0)
+            break;
+        entering = playing / 2 + byes;
+        playing = round + 1 == 2 ? CountCadrageTeams(entering) : 2 * (entering / 2);
+        byes = entering - playing;
+    }
+    return rows;
+}
+
+std::vector<RoundRow> RoundStructureForTeams(int teams)
+{
+    teams = std::max(0, teams);
+    return RoundStructureFromFirstRound(2 * (teams / 2), teams % 2);
+}
+
+FirstRoundFigures ReadFirstRoundFigures(int competition, int table)
+{
+    FirstRoundFigures f;
+    QSqlQuery q = exec("SELECT count(*), coalesce(sum(CASE WHEN Equipe_1 > 0 AND Equipe_2 > 0 THEN 1 ELSE 0 END), 0)"
+                       " FROM scores WHERE concours = ? AND tableau = ? AND tour = 1",
+                       {competition, table});
+    const int rows = q.next() ? q.value(0).toInt() : 0;
+    const int full = rows > 0 ? q.value(1).toInt() : 0;
+    if (rows > 0) {
+        f.drawn = true;
+        f.playing = 2 * full;
+        f.byes = rows - full;
+        return f;
+    }
+    int teams = 0;
+    if (table == 1)
+        teams = scalar("SELECT count(DISTINCT equipe) FROM equipes WHERE concours = ? AND engage IN (1, 3)",
+                       {competition}).toInt();
+    else if (table == 2)
+        teams = scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement = 1",
+                       {competition}).toInt();
+    f.playing = 2 * (teams / 2);
+    f.byes = teams % 2;
+    return f;
+}
+
+std::vector<RoundRow> ComputeTableRounds(int competition, int table, bool write)
+{
+    if (table != 1 && table != 2)
+        return {};
+    const FirstRoundFigures f = ReadFirstRoundFigures(competition, table);
+    std::vector<RoundRow> rows = RoundStructureFromFirstRound(f.playing, f.byes);
+    if (write) {
+        Transaction t;
+        storeStructure(competition, table, rows);
+        t.commit();
+    }
+    return rows;
+}
+
+std::vector<RoundRow> ComputeMainTableRounds(int competition, bool write)
+{
+    return ComputeTableRounds(competition, 1, write);
+}
+
+std::vector<RoundRow> ComputeComplementaryTableRounds(int competition, bool write)
+{
+    return ComputeTableRounds(competition, 2, write);
+}
+
+std::vector<RoundRow> StoredTableRounds(int competition, int table)
+{
+    std::vector<RoundRow> rows;
+    QSqlQuery q = exec("SELECT tour, nbequipes, jouent, exempts, cadrage FROM tnequipes"
+                       " WHERE concours = ? AND tableau = ? ORDER BY tour",
+                       {competition, table});
+    while (q.next())
+        rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                        q.value(4).toBool()});
+    return rows;
+}
+
+BracketResult BuildBracketTemplate(int competition, int table, int startRound, bool write)
+{
+    BracketResult result;
+    if (table != 1 && table != 2)
+        return result;
+    startRound = std::max(2, startRound);
+
+    // Everything is read and drawn first; the rows are written only once every round fits.
+    std::vector<RoundRow> structure;
+    if (write) {
+        const FirstRoundFigures f = ReadFirstRoundFigures(competition, table);
+        structure = RoundStructureFromFirstRound(f.playing, f.byes);
+    } else {
+        structure = StoredTableRounds(competition, table);
+        if (structure.empty()) {
+            result.status = BracketStatus::NoStructure;
+            return result;
+        }
+    }
+    result.roundCount = int(structure.size());
+
+    int last = std::max(
+        scalar("SELECT coalesce(max(rencontre), 0) FROM scores WHERE concours = ? AND tableau = ? AND tour < ?",
+               {competition, table, startRound}).toInt(),
+        scalar("SELECT coalesce(max(rencontre), 0) FROM tirages_zub WHERE concours = ? AND tableau = ? AND tour < ?",
+               {competition, table, startRound}).toInt());
+    std::vector<Source> sources = startRound == 2 ? firstRoundSources(competition, table)
+                                                  : templateSources(competition, table, startRound - 1);
+    std::vector<int> slotGrid;
+    for (const RoundRow& row : structure) {
+        if (row.round < startRound)
+            continue;
+        if (row.entering <= 1 || row.playing == 0)
+            break;   // the winner's row
+        const int matchCount = row.playing / 2 + row.byes;
+        if (!placeRound(matchCount, row.byes, sources, slotGrid)) {
+            result.status = BracketStatus::RoundDoesNotFit;
+            result.failedRound = row.round;
+            result.matches.clear();
+            return result;
+        }
+        std::vector<Source> next;
+        next.reserve(size_t(matchCount));
+        for (int i = 0; i < matchCount; ++i) {
+            const TemplateMatch m{row.round, last + i + 1, slotGrid[size_t(2 * i)], slotGrid[size_t(2 * i + 1)]};
+            result.matches.push_back(m);
+            next.push_back({m.match, m.side1 == 0 || m.side2 == 0});
+        }
+        last += matchCount;
+        sources = std::move(next);
+    }
+
+    Transaction t;
+    if (write)
+        storeStructure(competition, table, structure);
+    BatchInsert insert("INSERT INTO tirages_zub (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)", 6);
+    for (const TemplateMatch& m : result.matches)
+        insert.add({competition, table, m.round, m.match, m.side1, m.side2});
+    insert.finish();
+    t.commit();
+    result.status = BracketStatus::Built;
+    return result;
+}

@@ -1,0 +1,427 @@
+#include "draws/drawwindow.h"
+#include "core/messages.h"
+#include "core/resizeform.h"
+#include "core/state.h"
+#include "draws/tabledraw.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+const QString kNotYetPrintable = QStringLiteral("L'impression n'est pas encore disponible");
+
+// The main window's outer rectangle in twips (an empty one when it is not loaded).
+QRect mainWindowTwips()
+{
+    QWidget* w = findWindow(QStringLiteral("Varlune"));
+    if (!w)
+        return {};
+    const QRect r = w->frameGeometry();
+    return {pixelsToTwips(r.x()), pixelsToTwips(r.y()), pixelsToTwips(r.width()), pixelsToTwips(r.height())};
+}
+
+QFont boldFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    return f;
+}
+
+void showBox(const QString& text, Buttons b = Buttons::Ok, Icon i = Icon::None)
+{
+    messageBox(text, b, i);
+}
+
+} // namespace
+
+QString CountLabel(int value, const QString& word)
+{
+    if (gLanguage != 1)
+        return QString();
+    return QString::number(value) + ' ' + word + (value > 1 ? QStringLiteral("s") : QString());
+}
+
+void TranslateDraws(DrawWindow* w)
+{
+    if (!w)
+        return;
+    w->setWindowTitle(msg(3));
+    w->Label1->setText(msg(1));
+    w->cadrage[1]->setText(msg(39));
+    w->cadrage[2]->setText(msg(39));
+    w->hit->setToolTip(msg(33));
+    w->Command1->setToolTip(msg(38));
+    w->Command2->setToolTip(msg(38));
+}
+
+DrawWindow::DrawWindow() : WorkWindow(QStringLiteral("Tirages"))
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x1f, 0x4e, 0x3d));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    const QColor strong = QColor(Qt::white);                 // the bold labels
+    const QColor soft = QColor(0xff, 0xff, 0xe1);            // date, discipline, category, place
+    auto label = [&](const char* name, int x, int y, int wd, int h, bool bold, Qt::Alignment align = {}) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        setTwipsGeometry(l, x, y, wd, h);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, bold ? strong : soft);
+        l->setPalette(p);
+        if (bold)
+            l->setFont(boldFont());
+        l->setAlignment(align | Qt::AlignTop);
+        l->setWordWrap(true);
+        return l;
+    };
+    auto button = [&](const char* name, int x, int y, QStyle::StandardPixmap icon) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        setTwipsGeometry(b, x, y, 615, 495);
+        b->setIcon(style()->standardIcon(icon));
+        return b;
+    };
+
+    Label1 = label("Label1", 240, 120, 1455, 375, true);
+    Label1->setText(QStringLiteral("Concours"));
+    listconcours = new QComboBox(this);
+    listconcours->setObjectName(QStringLiteral("listconcours"));
+    listconcours->setEditable(true);
+    listconcours->setInsertPolicy(QComboBox::NoInsert);
+    {
+        QFont f(QStringLiteral("MS Sans Serif"));
+        f.setPointSize(18);
+        listconcours->setFont(f);
+        QPalette p = listconcours->palette();
+        p.setColor(QPalette::Text, Qt::red);
+        listconcours->setPalette(p);
+    }
+    setTwipsGeometry(listconcours, 1920, 0, 1575, 555);
+    listconcours->installEventFilter(this);
+    connect(listconcours, &QComboBox::activated, this, [this](int) { SelectDrawCompetition(); });
+
+    datet = label("datet", 4080, 0, 1455, 240, false, Qt::AlignRight);
+    typet = label("typet", 4080, 240, 1455, 240, false, Qt::AlignRight);
+    categorie = label("categorie", 240, 360, 1575, 240, false);
+    Lieut = label("Lieut", 2520, 555, 3015, 240, false, Qt::AlignRight);
+    Label2 = label("Label2", 240, 1200, 3015, 375, true);
+
+    imprimer = button("imprimer", 3480, 1140, QStyle::SP_FileDialogContentsView);
+    imprimer->setToolTip(kNotYetPrintable);
+    imprimer->setEnabled(false);
+    voirb = new QPushButton(QStringLiteral("B"), this);
+    voirb->setObjectName(QStringLiteral("voirb"));
+    setTwipsGeometry(voirb, 4200, 1140, 615, 495);
+    voirb->setToolTip(QStringLiteral("inscrits B"));
+    voirb->setStyleSheet(QStringLiteral("background-color: #ff8000;"));
+    connect(voirb, &QPushButton::clicked, this, &DrawWindow::OpenTableB);
+    hit = button("hit", 4965, 1140, QStyle::SP_FileDialogDetailedView);
+    connect(hit, &QPushButton::clicked, this, [] { showWindow(QStringLiteral("palmares")); });
+
+    Tour_P = label("Tour_P", 120, 1680, 3615, 630, true);
+    Tour_P->installEventFilter(this);
+    Tour_C = label("Tour_C", 120, 2400, 3735, 615, true);
+    Tour_C->installEventFilter(this);
+    for (int t = 1; t <= 2; ++t) {
+        cadrage[t] = new QCheckBox(this);
+        cadrage[t]->setObjectName(QStringLiteral("cadrage"));
+        cadrage[t]->setProperty("controlIndex", t);
+        setTwipsGeometry(cadrage[t], 3720, t == 1 ? 1920 : 2520, 135, 195);
+        cadrage[t]->hide();
+    }
+    Label3 = label("Label3", 3960, 1920, 975, 255, true);
+    Label3->setText(QStringLiteral("Cadrage"));
+    Label3->hide();
+    Label4 = label("Label4", 3960, 2520, 975, 255, true);
+    Label4->setText(QStringLiteral("Cadrage"));
+    Label4->hide();
+    Command1 = button("Command1", 4965, 1770, QStyle::SP_MediaPlay);
+    Command2 = button("Command2", 4965, 2370, QStyle::SP_MediaPlay);
+    connect(Command1, &QPushButton::clicked, this, [this] { LaunchTableDraw(1); });
+    connect(Command2, &QPushButton::clicked, this, [this] { LaunchTableDraw(2); });
+
+    int index = 0;
+    for (int y : {1080, 1680, 2280, 3120}) {
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("Line"));
+        line->setProperty("controlIndex", index++);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        setTwipsGeometry(line, 0, y - 15, 5040, 30);
+    }
+
+    setTwipsGeometry(this, 0, 0, 5640, 4050);
+    TranslateDraws(this);
+}
+
+void DrawWindow::onActivated() { InitDrawWindow(); }
+
+void DrawWindow::resizeEvent(QResizeEvent* e)
+{
+    WorkWindow::resizeEvent(e);
+    ResizeForm(this);
+}
+
+bool DrawWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == listconcours && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) {
+            SelectDrawCompetition();
+            return true;
+        }
+    }
+    if ((watched == Tour_P || watched == Tour_C) && e->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            CancelTableDraw(watched == Tour_P ? 1 : 2);
+            return true;
+        }
+    }
+    return WorkWindow::eventFilter(watched, e);
+}
+
+void DrawWindow::InitDrawWindow()
+{
+    try {
+        const std::vector<int> numbers = ListCompetitionNumbers();
+        if (numbers.empty()) {
+            close();
+            showWindow(QStringLiteral("Econcours"));
+            return;
+        }
+        listconcours->clear();
+        if (gCurrentCompetition == 0 || !CompetitionExists(gCurrentCompetition)) {
+            int number = 0;
+            LoadCompetition(number);
+        }
+        for (int n : numbers)
+            listconcours->addItem(ZeroPad(n, 6), n);
+        RefreshDrawWindow();
+    } catch (const DbError& e) {
+        showBox(e.text(), Buttons::Ok, Icon::Critical);
+    }
+    const QRect main = mainWindowTwips();
+    const int top = (screenHeightTwips() - pixelsToTwips(frameGeometry().height())) / 2;
+    const int left = main.x() + main.width() / 2 + 1500;
+    move(twipsToPixels(left), twipsToPixels(std::max(0, top)));
+}
+
+void DrawWindow::RefreshDrawWindow()
+{
+    const DrawWindowFacts f = ReadDrawWindowFacts(gCurrentCompetition);
+    if (f.found) {
+        datet->setText(f.date);
+        typet->setText(f.discipline);
+        categorie->setText(f.category);
+        Lieut->setText(f.place);
+        int number = gCurrentCompetition;
+        LoadCompetition(number);
+    }
+    listconcours->setEditText(ZeroPad(gCurrentCompetition, 6));
+    hit->hide();
+    Label2->setText(QString::number(f.teams) + ' ' + msg(74));
+    cadrage[1]->hide();
+    if (f.teams == 0)
+        return;
+
+    hit->show();
+    Tour_P->clear();
+    if (f.teamsA > 1) {
+        QString text = msg(15) + QStringLiteral(": ") + CountLabel(f.teamsA, QStringLiteral(" équipe"));
+        if (f.drawnA) {
+            text += '\n' + msg(59);
+            Label3->hide();
+        }
+        Tour_P->setText(text);
+        Command1->show();
+    }
+    if (gTables < 2) {
+        Command2->hide();
+        cadrage[2]->hide();
+        Label4->hide();
+    } else {
+        Tour_C->clear();
+        if (f.teamsB > 1) {
+            QString text = msg(16) + QStringLiteral(": ") + CountLabel(f.teamsB, QStringLiteral(" équipe"));
+            if (f.drawnB)
+                text += '\n' + msg(59);
+            Tour_C->setText(text);
+            Command2->show();
+        } else {
+            Command2->hide();
+            cadrage[2]->hide();
+            Label4->hide();
+        }
+    }
+}
+
+void DrawWindow::SelectDrawCompetition()
+{
+    bool ok = false;
+    const qlonglong typed = listconcours->currentText().trimmed().toLongLong(&ok);
+    if (!ok || typed < std::numeric_limits<int>::min() || typed > std::numeric_limits<int>::max()) {
+        listconcours->setEditText(QString());
+        return;
+    }
+    try {
+        if (!CompetitionExists(int(typed))) {
+            // The competition being worked on stays the current one.
+            showBox(msg(91));
+            listconcours->setEditText(ZeroPad(gCurrentCompetition, 6));
+            return;
+        }
+        gCurrentCompetition = int(typed);
+        int number = gCurrentCompetition;
+        LoadCompetition(number);
+        Tour_P->clear();
+        Tour_C->clear();
+        RefreshDrawWindow();
+    } catch (const DbError& e) {
+        showBox(e.text(), Buttons::Ok, Icon::Critical);
+    }
+}
+
+void DrawWindow::LaunchTableDraw(int table)
+{
+    QLabel* status = statusLabel(table);
+    const QString kept = status->text();
+    LaunchRequest request;
+    request.competition = gCurrentCompetition;
+    request.table = table;
+    request.cadrage = cadrage[table]->isChecked();
+    LaunchOutcome out;
+    try {
+        for (;;) {
+            status->setText(msg(79));
+            status->repaint();
+            out = LaunchDraw(request);
+            if (out.step == LaunchStep::AskLeftOut || out.step == LaunchStep::AskRedraw
+                || out.step == LaunchStep::HasResults)
+                status->setText(kept);
+            if (out.step == LaunchStep::AskLeftOut) {
+                if (messageBox(LeftOutWarningText(out.leftOut), Buttons::YesNo, Icon::Critical) != Answer::Yes)
+                    return;
+                request.leftOutAccepted = true;
+                continue;
+            }
+            if (out.step == LaunchStep::AskRedraw) {
+                if (messageBox(RedrawQuestionText(), Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
+                    return;
+                request.redrawAccepted = true;
+                continue;
+            }
+            break;
+        }
+    } catch (const DbError& e) {
+        status->setText(kept);
+        showBox(e.text(), Buttons::Ok, Icon::Critical);
+        return;
+    }
+
+    switch (out.step) {
+    case LaunchStep::HasResults:
+        showBox(DrawRefusedText());
+        return;
+    case LaunchStep::Drawn: {
+        const int cancelled = kept.indexOf(msg(60));
+        if (!msg(60).isEmpty() && cancelled >= 0)
+            status->setText(kept.left(cancelled) + msg(59));
+        else
+            status->setText(kept + '\n' + msg(59));
+        drawButton(table)->hide();
+        cadrage[table]->hide();
+        cadrageLabel(table)->hide();
+        break;
+    }
+    case LaunchStep::AlreadyDrawn:
+        status->setText(kept);
+        showBox(AlreadyDrawnText(table));
+        break;
+    default:
+        // Nothing drawn (fewer than two teams): the line shows what it showed.
+        status->setText(kept);
+        break;
+    }
+    Tour_P->show();
+    Tour_C->show();
+    update();
+    processPendingEvents();
+}
+
+void DrawWindow::CancelTableDraw(int table)
+{
+    if (messageBox(msg(62), Buttons::YesNo) != Answer::Yes)
+        return;
+    QLabel* status = statusLabel(table);
+    CancelStep step;
+    try {
+        step = CancelFirstRound(gCurrentCompetition, table);
+    } catch (const DbError& e) {
+        showBox(e.text(), Buttons::Ok, Icon::Critical);
+        return;
+    }
+    switch (step) {
+    case CancelStep::NotDrawn:
+    case CancelStep::NoTable:
+        showBox(msg(61));
+        return;
+    case CancelStep::HasResults:
+        showBox(CancelRefusedText());
+        return;
+    case CancelStep::Cancelled:
+        break;
+    }
+    const QString text = status->text();
+    const int drawn = msg(59).isEmpty() ? -1 : text.indexOf(msg(59));
+    status->setText(drawn >= 0 ? text.left(drawn) + msg(60) : text + '\n' + msg(60));
+    drawButton(table)->show();
+    cadrage[table]->show();
+    cadrageLabel(table)->show();
+}
+
+void DrawWindow::OpenTableB()
+{
+    QWidget* w = loadWindow(QStringLiteral("TableauB"));
+    if (!w)
+        return;
+    const QRect main = mainWindowTwips();
+    const QRect own = twipsGeometry(this);
+    const int width = own.x() >= 2000 ? own.x() : 4050;
+    const QRect at = twipsGeometry(w);
+    setTwipsGeometry(w, main.x(), main.y() + main.height(), width, at.height());
+    showWindow(QStringLiteral("TableauB"));
+    // After the window took its size, so that its own resizing does not undo it.
+    if (auto* grid = w->findChild<Grid*>(QStringLiteral("les_equipes")))
+        grid->setGridWidth(4000);
+}
+
+QWidget* CreateDrawWindow()
+{
+    try {
+        if (ListCompetitionNumbers().empty()) {
+            showWindow(QStringLiteral("Econcours"));
+            return nullptr;
+        }
+    } catch (const DbError& e) {
+        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+        return nullptr;
+    }
+    return new DrawWindow;
+}

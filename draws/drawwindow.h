@@ -1,0 +1,65 @@
+#pragma once
+// The draw window "Tirages": one line per table with its team count and draw marker,
+// the draw buttons, the cancel of a drawn round 1 by a right click on a table's line.
+#include "platform/windows.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The count part of a status line: "13  équipes" in language 1 (the word passed in
+// begins with a blank), the empty text in any other language.
+QString CountLabel(int value, const QString& word);
+
+class DrawWindow : public WorkWindow {
+    Q_OBJECT
+public:
+    DrawWindow();
+
+    // Rebuilds the labels, status lines and buttons for the current competition.
+    void RefreshDrawWindow();
+    // Chooses the competition typed in the competition box (Enter or Right arrow).
+    void SelectDrawCompetition();
+    // The draw buttons of table A / B.
+    void LaunchTableDraw(int table);
+    // The right click on a table's status line.
+    void CancelTableDraw(int table);
+    void OpenTableB();
+
+    // Controls, by the names the caption procedure and the tests use.
+    QComboBox* listconcours = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* datet = nullptr;
+    QLabel* typet = nullptr;
+    QLabel* categorie = nullptr;
+    QLabel* Lieut = nullptr;
+    QPushButton* imprimer = nullptr;
+    QPushButton* voirb = nullptr;
+    QPushButton* hit = nullptr;
+    QLabel* Tour_P = nullptr;
+    QLabel* Tour_C = nullptr;
+    QCheckBox* cadrage[3] = {};     // 1: table A, 2: table B
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+protected:
+    void onActivated() override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void InitDrawWindow();
+    QLabel* statusLabel(int table) const { return table == 1 ? Tour_P : Tour_C; }
+    QPushButton* drawButton(int table) const { return table == 1 ? Command1 : Command2; }
+    QLabel* cadrageLabel(int table) const { return table == 1 ? Label3 : Label4; }
+};
+
+// The caption procedure of the draw window (acts on the given window).
+void TranslateDraws(DrawWindow* w);
+// Makes the draw window; nullptr (and the competition record shown) when there is no
+// competition at all.
+QWidget* CreateDrawWindow();

@@ -1,0 +1,55 @@
+#include "draws/participation.h"
+#include "platform/database.h"
+
+QString ParticipationText(int team, const QString& name, const QString& firstName, const QString& club)
+{
+    QString text = QString::number(team).rightJustified(3, ' ') + ' ';
+    if (!name.isEmpty())
+        text += ' ' + name;
+    if (!firstName.isEmpty())
+        text += ' ' + firstName.left(1) + QStringLiteral(". ");
+    return text + '(' + club + ')';
+}
+
+std::vector<ParticipationLine> ListTableBParticipation(int competition)
+{
+    std::vector<ParticipationLine> lines;
+    QSqlQuery q = exec(
+        "SELECT v.equipe, v.complement, e.nom, e.prenom, e.societe FROM evolution v"
+        " LEFT JOIN equipes e ON e.concours = v.concours AND e.equipe = v.equipe AND e.doublon ="
+        " (SELECT min(x.doublon) FROM equipes x WHERE x.concours = v.concours AND x.equipe = v.equipe)"
+        " WHERE v.concours = ? AND v.complement <> 0 ORDER BY v.equipe", {competition});
+    int previous = 0;
+    bool first = true;
+    while (q.next()) {
+        const int team = q.value(0).toInt();
+        if (!first && team == previous)
+            continue;
+        first = false;
+        previous = team;
+        lines.push_back({team, q.value(1).toInt() > 0,
+                         ParticipationText(team, q.value(2).toString(), q.value(3).toString(),
+                                           q.value(4).toString())});
+    }
+    return lines;
+}
+
+QString SwitchRefusedText()
+{
+    return QStringLiteral("Le tableau B est déjà tiré : la participation des équipes ne peut plus être changée.");
+}
+
+SwitchStep ToggleTableBParticipation(int competition, int team)
+{
+    const QVariant current = scalar("SELECT complement FROM evolution WHERE concours = ? AND equipe = ?",
+                                    {competition, team});
+    if (!current.isValid() || current.toInt() == 0)
+        return SwitchStep::NotConcerned;
+    if (scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = 2 LIMIT 1", {competition}).isValid())
+        return SwitchStep::TableBDrawn;
+    const int value = current.toInt() > 0 ? -1 : 1;
+    Transaction t;
+    exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {value, competition, team});
+    t.commit();
+    return value > 0 ? SwitchStep::NowTakesPart : SwitchStep::NowLeftOut;
+}

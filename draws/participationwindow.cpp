@@ -1,0 +1,103 @@
+#include "draws/participationwindow.h"
+#include "core/resizeform.h"
+#include "core/state.h"
+#include "draws/participation.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+const QColor kTakesPart(0, 255, 0);
+const QColor kLeftOut(255, 0, 0);
+}
+
+ParticipationWindow::ParticipationWindow() : WorkWindow(QStringLiteral("TableauB"))
+{
+    setWindowTitle(QStringLiteral("Equipes inscrites au tableau B"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    les_equipes = new Grid(this);
+    les_equipes->setObjectName(QStringLiteral("les_equipes"));
+    les_equipes->setFixedCols(0);
+    les_equipes->setFixedRows(1);
+    les_equipes->setFormatString(QStringLiteral("<  |<Equipes") + QString(106, ' '));
+    les_equipes->setRows(1);
+    setTwipsGeometry(les_equipes, 0, 120, 3735, 6015);
+    connect(les_equipes, &Grid::cellClicked, this, [this](int row, int) { ToggleRow(row); });
+
+    imprimer = new QPushButton(this);
+    imprimer->setObjectName(QStringLiteral("imprimer"));
+    imprimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    imprimer->setToolTip(QStringLiteral("L'impression n'est pas encore disponible"));
+    imprimer->setEnabled(false);
+    setTwipsGeometry(imprimer, 2880, 6120, 615, 495);
+
+    setTwipsGeometry(this, 0, 0, 4050, 6570);
+}
+
+void ParticipationWindow::onActivated() { FillTableBParticipation(); }
+
+void ParticipationWindow::resizeEvent(QResizeEvent* e)
+{
+    WorkWindow::resizeEvent(e);
+    ResizeForm(this);
+}
+
+void ParticipationWindow::FillTableBParticipation()
+{
+    std::vector<ParticipationLine> lines;
+    try {
+        lines = ListTableBParticipation(gCurrentCompetition);
+    } catch (const DbError& e) {
+        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+    }
+    std::vector<QStringList> texts;
+    std::vector<QVariant> data;
+    texts.reserve(lines.size());
+    data.reserve(lines.size());
+    for (const ParticipationLine& l : lines) {
+        texts.push_back({QString(), l.text});
+        data.push_back(l.team);
+    }
+    les_equipes->setAllRows(texts, data);
+    for (size_t i = 0; i < lines.size(); ++i)
+        les_equipes->setCellBackColor(int(i) + 1, 0, lines[i].takesPart ? kTakesPart : kLeftOut);
+}
+
+void ParticipationWindow::ToggleRow(int row)
+{
+    if (row < les_equipes->fixedRows() || row >= les_equipes->rows())
+        return;
+    const QVariant team = les_equipes->rowData(row);
+    if (!team.isValid())
+        return;
+    les_equipes->setRow(row);
+    SwitchStep step;
+    try {
+        step = ToggleTableBParticipation(gCurrentCompetition, team.toInt());
+    } catch (const DbError& e) {
+        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+        return;
+    }
+    switch (step) {
+    case SwitchStep::NowTakesPart:
+        les_equipes->setCellBackColor(row, 0, kTakesPart);
+        break;
+    case SwitchStep::NowLeftOut:
+        les_equipes->setCellBackColor(row, 0, kLeftOut);
+        break;
+    case SwitchStep::TableBDrawn:
+        messageBox(SwitchRefusedText(), Buttons::Ok, Icon::Exclamation);
+        break;
+    case SwitchStep::NotConcerned:
+        FillTableBParticipation();   // the list was out of date
+        break;
+    }
+    les_equipes->setTextMatrix(row, 0, QString());
+}
+
+QWidget* CreateParticipationWindow() { return new ParticipationWindow; }

@@ -1,0 +1,26 @@
+#pragma once
+// The table-B participation window "TableauB": the teams concerned by table B, green
+// when they take part and red when they are left out; a click switches a team.
+#include "platform/windows.h"
+
+class Grid;
+class QPushButton;
+
+class ParticipationWindow : public WorkWindow {
+    Q_OBJECT
+public:
+    ParticipationWindow();
+    // Rebuilds the list from the database for the current competition.
+    void FillTableBParticipation();
+    // The click on a row: switches its team.
+    void ToggleRow(int row);
+
+    Grid* les_equipes = nullptr;
+    QPushButton* imprimer = nullptr;
+
+protected:
+    void onActivated() override;
+    void resizeEvent(QResizeEvent* e) override;
+};
+
+QWidget* CreateParticipationWindow();

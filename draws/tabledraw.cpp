@@ -1,0 +1,191 @@
+#include "draws/tabledraw.h"
+#include "core/messages.h"
+#include "core/state.h"
+#include "platform/database.h"
+
+namespace {
+
+// Puts one of the competition's cached values back when the transaction rolls back.
+void setCached(int competition, int& variable, int value)
+{
+    if (competition == 0 || competition != gCurrentCompetition)
+        return;
+    int* target = &variable;
+    const int before = variable;
+    Transaction::onRollback([target, before] { *target = before; });
+    variable = value;
+}
+
+// Removes the table's matches, structure and template, and marks it not drawn.
+void clearTable(int competition, int table)
+{
+    exec("DELETE FROM scores WHERE concours = ? AND tableau = ?", {competition, table});
+    exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, table});
+    exec("DELETE FROM tirages_zub WHERE concours = ? AND tableau = ?", {competition, table});
+    if (table == 1) {
+        exec("UPDATE concours SET tourpri = 0, nbtours_a = 0 WHERE concours = ?", {competition});
+        setCached(competition, gRoundA, 0);
+        setCached(competition, gRoundCountA, 0);
+    } else {
+        exec("UPDATE concours SET tourcom = 0, nbtours_b = 0 WHERE concours = ?", {competition});
+        setCached(competition, gRoundB, 0);
+        setCached(competition, gRoundCountB, 0);
+    }
+}
+
+// Table B's byes become places waiting for a table-A loser while table-A matches of
+// the rounds that still feed table B are unplayed.
+int makeWaitingPlaces(int competition)
+{
+    const int transferRound = scalar("SELECT Tour_verser FROM concours WHERE concours = ?", {competition}).toInt();
+    const int open = scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 1 AND tour < ?"
+                            " AND Equipe_1 <> 0 AND Equipe_2 <> 0 AND score_1 IS NULL AND score_2 IS NULL",
+                            {competition, transferRound}).toInt();
+    if (open == 0)
+        return 0;
+    QSqlQuery q = exec("UPDATE scores SET Equipe_2 = -9, score_1 = -9, score_2 = -9"
+                       " WHERE concours = ? AND tableau = 2 AND tour = 1 AND Equipe_2 = 0"
+                       " AND score_1 IS NULL AND score_2 IS NULL", {competition});
+    return q.numRowsAffected();
+}
+
+} // namespace
+
+int CountLeftOutOfTableB(int competition)
+{
+    return scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement < 0", {competition}).toInt();
+}
+
+bool TableHasResults(int competition, int table)
+{
+    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND score_1 IS NOT NULL"
+                  " AND score_2 IS NOT NULL AND Equipe_2 <> -9 LIMIT 1", {competition, table}).isValid();
+}
+
+bool TableHasRows(int competition, int table)
+{
+    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? LIMIT 1", {competition, table}).isValid();
+}
+
+bool FirstRoundDrawn(int competition, int table)
+{
+    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 LIMIT 1",
+                  {competition, table}).isValid();
+}
+
+QString LeftOutWarningText(int leftOut)
+{
+    return QStringLiteral("Il reste ") + QString::number(leftOut)
+        + QStringLiteral(" équipe(s) en rouge  pour le tableau B ") + '\n' + QStringLiteral("Répondez ") + '\n'
+        + QStringLiteral("        Oui pour les éliminer toutes du tirage et continuer") + '\n'
+        + QStringLiteral("        Non pour abandonner ce lancement");
+}
+
+QString RedrawQuestionText()
+{
+    return QStringLiteral("ATTENTION, le tirage a déjà été fait. Voulez vous recommencer?");
+}
+
+QString DrawRefusedText()
+{
+    return QStringLiteral("Tirage Impossible, Il y a déjà des résultats de tombés");
+}
+
+QString AlreadyDrawnText(int table)
+{
+    return msg(114) + ' ' + msg(table == 1 ? 15 : 16) + ' ' + msg(115);
+}
+
+QString CancelRefusedText()
+{
+    return QStringLiteral("Annulation impossible : des résultats ont déjà été enregistrés dans ce tableau.");
+}
+
+LaunchOutcome LaunchDraw(const LaunchRequest& request)
+{
+    LaunchOutcome out;
+    const int c = request.competition;
+    const int table = request.table;
+    if (table != 1 && table != 2)
+        return out;
+    if (table == 2) {
+        out.leftOut = CountLeftOutOfTableB(c);
+        if (out.leftOut > 0 && !request.leftOutAccepted) {
+            out.step = LaunchStep::AskLeftOut;
+            return out;
+        }
+    }
+    if (TableHasResults(c, table)) {
+        out.step = LaunchStep::HasResults;
+        return out;
+    }
+    const bool redraw = TableHasRows(c, table);
+    if (redraw && !request.redrawAccepted) {
+        out.step = LaunchStep::AskRedraw;
+        return out;
+    }
+
+    Transaction t;
+    if (redraw)
+        clearTable(c, table);
+    const FirstRoundResult drawn = DrawFirstRound(c, table, request.cadrage);
+    out.teams = drawn.teams;
+    out.rows = drawn.rows;
+    switch (drawn.status) {
+    case FirstRoundStatus::Drawn: out.step = LaunchStep::Drawn; break;
+    case FirstRoundStatus::TooFewTeams: out.step = LaunchStep::TooFewTeams; break;
+    case FirstRoundStatus::AlreadyDrawn: out.step = LaunchStep::AlreadyDrawn; break;
+    case FirstRoundStatus::NoTable: out.step = LaunchStep::NoTable; break;
+    }
+    if (table == 2 && drawn.status == FirstRoundStatus::Drawn)
+        out.waitingPlaces = makeWaitingPlaces(c);
+    t.commit();
+    return out;
+}
+
+CancelStep CancelFirstRound(int competition, int table)
+{
+    if (table != 1 && table != 2)
+        return CancelStep::NoTable;
+    if (!TableHasRows(competition, table))
+        return CancelStep::NotDrawn;
+    if (TableHasResults(competition, table))
+        return CancelStep::HasResults;
+    Transaction t;
+    clearTable(competition, table);
+    t.commit();
+    return CancelStep::Cancelled;
+}
+
+DrawWindowFacts ReadDrawWindowFacts(int competition)
+{
+    DrawWindowFacts f;
+    QSqlQuery q = exec("SELECT date, type, categorie, lieu, abc FROM concours WHERE concours = ?", {competition});
+    if (!q.next())
+        return f;
+    f.found = true;
+    f.date = FormatDate(DateFromStorage(q.value(0)));
+    f.discipline = q.value(1).toString().mid(3);
+    f.tables = q.value(4).toInt();
+    f.category = q.value(2).toString() + (f.tables == 1 ? " A" : f.tables == 2 ? " AB" : "");
+    f.place = q.value(3).toString();
+    QSqlQuery counts = exec("SELECT count(*), coalesce(sum(principal = 1), 0), coalesce(sum(complement = 1), 0)"
+                            " FROM evolution WHERE concours = ?", {competition});
+    if (counts.next()) {
+        f.teams = counts.value(0).toInt();
+        f.teamsA = counts.value(1).toInt();
+        f.teamsB = counts.value(2).toInt();
+    }
+    f.drawnA = FirstRoundDrawn(competition, 1);
+    f.drawnB = FirstRoundDrawn(competition, 2);
+    return f;
+}
+
+std::vector<int> ListCompetitionNumbers()
+{
+    std::vector<int> numbers;
+    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY concours");
+    while (q.next())
+        numbers.push_back(q.value(0).toInt());
+    return numbers;
+}

@@ -1,0 +1,218 @@
+#include "honours/honourslines.h"
+
+#include "core/messages.h"
+#include "platform/database.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace {
+struct FirstPlayer {
+    QString name, firstName, club;
+};
+
+// Pads with blanks or cuts to exactly n characters.
+QString fitTo(const QString& text, int n)
+{
+    return text.left(n).leftJustified(n, QLatin1Char(' '));
+}
+
+HonoursSide sideOf(int team, const QHash<int, FirstPlayer>& players, bool showNames)
+{
+    const auto it = players.constFind(team);
+    if (it == players.constEnd())   // team deleted after its match was drawn: number only
+        return MakeHonoursSide(team, QString(), QString(), QString(), showNames);
+    return MakeHonoursSide(team, it->name, it->firstName, it->club, showNames);
+}
+}
+
+QString ScoreCodeToText(int score)
+{
+    switch (score) {
+    case -1: return msg(43);
+    case -2: return msg(44);
+    case -3: return msg(45);
+    default: return QString::number(score);
+    }
+}
+
+QString CapitaliseFirstLetter(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    QString result = text;
+    result.replace(0, 1, text.left(1).toUpper());
+    return result;
+}
+
+QString TeamDesignation(int team, const QString& name, const QString& firstName, bool showNames)
+{
+    // At least 3 characters so that the numbers line up; a longer number stays whole.
+    QString text = QString::number(team).rightJustified(3, QLatin1Char(' '));
+    if (showNames && !name.isEmpty())
+        text += QLatin1Char(' ') + name + QLatin1Char(' ') + firstName.left(1);
+    return text;
+}
+
+HonoursSide MakeHonoursSide(int team, const QString& name, const QString& firstName, const QString& club,
+                            bool showNames)
+{
+    HonoursSide side;
+    side.team = team;
+    side.designation = TeamDesignation(team, name, firstName, showNames);
+    side.club = club;
+    side.label = side.designation + QStringLiteral(" (") + club + QStringLiteral(") ");
+    return side;
+}
+
+QString HonoursRoundLabel(int round, int teamsEntering)
+{
+    if (round == 2)
+        return QStringLiteral("Cadrage");
+    if (round >= 3 && teamsEntering == 2)
+        return msg(64);
+    if (round >= 3 && teamsEntering > 2)
+        return QStringLiteral("1/") + QString::number(teamsEntering / 2);
+    // Round 1, or a round the structure does not describe.
+    return QStringLiteral("Tour ") + QString::number(round);
+}
+
+bool HonoursLine(const HonoursMatch& m, const HonoursSide& side1, const HonoursSide& side2, HonoursRow* row)
+{
+    if (m.team1 == kWaitingTeam || m.team2 == kWaitingTeam)
+        return false;
+    HonoursRow r;
+    r.round = m.round;
+    r.match = m.match;
+    r.scoreTyped = m.scoreTyped;
+    if (m.team2 == 0) {
+        r.kind = HonoursRowKind::Bye;
+        r.first = side1;
+        r.line = side1.label + QLatin1Char(' ') + msg(42);
+    } else if (m.hasScore1 && m.hasScore2 && m.score1 != m.score2) {
+        // The winner always stands first, with its score first.
+        const bool firstWon = m.score1 > m.score2;
+        r.kind = HonoursRowKind::Played;
+        r.first = firstWon ? side1 : side2;
+        r.second = firstWon ? side2 : side1;
+        r.firstScore = firstWon ? m.score1 : m.score2;
+        r.secondScore = firstWon ? m.score2 : m.score1;
+        r.line = r.first.label + QStringLiteral(" bat ") + r.second.label;
+        if (m.scoreTyped)
+            r.score = ScoreCodeToText(r.firstScore) + QLatin1Char(':') + ScoreCodeToText(r.secondScore);
+    } else {
+        // Not played yet, or a row with no winner (equal scores, one score missing):
+        // shown as still to be decided rather than guessing a winner.
+        r.kind = HonoursRowKind::Pending;
+        r.first = side1;
+        r.second = side2;
+        r.line = side1.label + QStringLiteral(" vs ") + side2.label;
+    }
+    *row = r;
+    return true;
+}
+
+QStringList HonoursHeaderTexts()
+{
+    return {fitTo(CapitaliseFirstLetter(msg(98)), 15), fitTo(msg(2), 20), fitTo(msg(4), 10)};
+}
+
+std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames)
+{
+    std::vector<HonoursRow> rows;
+    if (competition <= 0)   // competition 0 holds the pre-registered players, not teams
+        return rows;
+
+    // Every match of the table, round by round.
+    std::vector<HonoursMatch> matches;
+    QSqlQuery q = exec(QStringLiteral(
+        "SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
+        " WHERE concours = ? AND tableau = ? AND tour >= 1 ORDER BY tour, rencontre"), {competition, table});
+    while (q.next()) {
+        HonoursMatch m;
+        m.round = q.value(0).toInt();
+        m.match = q.value(1).toInt();
+        m.team1 = q.value(2).toInt();
+        m.team2 = q.value(3).toInt();
+        m.hasScore1 = !q.value(4).isNull();
+        m.hasScore2 = !q.value(5).isNull();
+        m.score1 = q.value(4).toInt();
+        m.score2 = q.value(5).toInt();
+        m.scoreTyped = q.value(6).toInt() != 0;
+        matches.push_back(m);
+    }
+    if (matches.empty() || matches.front().round != 1)
+        return rows;
+
+    // The first player (lowest slot) of each team, for its name and club.
+    QHash<int, FirstPlayer> players;
+    QSqlQuery p = exec(QStringLiteral(
+        "SELECT equipe, nom, prenom, societe FROM equipes WHERE concours = ? ORDER BY equipe, doublon"),
+        {competition});
+    while (p.next()) {
+        const int team = p.value(0).toInt();
+        if (!players.contains(team))
+            players.insert(team, FirstPlayer{p.value(1).toString(), p.value(2).toString(), p.value(3).toString()});
+    }
+
+    // Teams entering each round, as the round structure gives them.
+    QHash<int, int> entering;
+    int finalRound = 0;
+    QSqlQuery t = exec(QStringLiteral("SELECT tour, nbequipes FROM tnequipes WHERE concours = ? AND tableau = ?"),
+                       {competition, table});
+    bool hasStructure = false;
+    while (t.next()) {
+        hasStructure = true;
+        const int round = t.value(0).toInt();
+        const int teams = int(std::lround(t.value(1).toDouble()));
+        entering.insert(round, teams);
+        if (teams == 2)
+            finalRound = round;
+    }
+
+    auto addFinalRows = [&](size_t firstOfRound) {
+        if (rows.size() != firstOfRound + 1 || rows.back().kind != HonoursRowKind::Played)
+            return;
+        const HonoursRow decided = rows.back();
+        HonoursRow finalist;
+        finalist.kind = HonoursRowKind::Finalist;
+        finalist.round = decided.round;
+        finalist.match = decided.match;
+        finalist.heading = msg(56);
+        finalist.first = decided.second;
+        finalist.line = decided.second.label;
+        rows.push_back(finalist);
+        HonoursRow winner = finalist;
+        winner.kind = HonoursRowKind::Winner;
+        winner.heading = msg(63);
+        winner.first = decided.first;
+        winner.line = decided.first.label;
+        rows.push_back(winner);
+    };
+
+    // Every round from round 1 on, up to the first round that has no match.
+    rows.reserve(matches.size() + 2);
+    size_t i = 0;
+    for (int round = 1; i < matches.size() && matches[i].round == round; ++round) {
+        const size_t firstOfRound = rows.size();
+        int roundMatches = 0;
+        for (; i < matches.size() && matches[i].round == round; ++i) {
+            ++roundMatches;
+            const HonoursMatch& m = matches[i];
+            HonoursRow row;
+            if (!HonoursLine(m, sideOf(m.team1, players, showNames),
+                             m.team2 > 0 ? sideOf(m.team2, players, showNames) : HonoursSide(), &row))
+                continue;
+            rows.push_back(std::move(row));
+        }
+        if (rows.size() > firstOfRound)
+            rows[firstOfRound].heading = HonoursRoundLabel(round, entering.value(round, 0));
+        const bool lastRound = i >= matches.size() || matches[i].round != round + 1;
+        // The final is the structure's round of 2 teams (whatever its number);
+        // without a structure (the progression never ran), a last round of one match.
+        // Its one match, once decided, gets the finalist and winner rows.
+        if (roundMatches == 1 && (hasStructure ? round == finalRound : lastRound))
+            addFinalRows(firstOfRound);
+    }
+    return rows;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The honours list of one table of a competition, as rows of three texts (round
+// heading, match line, score) with the match data kept beside each row, so that
+// printouts and the team or club sheet never read team numbers or clubs back
+// from the texts.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// A team as it stands in a line: its number, the text that shows it and its club.
+struct HonoursSide {
+    int team = 0;              // team number; 0 when the row has no such side
+    QString designation;       // TeamDesignation: number right-aligned in 3, name and initial when shown
+    QString club;              // the team's club ("*Panachée" for a mixed-club team), "" when unknown
+    QString label;             // TeamLabel: designation + " (" + club + ") "
+    bool operator==(const HonoursSide&) const = default;
+};
+
+enum class HonoursRowKind {
+    Bye,        // a team and the bye text
+    Pending,    // two teams not decided yet (" vs ")
+    Played,     // winner " bat " loser
+    Finalist,   // the loser of the final, under it
+    Winner,     // the winner of the final, under the finalist row
+};
+
+struct HonoursRow {
+    HonoursRowKind kind = HonoursRowKind::Pending;
+    int round = 0;             // the round of the match (of the final for finalist and winner rows)
+    int match = 0;             // rencontre
+    QString heading;           // column 0: round label on a round's first row, finalist/winner label
+    QString line;              // column 1
+    QString score;             // column 2
+    HonoursSide first;         // the winner on a played line, team 1 otherwise; the team on finalist/winner rows
+    HonoursSide second;        // the loser on a played line, team 2 on a pending one; empty otherwise
+    bool scoreTyped = false;   // the figures were typed (score_reel)
+    int firstScore = 0, secondScore = 0;   // stored scores in the order of first and second (played lines)
+
+    QStringList texts() const { return {heading, line, score}; }
+    bool operator==(const HonoursRow&) const = default;
+};
+
+// Text of a stored score: -1, -2, -3 give the texts of the three special results.
+QString ScoreCodeToText(int score);
+// The text with its first character in upper case; "" stays "".
+QString CapitaliseFirstLetter(const QString& text);
+// The team number right-aligned in 3 characters (a longer number is shown whole),
+// then, when names are shown and the name is not empty, " name X" with the
+// first-name initial.
+QString TeamDesignation(int team, const QString& name, const QString& firstName, bool showNames);
+// A side built from the team's first player: designation + " (" + club + ") ".
+HonoursSide MakeHonoursSide(int team, const QString& name, const QString& firstName, const QString& club,
+                            bool showNames);
+
+// The round heading: "Tour 1", "Cadrage", then from the teams entering the round
+// (0 when the round structure has no row for it): the final's label or "1/n".
+QString HonoursRoundLabel(int round, int teamsEntering);
+
+// One stored match as the honours list sees it.
+struct HonoursMatch {
+    int round = 0, match = 0;
+    int team1 = 0, team2 = 0;
+    bool hasScore1 = false, hasScore2 = false;
+    int score1 = 0, score2 = 0;
+    bool scoreTyped = false;
+};
+constexpr int kWaitingTeam = -9;
+
+// The row of a match (heading left empty), built from both sides; false for a
+// waiting place, which has no row.
+bool HonoursLine(const HonoursMatch& m, const HonoursSide& side1, const HonoursSide& side2, HonoursRow* row);
+
+// Every row of one table (1 = A, 2 = B) of the competition, round after round
+// from round 1 up to the last round present, each round's first row carrying its
+// label, with the finalist and winner rows under a decided final. Empty when
+// round 1 of the table has no match. Reads the database only.
+std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames);
+
+// The header texts of the three columns of an honours grid.
+QStringList HonoursHeaderTexts();

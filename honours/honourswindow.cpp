@@ -1,0 +1,287 @@
+#include "honours/honourswindow.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+
+#include <QCheckBox>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <algorithm>
+
+int gHonoursShowNames[3] = {0, 1, 1};
+
+namespace {
+// Places in twips.
+constexpr int kWindowHeight = 7410;
+constexpr int kGridTop = 800;
+constexpr int kGridHeight = 5895;
+constexpr int kGridMargin = 300;
+// One layout, wide enough for the players' names, whether they are shown or not.
+constexpr int kColWidths[3] = {900, 4000, 800};
+constexpr int kGridWidth = 900 + 4000 + 800 + 10;
+// Where a grid stands while its table has no line.
+struct Place {
+    int left, top, width, height;
+};
+constexpr Place kDesignGrid[2] = {{120, 600, 2895, kGridHeight}, {3600, 720, 2895, kGridHeight}};
+constexpr Place kDesignTitle[2] = {{120, 120, 3015, 375}, {3720, 120, 3255, 495}};
+
+const QColor kByeColour(0x00, 0xFF, 0xFF);    // cyan
+const QColor kLineColour(0xFF, 0xFF, 0xFF);   // white
+
+Place gridPlace(int table, bool withLines)
+{
+    if (!withLines)
+        return kDesignGrid[table - 1];
+    return {kGridWidth * (table - 1) + kGridMargin, kGridTop, kGridWidth, kGridHeight};
+}
+}
+
+int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines)
+{
+    const Place a = gridPlace(1, tableAHasLines);
+    const Place b = gridPlace(2, tableBHasLines);
+    return a.left + b.left + b.width;
+}
+
+HonoursWindow::HonoursWindow(int competition)
+    : WorkWindow(QStringLiteral("palmares")), competition_(competition), header_(CurrentHonoursPrintHeader())
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::CustomizeWindowHint);
+
+    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    titleFont.setPointSizeF(13.5);
+    titleFont.setBold(true);
+    for (int table = 1; table <= 2; ++table) {
+        QLabel* title = new QLabel(table == 1 ? QStringLiteral("PRINCIPAL") : QStringLiteral("COMPLEMENTAIRE"), this);
+        title->setObjectName(QStringLiteral("TITRE%1").arg(table));
+        title->setAlignment(Qt::AlignCenter);
+        title->setFont(titleFont);
+        const Place& t = kDesignTitle[table - 1];
+        setTwipsGeometry(title, t.left, t.top, t.width, t.height);
+        titles_[table - 1] = title;
+
+        Grid* grid = new Grid(this);
+        grid->setObjectName(QStringLiteral("Thonneur%1").arg(table));
+        const Place& g = kDesignGrid[table - 1];
+        setTwipsGeometry(grid, g.left, g.top, g.width, g.height);
+        grids_[table - 1] = grid;
+        connect(grid, &Grid::keyPressed, this, [this, table](int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Escape)
+                clearSelection(table);
+        });
+        connect(grid, &Grid::mousePressed, this,
+                [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int, int) {
+                    onGridMouse(table, button, mods);
+                });
+    }
+
+    option1_ = new QRadioButton(QStringLiteral("Impression simplifiée"), this);
+    option1_->setObjectName(QStringLiteral("Option1"));
+    setTwipsGeometry(option1_, 480, 6720, 2175, 255);
+    detail_ = new QRadioButton(QStringLiteral("Impression détaillée"), this);
+    detail_->setObjectName(QStringLiteral("detail"));
+    setTwipsGeometry(detail_, 480, 7080, 2175, 255);
+    typedit_ = new QCheckBox(QStringLiteral("Format paysage"), this);
+    typedit_->setObjectName(QStringLiteral("typedit"));
+    setTwipsGeometry(typedit_, 3240, 6720, 2175, 255);
+    gagnant_ = new QCheckBox(QStringLiteral("Gagnants"), this);
+    gagnant_->setObjectName(QStringLiteral("detail_gagnant"));
+    setTwipsGeometry(gagnant_, 3240, 7080, 1215, 255);
+    perdant_ = new QCheckBox(QStringLiteral("Perdants"), this);
+    perdant_->setObjectName(QStringLiteral("detail_perdant"));
+    setTwipsGeometry(perdant_, 4560, 7080, 1095, 255);
+    imprimer_ = new QPushButton(this);
+    imprimer_->setObjectName(QStringLiteral("imprimer"));
+    setTwipsGeometry(imprimer_, 6120, 6720, 735, 615);
+    const QIcon printIcon = QIcon::fromTheme(QStringLiteral("document-print"));
+    if (printIcon.isNull())
+        imprimer_->setText(QStringLiteral("Imprimer"));
+    else {
+        imprimer_->setIcon(printIcon);
+        imprimer_->setIconSize(QSize(twipsToPixels(735) - 12, twipsToPixels(615) - 12));
+    }
+    imprimer_->setToolTip(QStringLiteral("Imprimer la sélection"));
+
+    auto showDetailChoices = [this] {
+        gagnant_->setVisible(detail_->isChecked());
+        perdant_->setVisible(detail_->isChecked());
+    };
+    connect(option1_, &QRadioButton::clicked, this, showDetailChoices);
+    connect(detail_, &QRadioButton::clicked, this, showDetailChoices);
+    connect(imprimer_, &QPushButton::clicked, this, &HonoursWindow::print);
+
+    noLines_ = new QLabel(this);
+    noLines_->setObjectName(QStringLiteral("vide"));
+    QFont big = font();
+    big.setPointSize(20);
+    noLines_->setFont(big);
+    noLines_->hide();
+
+    translate();
+
+    // Both grids and their titles stay hidden until their table has a line.
+    for (int table = 1; table <= 2; ++table) {
+        grids_[table - 1]->hide();
+        titles_[table - 1]->hide();
+    }
+    for (int table = 1; table <= 2; ++table) {
+        gHonoursShowNames[table] = 1;
+        buildGrid(table);
+    }
+
+    const bool hasA = !rows_[0].empty(), hasB = !rows_[1].empty();
+    widthTwips_ = HonoursWindowWidth(hasA, hasB);
+    setFixedSize(twipsToPixels(widthTwips_), twipsToPixels(kWindowHeight));
+
+    if (!hasA) {
+        noLines_->setText(QStringLiteral("0 ") + msg(106));
+        noLines_->adjustSize();
+        // From half-way across the window, or centred in the room left of table B's
+        // grid when that one stands there, and never past the window's edge.
+        const int windowWidth = twipsToPixels(widthTwips_);
+        int left = windowWidth / 2;
+        if (hasB)
+            left = twipsToPixels(gridPlace(2, true).left) / 2 - noLines_->width() / 2;
+        left = std::max(0, std::min(left, windowWidth - noLines_->width() - 8));
+        noLines_->move(left, twipsToPixels(kWindowHeight / 2));
+        noLines_->show();
+    }
+}
+
+QString HonoursWindow::noLinesText() const
+{
+    return noLines_->isVisibleTo(this) ? noLines_->text() : QString();
+}
+
+void HonoursWindow::translate()
+{
+    setWindowTitle(msg(33));
+    titles_[0]->setText(msg(15));
+    titles_[1]->setText(msg(16));
+    imprimer_->setToolTip(msg(34));
+    option1_->setVisible(true);
+    detail_->setVisible(true);
+    gagnant_->setVisible(false);
+    perdant_->setVisible(false);
+    option1_->setChecked(true);
+    // The detailed printout comes later; the option is there but cannot be chosen yet.
+    detail_->setEnabled(false);
+    detail_->setToolTip(QStringLiteral("L'impression détaillée n'est pas encore disponible"));
+}
+
+void HonoursWindow::placeGrid(int table, bool withLines)
+{
+    const Place g = gridPlace(table, withLines);
+    setTwipsGeometry(grids_[table - 1], g.left, g.top, g.width, g.height);
+    const Place& t = kDesignTitle[table - 1];
+    if (withLines)
+        setTwipsGeometry(titles_[table - 1], g.left, t.top, g.width, t.height);
+}
+
+// Fills one table's grid from the database. A table whose round 1 has no match
+// leaves its grid as it was.
+void HonoursWindow::buildGrid(int table)
+{
+    std::vector<HonoursRow> rows = FillHonoursRows(competition_, table, gHonoursShowNames[table] == 1);
+    if (rows.empty())
+        return;
+    Grid* grid = grids_[table - 1];
+    placeGrid(table, true);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    grid->setFormatString(QStringLiteral("<|<|<"));
+    const QStringList headers = HonoursHeaderTexts();
+    for (int c = 0; c < 3; ++c) {
+        grid->setTextMatrix(0, c, headers[c]);
+        grid->setColWidth(c, kColWidths[c]);
+    }
+
+    std::vector<QStringList> texts;
+    std::vector<QVariant> data;
+    texts.reserve(rows.size());
+    data.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        texts.push_back(rows[i].texts());
+        data.push_back(int(i));   // the row's index in rows(table)
+    }
+    grid->setAllRows(texts, data);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const HonoursRowKind kind = rows[i].kind;
+        if (kind == HonoursRowKind::Finalist || kind == HonoursRowKind::Winner)
+            continue;
+        grid->setCellBackColor(int(i) + 1, 1, kind == HonoursRowKind::Bye ? kByeColour : kLineColour);
+    }
+    rows_[table - 1] = std::move(rows);
+    grid->show();
+    titles_[table - 1]->show();
+
+    grid->setCol(0);
+    grid->setColSel(0);
+    grid->setRow(0);
+    grid->setRowSel(0);
+}
+
+void HonoursWindow::clearSelection(int table)
+{
+    Grid* grid = grids_[table - 1];
+    grid->setRowSel(0);
+    grid->setRow(0);
+    grid->setCol(0);
+}
+
+void HonoursWindow::toggleNames(int table)
+{
+    gHonoursShowNames[table] ^= 1;
+    buildGrid(table);
+}
+
+void HonoursWindow::onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    if (mods == Qt::ControlModifier && grids_[table - 1]->rowSel() > 0) {
+        // Ctrl and a click on a selection is kept for the team or club sheet, which
+        // is not available yet: neither the names nor the selection change.
+        return;
+    }
+    if (button == Qt::RightButton)
+        toggleNames(table);
+}
+
+void HonoursWindow::print()
+{
+    int table = 0;
+    if (grids_[0]->isVisibleTo(this) && grids_[0]->rowSel() > 0)
+        table = 1;
+    else if (grids_[1]->isVisibleTo(this) && grids_[1]->rowSel() > 0)
+        table = 2;
+    if (table == 0) {
+        messageBox(QStringLiteral("Vous devez sélectionner la zone à imprimer"), Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    Grid* grid = grids_[table - 1];
+    // Only the simple printout exists so far (the detailed option cannot be chosen).
+    PrintHonoursListSimple(table, rows_[table - 1], grid->row(), grid->rowSel(), typedit_->isChecked(), header_);
+    grid->setRow(0);
+    grid->setCol(0);
+    grid->setRowSel(0);
+}
+
+void TranslateHonoursList()
+{
+    if (auto* w = qobject_cast<HonoursWindow*>(findWindow(QStringLiteral("palmares"))))
+        w->translate();
+}
+
+QWidget* CreateHonoursWindow()
+{
+    if (gCurrentCompetition <= 0 || !CompetitionExists(gCurrentCompetition))
+        return nullptr;
+    return new HonoursWindow(gCurrentCompetition);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The honours window: tables A and B side by side, each as the list of its rounds
+// with every match, bye, match to play, finalist and winner; prints a selected range.
+#include "honours/honourslines.h"
+#include "honours/honoursprint.h"
+#include "platform/windows.h"
+
+#include <vector>
+
+class Grid;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+// Whether the grid of table 1 / 2 shows the first player's name in each team (1) or not (0).
+extern int gHonoursShowNames[3];
+
+// Width in twips of the honours window for the tables that have lines.
+int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines);
+
+class HonoursWindow : public WorkWindow {
+    Q_OBJECT
+public:
+    // Builds the window for the competition (the current one when it opens).
+    explicit HonoursWindow(int competition);
+
+    int competition() const { return competition_; }
+    int widthTwips() const { return widthTwips_; }
+    Grid* grid(int table) const { return grids_[table - 1]; }
+    const std::vector<HonoursRow>& rows(int table) const { return rows_[table - 1]; }
+    // The text shown when table A has no line ("" when it has).
+    QString noLinesText() const;
+
+    // Caption, titles, tooltips and the defaults of the print options.
+    void translate();
+
+private:
+    void buildGrid(int table);
+    void placeGrid(int table, bool withLines);
+    void toggleNames(int table);
+    void print();
+    void onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void clearSelection(int table);
+
+    int competition_;
+    HonoursPrintHeader header_;
+    int widthTwips_ = 0;
+    Grid* grids_[2] = {};
+    QLabel* titles_[2] = {};
+    std::vector<HonoursRow> rows_[2];
+    QRadioButton* option1_ = nullptr;
+    QRadioButton* detail_ = nullptr;
+    QCheckBox* typedit_ = nullptr;
+    QCheckBox* gagnant_ = nullptr;
+    QCheckBox* perdant_ = nullptr;
+    QPushButton* imprimer_ = nullptr;
+    QLabel* noLines_ = nullptr;
+};
+
+// The caption procedure of the honours window (acts on the open window, if any).
+void TranslateHonoursList();
+// Makes the honours window for the current competition; nullptr when none is chosen.
+QWidget* CreateHonoursWindow();

@@ -1,0 +1,871 @@
+#include "platform/grid.h"
+
+#include "platform/database.h"
+#include "platform/twips.h"
+
+#include <QAbstractTableModel>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Header cells look like buttons, as the fixed cells of the old grids did.
+const QColor kFixedBack(0xD4, 0xD0, 0xC8);
+const QColor kCellBack(Qt::white);
+const QColor kCellFore(Qt::black);
+constexpr int kDefaultRowHeightTwips = 240;
+constexpr int kDefaultColWidthTwips = 960;
+
+enum class Align { General, Left, Centre, Right };
+
+struct CellStyle {
+    QColor back, fore;
+    bool bold = false;
+};
+
+struct GridRow {
+    QStringList texts;
+    QVariant data;
+    std::vector<CellStyle> styles;   // empty until a cell of the row is styled
+};
+
+// A whole text that reads as a number ("12", " -3,5 ", "1e3").
+bool parseNumber(const QString& text, double* value)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (!t.contains(QLatin1Char('.')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+// The leading number of a text, 0 when it starts with none ("12 pts" -> 12).
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+)(?:[eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return 0;
+    QString n = m.captured(1);
+    n.replace(QLatin1Char(','), QLatin1Char('.'));
+    return QLocale::c().toDouble(n);
+}
+
+} // namespace
+
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(QObject* parent) : QAbstractTableModel(parent)
+    {
+        rows_.resize(2);
+        for (GridRow& r : rows_)
+            r.texts = QStringList(QList<QString>(cols_));
+        align_.resize(cols_, Align::General);
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+
+    bool isFixed(int r, int c) const { return r < fixedRows_ || c < fixedCols_; }
+
+    const CellStyle* style(int r, int c) const
+    {
+        const GridRow& row = rows_[size_t(r)];
+        return size_t(c) < row.styles.size() ? &row.styles[size_t(c)] : nullptr;
+    }
+    CellStyle& styleFor(int r, int c)
+    {
+        GridRow& row = rows_[size_t(r)];
+        if (row.styles.size() < size_t(cols_))
+            row.styles.resize(size_t(cols_));
+        return row.styles[size_t(c)];
+    }
+
+    QColor backColor(int r, int c) const
+    {
+        const CellStyle* s = style(r, c);
+        if (s && s->back.isValid())
+            return s->back;
+        return isFixed(r, c) ? kFixedBack : kCellBack;
+    }
+    QColor foreColor(int r, int c) const
+    {
+        const CellStyle* s = style(r, c);
+        return s && s->fore.isValid() ? s->fore : kCellFore;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const int r = index.row(), c = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+            return rows_[size_t(r)].texts.at(c);
+        case Qt::BackgroundRole:
+            return backColor(r, c);
+        case Qt::ForegroundRole:
+            return foreColor(r, c);
+        case Qt::FontRole: {
+            const CellStyle* s = style(r, c);
+            if (s && s->bold) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        }
+        case Qt::TextAlignmentRole: {
+            Align a = c < int(align_.size()) ? align_[size_t(c)] : Align::General;
+            if (a == Align::General)
+                a = parseNumber(rows_[size_t(r)].texts.at(c), nullptr) ? Align::Right : Align::Left;
+            const Qt::Alignment h = a == Align::Right ? Qt::AlignRight : a == Align::Centre ? Qt::AlignHCenter
+                                                                                             : Qt::AlignLeft;
+            return QVariant::fromValue(Qt::Alignment(h | Qt::AlignVCenter));
+        }
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    void cellChanged(int r, int c) { emit dataChanged(index(r, c), index(r, c)); }
+
+    void setRowCount(int n)
+    {
+        n = std::max(0, n);
+        const int old = int(rows_.size());
+        if (n > old) {
+            beginInsertRows({}, old, n - 1);
+            rows_.resize(size_t(n));
+            for (int r = old; r < n; ++r)
+                rows_[size_t(r)].texts = QStringList(QList<QString>(cols_));
+            endInsertRows();
+        } else if (n < old) {
+            beginRemoveRows({}, n, old - 1);
+            rows_.resize(size_t(n));
+            endRemoveRows();
+        }
+        fixedRows_ = std::min(fixedRows_, n);
+    }
+
+    void setColCount(int n)
+    {
+        n = std::max(0, n);
+        if (n == cols_)
+            return;
+        const bool grow = n > cols_;
+        if (grow)
+            beginInsertColumns({}, cols_, n - 1);
+        else
+            beginRemoveColumns({}, n, cols_ - 1);
+        for (GridRow& r : rows_) {
+            if (grow) {
+                while (r.texts.size() < n)
+                    r.texts.append(QString());
+            } else {
+                r.texts.resize(n);
+                if (r.styles.size() > size_t(n))
+                    r.styles.resize(size_t(n));
+            }
+        }
+        align_.resize(size_t(n), Align::General);
+        cols_ = n;
+        fixedCols_ = std::min(fixedCols_, n);
+        if (grow)
+            endInsertColumns();
+        else
+            endRemoveColumns();
+    }
+
+    void setFixed(int fr, int fc)
+    {
+        beginResetModel();
+        fixedRows_ = std::clamp(fr, 0, int(rows_.size()));
+        fixedCols_ = std::clamp(fc, 0, cols_);
+        endResetModel();
+    }
+
+    void replaceBody(const std::vector<QStringList>& texts, const std::vector<QVariant>& data)
+    {
+        beginResetModel();
+        rows_.resize(size_t(fixedRows_));
+        rows_.reserve(size_t(fixedRows_) + texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            GridRow r;
+            r.texts = texts[i];
+            if (r.texts.size() > cols_)
+                r.texts.resize(cols_);
+            while (r.texts.size() < cols_)
+                r.texts.append(QString());
+            if (i < data.size())
+                r.data = data[i];
+            rows_.push_back(std::move(r));
+        }
+        endResetModel();
+    }
+
+    void sortBody(int c, Grid::SortOrder order)
+    {
+        if (c < 0 || c >= cols_ || int(rows_.size()) - fixedRows_ < 2)
+            return;
+        using O = Grid::SortOrder;
+        const bool descending = order == O::GenericDescending || order == O::NumericDescending
+            || order == O::StringNoCaseDescending || order == O::StringDescending;
+        struct Key {
+            bool isNumber = false;
+            double number = 0;
+            QString text;
+        };
+        const size_t first = size_t(fixedRows_);
+        const size_t n = rows_.size() - first;
+        std::vector<Key> keys(n);
+        for (size_t i = 0; i < n; ++i) {
+            const QString& t = rows_[first + i].texts.at(c);
+            Key& k = keys[i];
+            switch (order) {
+            case O::GenericAscending:
+            case O::GenericDescending:
+                k.isNumber = parseNumber(t, &k.number);
+                k.text = t;
+                break;
+            case O::NumericAscending:
+            case O::NumericDescending:
+                k.isNumber = true;
+                k.number = leadingNumber(t);
+                break;
+            case O::StringNoCaseAscending:
+            case O::StringNoCaseDescending:
+                k.text = foldText(t);
+                break;
+            case O::StringAscending:
+            case O::StringDescending:
+                k.text = t;
+                break;
+            }
+        }
+        auto less = [&](const Key& a, const Key& b) {
+            if (a.isNumber && b.isNumber)
+                return a.number < b.number;
+            return a.text.compare(b.text) < 0;
+        };
+        std::vector<size_t> idx(n);
+        std::iota(idx.begin(), idx.end(), size_t(0));
+        // Stable both ways: equal keys keep their order in either direction.
+        std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
+            return descending ? less(keys[b], keys[a]) : less(keys[a], keys[b]);
+        });
+        beginResetModel();
+        std::vector<GridRow> sorted;
+        sorted.reserve(n);
+        for (size_t i : idx)
+            sorted.push_back(std::move(rows_[first + i]));
+        std::move(sorted.begin(), sorted.end(), rows_.begin() + ptrdiff_t(first));
+        endResetModel();
+    }
+
+    std::vector<GridRow> rows_;
+    int cols_ = 2;
+    int fixedRows_ = 1, fixedCols_ = 1;
+    std::vector<Align> align_;
+};
+
+// Paints the selected range in the highlight colour (the view itself selects nothing:
+// the grid keeps its own Row/Col/RowSel/ColSel).
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+        if (grid_->isHighlighted(index.row(), index.column())) {
+            option->backgroundBrush = option->palette.brush(QPalette::Active, QPalette::Highlight);
+            const QColor fore = option->palette.color(QPalette::Active, QPalette::HighlightedText);
+            option->palette.setColor(QPalette::Text, fore);
+            option->palette.setColor(QPalette::WindowText, fore);
+        }
+    }
+
+private:
+    Grid* grid_;
+};
+
+namespace {
+void setUpView(QTableView* v)
+{
+    v->horizontalHeader()->hide();
+    v->verticalHeader()->hide();
+    v->horizontalHeader()->setMinimumSectionSize(0);
+    v->verticalHeader()->setMinimumSectionSize(0);
+    v->horizontalHeader()->setDefaultSectionSize(twipsToPixels(kDefaultColWidthTwips));
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(twipsToPixels(kDefaultRowHeightTwips));
+    v->setSelectionMode(QAbstractItemView::NoSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    v->setAutoScroll(false);
+    v->setWordWrap(false);
+    v->setTextElideMode(Qt::ElideNone);
+}
+} // namespace
+
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), frozen_(new QTableView(this))
+{
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    setUpView(this);
+    setFocusPolicy(Qt::StrongFocus);
+
+    // The fixed rows: a second view of the same model laid over the top of the body,
+    // scrolled with it sideways only. Mouse events go through to the grid.
+    frozen_->setModel(model_);
+    frozen_->setItemDelegate(new GridDelegate(this));
+    setUpView(frozen_);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setFrameShape(QFrame::NoFrame);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, frozen_,
+            [this](int logical, int, int size) { frozen_->setColumnWidth(logical, size); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(model_, &QAbstractItemModel::modelReset, this, &Grid::placeFrozenRows);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &Grid::placeFrozenRows);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &Grid::placeFrozenRows);
+    placeFrozenRows();
+}
+
+int Grid::frozenHeight() const
+{
+    int h = 0;
+    for (int r = 0; r < std::min(fixedRows(), rows()); ++r)
+        h += QTableView::rowHeight(r);
+    return h;
+}
+
+void Grid::placeFrozenRows()
+{
+    const int h = frozenHeight();
+    if (h == 0) {
+        frozen_->hide();
+        return;
+    }
+    const QRect vp = viewport()->geometry();
+    frozen_->setGeometry(vp.x(), vp.y(), vp.width(), std::min(h, vp.height()));
+    for (int c = 0; c < cols(); ++c)
+        if (frozen_->columnWidth(c) != columnWidth(c))
+            frozen_->setColumnWidth(c, columnWidth(c));
+    frozen_->verticalScrollBar()->setValue(0);
+    frozen_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    frozen_->show();
+    frozen_->raise();
+}
+
+void Grid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFrozenRows();
+}
+
+QPair<int, int> Grid::cellAt(const QPoint& pos) const
+{
+    const int c = columnAt(pos.x());
+    int r = -1;
+    if (frozen_->isVisible() && pos.y() >= 0 && pos.y() < frozen_->height())
+        r = frozen_->rowAt(pos.y());
+    else
+        r = rowAt(pos.y());
+    if (r < 0 || c < 0)
+        return {-1, -1};
+    return {r, c};
+}
+
+// Brings a body row into view below the fixed rows.
+void Grid::showRow(int r, int c)
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        return;
+    scrollTo(model_->index(r, c));
+    if (r >= fixedRows() && r < topRow())
+        setTopRow(r);
+}
+
+Grid::~Grid() = default;
+
+int Grid::rows() const { return model_->rowCount(); }
+
+void Grid::setRows(int n)
+{
+    model_->setRowCount(n);
+    clampCursor();
+}
+
+int Grid::cols() const { return model_->columnCount(); }
+
+void Grid::setCols(int n)
+{
+    model_->setColCount(n);
+    clampCursor();
+}
+
+int Grid::fixedRows() const { return model_->fixedRows_; }
+
+void Grid::setFixedRows(int n)
+{
+    model_->setFixed(n, model_->fixedCols_);
+    clampCursor();
+    placeFrozenRows();
+}
+
+int Grid::fixedCols() const { return model_->fixedCols_; }
+
+void Grid::setFixedCols(int n)
+{
+    model_->setFixed(model_->fixedRows_, n);
+    clampCursor();
+}
+
+// Row, Col, RowSel and ColSel always name existing cells (or 0 on an empty grid).
+void Grid::clampCursor()
+{
+    const int rmax = std::max(0, rows() - 1), cmax = std::max(0, cols() - 1);
+    const int r = std::clamp(row_, 0, rmax), c = std::clamp(col_, 0, cmax);
+    rowSel_ = std::clamp(rowSel_, 0, rmax);
+    colSel_ = std::clamp(colSel_, 0, cmax);
+    if (r != row_ || c != col_) {
+        row_ = r;
+        col_ = c;
+        emit currentCellChanged(row_, col_);
+    }
+    viewport()->update();
+}
+
+int Grid::row() const { return row_; }
+int Grid::col() const { return col_; }
+int Grid::rowSel() const { return rowSel_; }
+int Grid::colSel() const { return colSel_; }
+
+// Setting Row or Col makes the selection the current cell alone, as the old grid did.
+void Grid::setRow(int r)
+{
+    const int v = std::clamp(r, 0, std::max(0, rows() - 1));
+    const bool changed = v != row_;
+    row_ = rowSel_ = v;
+    colSel_ = selection_ == Selection::ByRow ? std::max(0, cols() - 1) : col_;
+    viewport()->update();
+    if (changed)
+        emit currentCellChanged(row_, col_);
+}
+
+void Grid::setCol(int c)
+{
+    const int v = std::clamp(c, 0, std::max(0, cols() - 1));
+    const bool changed = v != col_;
+    col_ = colSel_ = v;
+    rowSel_ = selection_ == Selection::ByColumn ? std::max(0, rows() - 1) : row_;
+    if (selection_ == Selection::ByRow)
+        colSel_ = std::max(0, cols() - 1);
+    viewport()->update();
+    if (changed)
+        emit currentCellChanged(row_, col_);
+}
+
+void Grid::setRowSel(int r)
+{
+    rowSel_ = std::clamp(r, 0, std::max(0, rows() - 1));
+    viewport()->update();
+}
+
+void Grid::setColSel(int c)
+{
+    colSel_ = std::clamp(c, 0, std::max(0, cols() - 1));
+    viewport()->update();
+}
+
+// The body scrolls one row per step beneath the fixed rows: at scroll value v the
+// first body row in view is fixedRows + v.
+int Grid::topRow() const
+{
+    return std::max(0, std::min(verticalScrollBar()->value() + fixedRows(), rows() - 1));
+}
+
+void Grid::setTopRow(int r)
+{
+    if (r < 0 || r >= rows())
+        return;
+    verticalScrollBar()->setValue(std::max(0, r - fixedRows()));
+}
+
+void Grid::setSelectionKind(Selection s)
+{
+    selection_ = s;
+    if (s == Selection::ByRow)
+        colSel_ = std::max(0, cols() - 1);
+    viewport()->update();
+}
+
+void Grid::setHighlight(Highlight h)
+{
+    highlight_ = h;
+    viewport()->update();
+}
+
+bool Grid::isHighlighted(int r, int c) const
+{
+    if (highlight_ == Highlight::Never || (highlight_ == Highlight::WithFocus && !hasFocus()))
+        return false;
+    if (model_->isFixed(r, c))
+        return false;
+    // A single cell shows as the current cell, not as a selection.
+    if (selection_ == Selection::Free && row_ == rowSel_ && col_ == colSel_)
+        return false;
+    return r >= std::min(row_, rowSel_) && r <= std::max(row_, rowSel_)
+        && c >= std::min(col_, colSel_) && c <= std::max(col_, colSel_);
+}
+
+QString Grid::textMatrix(int r, int c) const
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        return {};
+    return model_->rows_[size_t(r)].texts.at(c);
+}
+
+void Grid::setTextMatrix(int r, int c, const QString& text)
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols()) {
+        qWarning("Grid::setTextMatrix: cell %d,%d outside a %dx%d grid", r, c, rows(), cols());
+        return;
+    }
+    QString& cell = model_->rows_[size_t(r)].texts[c];
+    if (cell == text)
+        return;
+    cell = text;
+    model_->cellChanged(r, c);
+}
+
+QString Grid::textArray(int index) const
+{
+    if (cols() == 0 || index < 0)
+        return {};
+    return textMatrix(index / cols(), index % cols());
+}
+
+void Grid::setTextArray(int index, const QString& text)
+{
+    if (cols() == 0 || index < 0)
+        return;
+    setTextMatrix(index / cols(), index % cols(), text);
+}
+
+QString Grid::text() const { return textMatrix(row_, col_); }
+
+void Grid::setText(const QString& text) { setTextMatrix(row_, col_, text); }
+
+QVariant Grid::rowData(int r) const
+{
+    if (r < 0 || r >= rows())
+        return {};
+    return model_->rows_[size_t(r)].data;
+}
+
+void Grid::setRowData(int r, const QVariant& v)
+{
+    if (r < 0 || r >= rows())
+        return;
+    model_->rows_[size_t(r)].data = v;
+}
+
+void Grid::setFormatString(const QString& format)
+{
+    const int semi = format.indexOf(QLatin1Char(';'));
+    const QString colPart = semi < 0 ? format : format.left(semi);
+    const QString rowPart = semi < 0 ? QString() : format.mid(semi + 1);
+
+    std::vector<Align> aligns;
+    QStringList heads;
+    if (!colPart.isEmpty() || semi < 0) {
+        for (QString h : colPart.split(QLatin1Char('|'))) {
+            Align a = Align::General;
+            if (h.startsWith(QLatin1Char('<'))) a = Align::Left;
+            else if (h.startsWith(QLatin1Char('^'))) a = Align::Centre;
+            else if (h.startsWith(QLatin1Char('>'))) a = Align::Right;
+            if (a != Align::General)
+                h.remove(0, 1);
+            aligns.push_back(a);
+            heads << h;
+        }
+    }
+    QStringList rowHeads;
+    if (!rowPart.isEmpty()) {
+        for (QString h : rowPart.split(QLatin1Char('|'))) {
+            if (h.startsWith(QLatin1Char('<')) || h.startsWith(QLatin1Char('^')) || h.startsWith(QLatin1Char('>')))
+                h.remove(0, 1);
+            rowHeads << h;
+        }
+    }
+
+    if (!heads.isEmpty())
+        setCols(int(heads.size()));
+    if (rowHeads.size() > rows())
+        setRows(int(rowHeads.size()));
+    if (rows() == 0 && !heads.isEmpty())
+        setRows(1);
+
+    const QFontMetrics fm(font());
+    const int pad = 8;
+    for (int c = 0; c < int(heads.size()); ++c) {
+        model_->align_[size_t(c)] = aligns[size_t(c)];
+        if (rows() > 0)
+            model_->rows_[0].texts[c] = heads[c];
+        setColumnWidth(c, fm.horizontalAdvance(heads[c]) + pad);
+    }
+    if (!rowHeads.isEmpty() && cols() > 0) {
+        int widest = 0;
+        for (int r = 0; r < int(rowHeads.size()); ++r) {
+            if (r == 0 && !heads.isEmpty())
+                continue;   // the corner keeps the first column's header
+            model_->rows_[size_t(r)].texts[0] = rowHeads[r];
+            widest = std::max(widest, fm.horizontalAdvance(rowHeads[r]));
+        }
+        setColumnWidth(0, std::max(columnWidth(0), widest + pad));
+    }
+    format_ = format;
+    emit model_->dataChanged(model_->index(0, 0), model_->index(std::max(0, rows() - 1), std::max(0, cols() - 1)));
+}
+
+QString Grid::formatString() const { return format_; }
+
+int Grid::colWidth(int c) const
+{
+    return c >= 0 && c < cols() ? pixelsToTwips(columnWidth(c)) : 0;
+}
+
+void Grid::setColWidth(int c, int twips)
+{
+    if (c < 0 || c >= cols())
+        return;
+    setColumnWidth(c, twips < 0 ? twipsToPixels(kDefaultColWidthTwips) : twipsToPixels(twips));
+}
+
+int Grid::rowHeight(int r) const
+{
+    return r >= 0 && r < rows() ? pixelsToTwips(QTableView::rowHeight(r)) : 0;
+}
+
+QColor Grid::cellBackColor(int r, int c) const
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        return {};
+    return model_->backColor(r, c);
+}
+
+void Grid::setCellBackColor(int r, int c, const QColor& color)
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        return;
+    model_->styleFor(r, c).back = color;
+    model_->cellChanged(r, c);
+}
+
+QColor Grid::cellForeColor(int r, int c) const
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        return {};
+    return model_->foreColor(r, c);
+}
+
+void Grid::setCellForeColor(int r, int c, const QColor& color)
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        return;
+    model_->styleFor(r, c).fore = color;
+    model_->cellChanged(r, c);
+}
+
+void Grid::setCellBold(int r, int c, bool bold)
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        return;
+    model_->styleFor(r, c).bold = bold;
+    model_->cellChanged(r, c);
+}
+
+bool Grid::cellBold(int r, int c) const
+{
+    if (r < 0 || r >= rows() || c < 0 || c >= cols())
+        return false;
+    const CellStyle* s = model_->style(r, c);
+    return s && s->bold;
+}
+
+int Grid::gridLeft() const { return pixelsToTwips(x()); }
+
+void Grid::setGridLeft(int twips) { move(twipsToPixels(twips), y()); }
+
+int Grid::gridWidth() const { return pixelsToTwips(width()); }
+
+void Grid::setGridWidth(int twips) { resize(twipsToPixels(twips), height()); }
+
+void Grid::sort(int c, SortOrder order)
+{
+    model_->sortBody(c, order);
+    viewport()->update();
+}
+
+void Grid::clearRows()
+{
+    model_->replaceBody({}, {});
+    clampCursor();
+}
+
+void Grid::setAllRows(const std::vector<QStringList>& texts, const std::vector<QVariant>& data)
+{
+    model_->replaceBody(texts, data);
+    clampCursor();
+}
+
+// Mouse and keys move the cursor over the non-fixed cells only.
+void Grid::moveCurrent(int r, int c, bool extend)
+{
+    if (rows() <= fixedRows() || cols() <= fixedCols())
+        return;
+    r = std::clamp(r, fixedRows(), rows() - 1);
+    c = std::clamp(c, fixedCols(), cols() - 1);
+    const int oldRow = row_, oldCol = col_;
+    if (extend) {
+        rowSel_ = r;
+        colSel_ = c;
+    } else {
+        row_ = rowSel_ = r;
+        col_ = colSel_ = c;
+    }
+    if (selection_ == Selection::ByRow)
+        colSel_ = cols() - 1;
+    if (selection_ == Selection::ByColumn)
+        rowSel_ = rows() - 1;
+    viewport()->update();
+    if (row_ != oldRow || col_ != oldCol)
+        emit currentCellChanged(row_, col_);
+}
+
+void Grid::mousePressEvent(QMouseEvent* e)
+{
+    const auto [r, c] = cellAt(e->position().toPoint());
+    setFocus(Qt::MouseFocusReason);
+    emit mousePressed(e->button(), e->modifiers(), r, c);
+    if (r < 0)
+        return;
+    if (e->button() == Qt::LeftButton) {
+        pressed_ = true;
+        pressRow_ = r;
+        pressCol_ = c;
+        if (!model_->isFixed(r, c))
+            moveCurrent(r, c, e->modifiers() & Qt::ShiftModifier);
+    } else if (e->button() == Qt::RightButton) {
+        emit cellRightClicked(r, c);
+        if (r < fixedRows())
+            emit headerRightClicked(c);
+    }
+}
+
+void Grid::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!pressed_ || !(e->buttons() & Qt::LeftButton) || model_->isFixed(pressRow_, pressCol_))
+        return;
+    const QPoint p = e->position().toPoint();
+    int r = rowAt(p.y()), c = columnAt(p.x());
+    if (p.y() < frozenHeight()) {
+        // Dragged above the body: scroll up a row at a time.
+        if (topRow() > fixedRows())
+            setTopRow(topRow() - 1);
+        r = topRow();
+    } else if (r < 0) {
+        r = rowAt(viewport()->height() - 1);
+    }
+    if (c < 0)
+        c = p.x() < 0 ? columnAt(0) : columnAt(viewport()->width() - 1);
+    if (r < 0)
+        r = rows() - 1;
+    if (c < 0)
+        c = cols() - 1;
+    moveCurrent(r, c, true);
+}
+
+void Grid::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !pressed_)
+        return;
+    pressed_ = false;
+    emit cellClicked(pressRow_, pressCol_);
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const auto [r, c] = cellAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && r >= 0) {
+        pressed_ = true;
+        pressRow_ = r;
+        pressCol_ = c;
+        emit cellDoubleClicked(r, c);
+    }
+}
+
+void Grid::keyPressEvent(QKeyEvent* e)
+{
+    emit keyPressed(e->key(), e->modifiers());
+    const bool extend = e->modifiers() & Qt::ShiftModifier;
+    const int r = extend ? rowSel_ : row_;
+    const int c = extend ? colSel_ : col_;
+    const int page = std::max(1, viewport()->height() / std::max(1, QTableView::rowHeight(0)) - 1);
+    int nr = r, nc = c;
+    switch (e->key()) {
+    case Qt::Key_Up: nr = r - 1; break;
+    case Qt::Key_Down: nr = r + 1; break;
+    case Qt::Key_Left: nc = c - 1; break;
+    case Qt::Key_Right: nc = c + 1; break;
+    case Qt::Key_PageUp: nr = r - page; break;
+    case Qt::Key_PageDown: nr = r + page; break;
+    case Qt::Key_Home: nr = fixedRows(); break;
+    case Qt::Key_End: nr = rows() - 1; break;
+    default:
+        e->ignore();
+        return;
+    }
+    moveCurrent(nr, nc, extend);
+    showRow(extend ? rowSel_ : row_, extend ? colSel_ : col_);
+    e->accept();
+}
+
+void Grid::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    viewport()->update();
+}
+
+void Grid::focusOutEvent(QFocusEvent* e)
+{
+    QTableView::focusOutEvent(e);
+    viewport()->update();
+}

@@ -1,0 +1,109 @@
+#include "registration/lateentry.h"
+#include "platform/database.h"
+
+namespace {
+constexpr int kWaitingTeam = -9;
+
+// The first free place of round 1, in match order.
+bool findFreePlace(int competition, int table, int& match, int& opponent)
+{
+    QSqlQuery q = exec("SELECT rencontre, Equipe_1 FROM scores"
+                       " WHERE concours = ? AND tableau = ? AND tour = 1"
+                       " AND Equipe_1 > 0 AND (Equipe_2 = 0 OR Equipe_2 = ?)"
+                       " ORDER BY rencontre LIMIT 1",
+                       {competition, table, kWaitingTeam});
+    if (!q.next())
+        return false;
+    match = q.value(0).toInt();
+    opponent = q.value(1).toInt();
+    return true;
+}
+
+// One above every match number the table uses, in its matches and in its bracket
+// template, so the new match never shares a number with a later round.
+int nextMatchNumber(int competition, int table)
+{
+    const int inScores = scalar("SELECT COALESCE(MAX(rencontre), 0) FROM scores WHERE concours = ? AND tableau = ?",
+                                {competition, table}).toInt();
+    const int inTemplate = scalar("SELECT COALESCE(MAX(rencontre), 0) FROM tirages_zub"
+                                  " WHERE concours = ? AND tableau = ?", {competition, table}).toInt();
+    return std::max(inScores, inTemplate) + 1;
+}
+
+bool teamInRoundOne(int competition, int table, int team)
+{
+    return team > 0
+        && scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1"
+                  " AND (Equipe_1 = ? OR Equipe_2 = ?) LIMIT 1",
+                  {competition, table, team, team}).isValid();
+}
+}
+
+bool TableDrawn(int competition, int table)
+{
+    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 LIMIT 1",
+                  {competition, table}).isValid();
+}
+
+bool TableHasResult(int competition, int table)
+{
+    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ?"
+                  " AND score_1 IS NOT NULL AND score_2 IS NOT NULL"
+                  " AND Equipe_1 <> ? AND Equipe_2 <> ? LIMIT 1",
+                  {competition, table, kWaitingTeam, kWaitingTeam}).isValid();
+}
+
+LateEntryOutcome PreviewLateEntry(int competition, int table, int team)
+{
+    LateEntryOutcome out;
+    if (!TableDrawn(competition, table)) {
+        out.kind = LateEntryKind::NotDrawn;
+        return out;
+    }
+    if (TableHasResult(competition, table)) {
+        out.kind = LateEntryKind::RefusedTableHasResult;
+        return out;
+    }
+    if (teamInRoundOne(competition, table, team)) {
+        out.kind = LateEntryKind::AlreadyInRoundOne;
+        return out;
+    }
+    if (findFreePlace(competition, table, out.match, out.opponent)) {
+        out.kind = LateEntryKind::PlacedInFreePlace;
+        return out;
+    }
+    out.kind = LateEntryKind::NewMatch;
+    out.match = nextMatchNumber(competition, table);
+    return out;
+}
+
+LateEntryOutcome PlaceLateEntry(int competition, int table, int team)
+{
+    Transaction t;
+    const LateEntryOutcome out = PreviewLateEntry(competition, table, team);
+    if (team <= 0 && (out.kind == LateEntryKind::PlacedInFreePlace || out.kind == LateEntryKind::NewMatch))
+        throw DbError(QStringLiteral("late entry without a team number"));
+    switch (out.kind) {
+    case LateEntryKind::PlacedInFreePlace:
+        exec("UPDATE scores SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL, score_reel = 0"
+             " WHERE concours = ? AND tableau = ? AND tour = 1 AND rencontre = ?",
+             {team, competition, table, out.match});
+        break;
+    case LateEntryKind::NewMatch:
+        exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+             " VALUES (?, ?, 1, ?, ?, 0, NULL, NULL)",
+             {competition, table, out.match, team});
+        break;
+    case LateEntryKind::NotDrawn:
+    case LateEntryKind::RefusedTableHasResult:
+    case LateEntryKind::AlreadyInRoundOne:
+        t.commit();
+        return out;
+    }
+    if (table == 1)
+        exec("UPDATE evolution SET principal = 1 WHERE concours = ? AND equipe = ?", {competition, team});
+    else
+        exec("UPDATE evolution SET complement = 1 WHERE concours = ? AND equipe = ?", {competition, team});
+    t.commit();
+    return out;
+}

@@ -1,0 +1,4 @@
+#include "registration/registrationstate.h"
+
+bool gMixedTeamsAllowed = false;
+QPointer<QWidget> gRegistrationForm;

@@ -1,0 +1,102 @@
+#pragma once
+// Registered teams of a competition: reading, saving and deleting one team.
+// Each save or deletion is one transaction; the functions ask nothing: what needs
+// the operator's answer comes back as an outcome, and the caller calls again with
+// the answer.
+#include "registration/lateentry.h"
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+struct TeamPlayer {
+    QString licence, nom, prenom;
+};
+
+// The team as the registration window shows it.
+struct TeamForm {
+    int competition = 0;
+    int team = 0;
+    QString club;
+    QVector<TeamPlayer> players;   // one per slot, as many as the discipline has
+    bool tableA = true;
+    bool tableB = true;
+};
+
+// engage: 1 for table A plus 2 for table B. tableau: "A", else "B", else ".".
+int EngageValue(bool tableA, bool tableB);
+QString TableauValue(bool tableA, bool tableB);
+
+// 0 when the competition has no team.
+int HighestTeamNumber(int competition);
+// The highest team number plus 1 (1 for the first team).
+int NextTeamNumber(int competition);
+// Every distinct team number, ascending.
+QList<int> TeamNumbers(int competition);
+bool TeamExists(int competition, int team);
+// True when a match row of the competition names the team (either table, any round).
+bool TeamHasMatch(int competition, int team);
+bool TeamHasMatchInTable(int competition, int table, int team);
+
+struct StoredTeam {
+    bool exists = false;        // it has equipes rows
+    bool hasEvolution = false;
+    int engage = 0;
+    QString club;
+    QVector<TeamPlayer> players;   // slots 0 .. players-1 (empty texts for a missing slot)
+};
+StoredTeam ReadTeam(int competition, int team, int players);
+
+// The operator's answers to the questions a save may ask.
+struct SaveAnswers {
+    bool newMatchA = false;   // Yes: no free place in round 1 of table A, add a match of its own
+    bool newMatchB = false;   // the same for table B
+};
+
+enum class SaveStatus {
+    Saved,
+    NoCompetition,        // the competition has no row (any more)
+    NoPlayers,            // the discipline gives no player per team
+    NoClub,               // the club is empty
+    InvalidTeamNumber,    // below 1
+    DuplicateLicence,     // a licence held by another player of the competition, or twice in the team
+    TableHasResult,       // table `table` has a result: no late entry (message 83)
+    AskNewMatch,          // table `table` has no free place: ask, then call again with the answer
+    EntryChangeRefused,   // the team plays in table `table` already: it cannot leave it
+};
+
+struct DuplicateLicence {
+    int slot = -1;          // the slot of the form that holds the licence
+    QString licence;
+    QString nom, prenom, societe;
+    int team = 0;           // the team that holds it
+};
+
+struct SaveOutcome {
+    SaveStatus status = SaveStatus::Saved;
+    int table = 0;
+    bool isNew = false;
+    DuplicateLicence duplicate;
+    // The placements made into drawn round-1 tables (NotDrawn when none).
+    LateEntryOutcome placedA, placedB;
+};
+
+// Saves the team: a new one gets its player rows, its evolution row and, when a table
+// it is entered for is drawn, its place in round 1; an existing one has its player
+// rows rewritten, and its evolution row changes only in the field of a table whose
+// entry changed. Licences and the club are stored without surrounding blanks.
+// Never changes the competition's current rounds.
+SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers = {});
+
+// The texts the registration window shows for some outcomes.
+QString DuplicateLicenceText(const DuplicateLicence& d);
+QString EntryChangeRefusedText(int table);
+QString NewMatchQuestionText(int table);
+QString MatchCanStartText(int team, int opponent);
+
+enum class DeleteStatus { Deleted, NoCompetition, NotFound, HasMatch };
+// Deletes the team's player rows and its evolution row in one transaction; refuses a
+// team that a match names (its number would otherwise pass to the next new team).
+DeleteStatus DeleteTeam(int competition, int team);
+QString DeleteTeamQuestionText(int team);
+QString TeamHasMatchText(int team);

@@ -1,0 +1,262 @@
+#include "results/matchentry.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+
+#include <cmath>
+
+bool gScoreTyped = false;
+bool gMissingGridCurrent = false;
+bool gRecordedGridCurrent = false;
+
+namespace {
+
+const char* const kMatchColumns = "tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel";
+
+MatchRow rowFrom(const QSqlQuery& q)
+{
+    MatchRow r;
+    r.table = q.value(0).toInt();
+    r.round = q.value(1).toInt();
+    r.match = q.value(2).toInt();
+    r.team1 = q.value(3).toInt();
+    r.team2 = q.value(4).toInt();
+    r.score1 = q.value(5);
+    r.score2 = q.value(6);
+    r.typed = q.value(7).toBool();
+    return r;
+}
+
+std::optional<MatchRow> firstRow(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = exec(sql, values);
+    if (!q.next())
+        return std::nullopt;
+    return rowFrom(q);
+}
+
+// The figure of a stored score (16-bit, -3 to 13 in a result).
+bool readWhole(const QString& text, int& value)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < -32768 || v > 32767)
+        return false;
+    value = int(v);
+    return true;
+}
+
+bool isLoserFigure(int v) { return v >= -3 && v <= 12; }
+
+} // namespace
+
+std::optional<MatchRow> ReadMatch(int competition, int table, int match)
+{
+    return firstRow(QStringLiteral("SELECT %1 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ? LIMIT 1")
+                        .arg(QLatin1String(kMatchColumns)),
+                    {competition, table, match});
+}
+
+std::optional<MatchRow> FindTeamMatch(int competition, int team)
+{
+    if (competition <= 0 || team <= 0)
+        return std::nullopt;
+    for (int table : {1, 2}) {
+        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY scores_Equipes WHERE concours = ? AND tableau = ?"
+                                             " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 IS NULL AND score_2 IS NULL"
+                                             " UNION ALL SELECT %1 FROM scores INDEXED BY scores_Equipe2 WHERE concours = ?"
+                                             " AND tableau = ?"
+                                             " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 IS NULL"
+                                             " AND score_2 IS NULL) ORDER BY tour LIMIT 1")
+                                  .arg(QLatin1String(kMatchColumns)),
+                              {competition, table, team, competition, table, team}))
+            return r;
+    }
+    for (int table : {2, 1}) {
+        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY scores_Equipes WHERE concours = ? AND tableau = ?"
+                                             " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 <> -9 AND score_2 <> -9"
+                                             " UNION ALL SELECT %1 FROM scores INDEXED BY scores_Equipe2 WHERE concours = ?"
+                                             " AND tableau = ?"
+                                             " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 <> -9 AND score_2 <> -9)"
+                                             " ORDER BY tour DESC LIMIT 1")
+                                  .arg(QLatin1String(kMatchColumns)),
+                              {competition, table, team, competition, table, team}))
+            return r;
+    }
+    return std::nullopt;
+}
+
+int SpecialResultCode(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString word = msg(43 + i).trimmed();
+        if (!word.isEmpty() && t.compare(word, Qt::CaseInsensitive) == 0)
+            return -(i + 1);
+    }
+    return 0;
+}
+
+FigureKind ClassifyFigure(const QString& text, int* value)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (t.isEmpty() || !ok || !std::isfinite(d))
+        return FigureKind::NotANumber;
+    int v = 0;
+    if (!readWhole(t, v))
+        return FigureKind::Invalid;
+    if (value)
+        *value = v;
+    if (v >= 13)
+        return FigureKind::WinnerFigure;
+    return isLoserFigure(v) ? FigureKind::LoserFigure : FigureKind::Invalid;
+}
+
+ResultSaveOutcome ResolveMatch(const SaveRequest& request)
+{
+    ResultSaveOutcome out;
+    if (!CompetitionExists(request.competition)) {
+        out.status = ResultSaveStatus::NoCompetition;
+        out.text = msg(91);
+        return out;
+    }
+    std::optional<MatchRow> row;
+    if (request.table > 0 && request.match > 0) {
+        row = ReadMatch(request.competition, request.table, request.match);
+        if (row && (row->team1 != request.team1 || row->team2 != request.team2))
+            row.reset();
+    } else {
+        const int order[2] = {request.from == SaveFrom::Score1 ? 2 : 1, request.from == SaveFrom::Score1 ? 1 : 2};
+        for (int table : order) {
+            auto r = firstRow(QStringLiteral("SELECT %1 FROM scores INDEXED BY scores_Equipes WHERE concours = ?"
+                                             " AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ? LIMIT 1")
+                                  .arg(QLatin1String(kMatchColumns)),
+                              {request.competition, table, request.team1, request.team2});
+            if (!r)
+                continue;
+            if (row) {
+                out.status = ResultSaveStatus::AmbiguousPair;
+                out.text = QStringLiteral("Ces deux équipes se rencontrent dans les deux tableaux : appelez la "
+                                          "rencontre par le numéro d'une équipe ou depuis la liste des rencontres.");
+                return out;
+            }
+            row = r;
+        }
+    }
+    if (!row) {
+        out.status = ResultSaveStatus::NoMatch;
+        out.text = msg(49);
+        return out;
+    }
+    out.row = *row;
+    if (!row->isRealMatch()) {
+        out.status = ResultSaveStatus::NotRealMatch;
+        out.text = QStringLiteral("Cette rencontre n'oppose pas deux équipes : aucun résultat ne peut y être saisi.");
+        return out;
+    }
+    out.correction = row->hasResult() ? 1 : 0;
+    out.status = ResultSaveStatus::Saved;
+    return out;
+}
+
+ResultSaveOutcome SaveMatchResult(const SaveRequest& request)
+{
+    ResultSaveOutcome out = ResolveMatch(request);
+    if (out.status != ResultSaveStatus::Saved)
+        return out;
+
+    int s1 = 0, s2 = 0;
+    const bool figuresRead = readWhole(request.score1, s1) && readWhole(request.score2, s2);
+    if (!figuresRead || !((s1 == 13 && isLoserFigure(s2)) || (s2 == 13 && isLoserFigure(s1)))) {
+        out.status = ResultSaveStatus::InvalidFigures;
+        out.text = QStringLiteral("Le résultat doit opposer 13 points à un score de 0 à 12 ou à un résultat spécial.");
+        return out;
+    }
+    const MatchRow& row = out.row;
+    out.winner = s2 >= s1 ? row.team2 : row.team1;
+    out.loser = out.winner == row.team2 ? row.team1 : row.team2;
+
+    // The progression works on the current competition's cached state.
+    if (gCurrentCompetition != request.competition) {
+        int number = request.competition;
+        LoadCompetition(number);
+    }
+    if (gZub && request.tableB == TableBAnswer::NotAsked
+        && ResultNeedsTableBQuestion(request.competition, row.round, row.table, out.loser, out.correction)) {
+        out.status = ResultSaveStatus::AskTableB;
+        out.text = TableBQuestionText();
+        return out;
+    }
+
+    try {
+        Transaction t;
+        exec("UPDATE scores SET score_reel = ?, score_1 = ?, score_2 = ?"
+             " WHERE concours = ? AND tableau = ? AND rencontre = ?",
+             {request.typed ? 1 : 0, s1, s2, request.competition, row.table, row.match});
+        if (gZub)
+            ProcessMatchResult(request.competition, row.round, row.table, row.match, out.winner, out.loser,
+                               out.correction, request.tableB);
+        t.commit();
+    } catch (const TableBQuestionNeeded&) {
+        out.status = ResultSaveStatus::AskTableB;
+        out.text = TableBQuestionText();
+        return out;
+    } catch (const DbError& e) {
+        out.status = ResultSaveStatus::Failed;
+        out.text = QStringLiteral("Le résultat n'a pas été enregistré.\r\n%1").arg(e.text());
+        return out;
+    }
+    out.status = ResultSaveStatus::Saved;
+    return out;
+}
+
+int RemainingMatches(int competition, int table, int round)
+{
+    if (round > 0)
+        return scalar("SELECT count(*) FROM scores INDEXED BY scores_pending WHERE concours = ? AND tableau = ?"
+                      " AND tour = ?"
+                      " AND score_1 IS NULL AND Equipe_2 > 0",
+                      {competition, table, round}).toInt();
+    return scalar("SELECT count(*) FROM scores INDEXED BY scores_pending WHERE concours = ? AND tableau = ?"
+                  " AND score_1 IS NULL AND Equipe_2 > 0",
+                  {competition, table}).toInt();
+}
+
+QString RemainingMatchesText(int competition, int table, int round)
+{
+    const int n = RemainingMatches(competition, table, round);
+    return QStringLiteral(" ") + msg(109) + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" ")
+         + (n > 1 ? msg(4) : msg(108));
+}
+
+CompetitionHeader ReadCompetitionHeader(int competition)
+{
+    CompetitionHeader h;
+    QSqlQuery q = exec("SELECT date, type, categorie, abc, lieu FROM concours WHERE concours = ?", {competition});
+    if (!q.next())
+        return h;
+    h.found = true;
+    h.date = FormatDate(DateFromStorage(q.value(0)));
+    h.type = q.value(1).toString().mid(3).trimmed();
+    h.category = q.value(2).toString();
+    const int tables = q.value(3).toInt();
+    if (tables == 1)
+        h.category += QStringLiteral(" A");
+    else if (tables == 2)
+        h.category += QStringLiteral(" AB");
+    h.place = q.value(4).toString();
+    return h;
+}
+
+QList<int> ResultEntryCompetitionNumbers()
+{
+    QList<int> numbers;
+    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY rowid");
+    while (q.next())
+        numbers << q.value(0).toInt();
+    return numbers;
+}

@@ -1,0 +1,329 @@
+#include "results/progression.h"
+
+#include "core/state.h"
+#include "draws/bracket.h"
+#include "registration/lateentry.h"
+
+namespace {
+
+int& roundCountOf(int table) { return table == 1 ? gRoundCountA : gRoundCountB; }
+
+// Puts the cached rounds back when the action rolls back.
+void keepCachedRoundsOnRollback()
+{
+    const int a = gRoundA, b = gRoundB, ca = gRoundCountA, cb = gRoundCountB;
+    Transaction::onRollback([a, b, ca, cb] {
+        gRoundA = a;
+        gRoundB = b;
+        gRoundCountA = ca;
+        gRoundCountB = cb;
+    });
+}
+
+void setCurrentRound(int competition, int table, int round)
+{
+    if (table == 1) {
+        exec("UPDATE concours SET tourpri = ? WHERE concours = ?", {round, competition});
+        gRoundA = round;
+    } else {
+        exec("UPDATE concours SET tourcom = ? WHERE concours = ?", {round, competition});
+        gRoundB = round;
+    }
+}
+
+// A waiting place of table B's round 1 that no table-A loser has filled by the
+// table's first result can never be filled any more: it becomes a bye.
+void turnWaitingPlacesIntoByes(int competition)
+{
+    exec("UPDATE scores INDEXED BY scores_EquipeKey2 SET Equipe_2 = 0, score_1 = NULL, score_2 = NULL"
+         " WHERE concours = ? AND tableau = 2 AND tour = 1 AND Equipe_2 = -9 AND Equipe_1 > 0",
+         {competition});
+}
+
+// After a table's first result, the teams with a bye in that round move on.
+void advanceByes(int competition, int table, int round)
+{
+    struct Bye { int match; int team; };
+    std::vector<Bye> byes;
+    QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
+                       " WHERE concours = ? AND tableau = ? AND tour = ? AND (Equipe_1 = 0 OR Equipe_2 = 0)"
+                       " ORDER BY rencontre",
+                       {competition, table, round});
+    while (q.next()) {
+        const int e1 = q.value(1).toInt();
+        const int team = e1 == 0 ? q.value(2).toInt() : e1;
+        if (team > 0)
+            byes.push_back({q.value(0).toInt(), team});
+    }
+    for (const Bye& b : byes) {
+        const bool placed = scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ?"
+                                   " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ?"
+                                   " AND Equipe_2 = ? LIMIT 1",
+                                   {competition, table, round + 1, b.team, competition, table, round + 1, b.team})
+                                .isValid();
+        if (!placed)
+            AdvanceWinner(competition, table, b.match, b.team);
+    }
+}
+
+void exchangeProgress(int competition, int winner, int loser, bool principal, bool complement)
+{
+    QSqlQuery q = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ? AND equipe IN (?, ?)",
+                       {competition, winner, loser});
+    int wp = 0, wc = 0, lp = 0, lc = 0;
+    bool haveW = false, haveL = false;
+    while (q.next()) {
+        if (q.value(0).toInt() == winner) {
+            haveW = true;
+            wp = q.value(1).toInt();
+            wc = q.value(2).toInt();
+        } else {
+            haveL = true;
+            lp = q.value(1).toInt();
+            lc = q.value(2).toInt();
+        }
+    }
+    if (!haveW || !haveL)
+        return;
+    if (principal) {
+        exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {lp, competition, winner});
+        exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {wp, competition, loser});
+    }
+    if (complement) {
+        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {lc, competition, winner});
+        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {wc, competition, loser});
+    }
+}
+
+} // namespace
+
+QString TableBQuestionText()
+{
+    return QStringLiteral("Le lancement du tableau B a déjà été effectué.\r\n"
+                          "Aucun résultat n'a encore été enregistré\r\n"
+                          "Voulez-vous y inscrire le perdant de cette rencontre");
+}
+
+int CountFinishedMatches(int competition, int table, int round)
+{
+    return scalar("SELECT count(*) FROM (SELECT 1 FROM scores INDEXED BY scores_counted"
+                  " WHERE concours = ? AND tableau = ? AND tour = ?"
+                  " AND score_1 > 0 AND score_2 > 0 AND Equipe_1 > 0 AND Equipe_2 > 0 LIMIT 2)",
+                  {competition, table, round}).toInt();
+}
+
+bool TableBBegun(int competition)
+{
+    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = 2"
+                  " AND score_1 IS NOT NULL AND score_2 IS NOT NULL AND Equipe_1 <> -9 AND Equipe_2 <> -9 LIMIT 1",
+                  {competition}).isValid();
+}
+
+bool StandsInTableBRoundOne(int competition, int team)
+{
+    return team > 0
+        && scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = 2 AND tour = 1 AND Equipe_1 = ?"
+                  " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = 2 AND tour = 1 AND Equipe_2 = ?"
+                  " LIMIT 1",
+                  {competition, team, competition, team}).isValid();
+}
+
+bool TableBQuestionApplies(int competition, int loser)
+{
+    return loser > 0 && !TableBBegun(competition) && TableDrawn(competition, 2)
+        && !StandsInTableBRoundOne(competition, loser);
+}
+
+bool ResultNeedsTableBQuestion(int competition, int round, int table, int loser, int correction)
+{
+    if (table != 1 || correction == 1)
+        return false;
+    int count = gRoundCountA;
+    if (count == 0)
+        count = int(ComputeTableRounds(competition, 1, false).size());
+    if (round >= count - 1)
+        return false;
+    return TableBQuestionApplies(competition, loser);
+}
+
+void SendLoserToTableB(int competition, int loser, TableBAnswer answer)
+{
+    if (loser <= 0 || TableBBegun(competition) || StandsInTableBRoundOne(competition, loser))
+        return;
+    Transaction t;
+    if (!TableDrawn(competition, 2)) {
+        // A team that already takes part in table B keeps its place.
+        exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe = ? AND complement < 1",
+             {competition, loser});
+        t.commit();
+        return;
+    }
+    switch (answer) {
+    case TableBAnswer::NotAsked:
+        throw TableBQuestionNeeded();
+    case TableBAnswer::No:
+        exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe = ?", {competition, loser});
+        break;
+    case TableBAnswer::Yes: {
+        const LateEntryOutcome out = PlaceLateEntry(competition, 2, loser);
+        if (out.kind != LateEntryKind::PlacedInFreePlace && out.kind != LateEntryKind::NewMatch)
+            throw ProgressionError(QStringLiteral("Le perdant n'a pas pu être inscrit au tableau B."));
+        break;
+    }
+    }
+    t.commit();
+}
+
+void CorrectEnteredResult(int competition, int table, int round, int winner, int loser)
+{
+    Transaction t;
+    std::vector<std::pair<qint64, int>> sides;   // row, side (1 or 2) holding the loser
+    QSqlQuery q = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY scores_Equipes"
+                       " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND tour > ?"
+                       " UNION ALL SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY scores_Equipe2"
+                       " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? AND tour > ?",
+                       {competition, table, loser, round, competition, table, loser, round});
+    while (q.next())
+        sides.push_back({q.value(0).toLongLong(), q.value(1).toInt() == loser ? 1 : 2});
+    if (sides.empty()) {
+        // The previous winner stays the winner (or the match is the final).
+        t.commit();
+        return;
+    }
+    for (const auto& [row, side] : sides) {
+        if (side == 1)
+            exec("UPDATE scores SET Equipe_1 = ? WHERE rowid = ?", {winner, row});
+        else
+            exec("UPDATE scores SET Equipe_2 = ? WHERE rowid = ?", {winner, row});
+    }
+    if (table == 1) {
+        if (!TableBBegun(competition)) {
+            // Losers enter table B in its round 1: the new loser takes the old one's place.
+            exec("UPDATE scores SET"
+                 " Equipe_1 = CASE WHEN Equipe_1 = ? THEN ? WHEN Equipe_1 = ? THEN ? ELSE Equipe_1 END,"
+                 " Equipe_2 = CASE WHEN Equipe_2 = ? THEN ? WHEN Equipe_2 = ? THEN ? ELSE Equipe_2 END"
+                 " WHERE concours = ? AND tableau = 2 AND tour = 1 AND (Equipe_1 IN (?, ?) OR Equipe_2 IN (?, ?))",
+                 {winner, loser, loser, winner, winner, loser, loser, winner, competition, winner, loser, winner,
+                  loser});
+            exchangeProgress(competition, winner, loser, true, true);
+        } else {
+            exchangeProgress(competition, winner, loser, true, false);
+        }
+    } else {
+        exchangeProgress(competition, winner, loser, false, true);
+    }
+    t.commit();
+}
+
+void AdvanceWinner(int competition, int table, int match, int team)
+{
+    if (team <= 0)
+        throw ProgressionError(QStringLiteral("Seule une équipe réelle peut passer au tour suivant."));
+    Transaction t;
+    const int bound = roundCountOf(table) > 0 ? roundCountOf(table) : 64;
+    int from = match;
+    int reached = 0;
+    for (int step = 0;; ++step) {
+        if (step >= bound)
+            throw ProgressionError(QStringLiteral("La suite du tableau ne se termine pas (rencontre %1).").arg(match));
+        QSqlQuery tq = exec("SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
+                            " WHERE concours = ? AND tableau = ? AND Equipe_1 = ?"
+                            " UNION ALL SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
+                            " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? LIMIT 1",
+                            {competition, table, from, competition, table, from});
+        if (!tq.next())
+            throw ProgressionError(
+                QStringLiteral("La suite de la rencontre %1 manque dans le tableau.").arg(from));
+        const int next = tq.value(0).toInt();
+        const int nextRound = tq.value(1).toInt();
+        const bool byeSide = tq.value(2).toInt() == 0 || tq.value(3).toInt() == 0;
+        reached = nextRound;
+
+        QSqlQuery sq = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ?"
+                            " AND rencontre = ? LIMIT 1",
+                            {competition, table, next});
+        if (!sq.next()) {
+            if (!byeSide) {
+                exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     {competition, table, nextRound, next, team, WaitingTeam, WaitingTeam, WaitingTeam});
+                break;
+            }
+            exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+                 " VALUES (?, ?, ?, ?, ?, 0, NULL, NULL)",
+                 {competition, table, nextRound, next, team});
+            from = next;
+            continue;
+        }
+        const qint64 row = sq.value(0).toLongLong();
+        const int e1 = sq.value(1).toInt();
+        const int e2 = sq.value(2).toInt();
+        if (e1 == team || e2 == team) {
+            // Already there (a bye team moved on before): go on only through its bye.
+            if (e2 == 0 && byeSide) {
+                from = next;
+                continue;
+            }
+            break;
+        }
+        if (e2 == WaitingTeam && e1 > 0 && !byeSide) {
+            exec("UPDATE scores SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL WHERE rowid = ?", {team, row});
+            break;
+        }
+        throw ProgressionError(QStringLiteral("La rencontre %1 est déjà complète : l'équipe %2 ne peut pas y entrer.")
+                                   .arg(next)
+                                   .arg(team));
+    }
+    if (table == 1)
+        exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {reached, competition, team});
+    else if (table == 2)
+        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {reached, competition, team});
+    t.commit();
+}
+
+void ProcessMatchResult(int competition, int round, int table, int match, int winner, int loser, int correction,
+                        TableBAnswer answer)
+{
+    if (table != 1 && table != 2)
+        return;
+    Transaction t;
+    keepCachedRoundsOnRollback();
+    if (table == 1 && correction == 1) {
+        CorrectEnteredResult(competition, table, round, winner, loser);
+        t.commit();
+        return;
+    }
+    bool firstResult = false;
+    if (roundCountOf(table) == 0) {
+        if (table == 2)
+            turnWaitingPlacesIntoByes(competition);
+        const BracketResult built = BuildBracketTemplate(competition, table, 2, true);
+        if (built.status != BracketStatus::Built)
+            throw ProgressionError(QStringLiteral("La suite du tableau ne peut pas être construite : "
+                                                  "le tour 1 ne correspond pas au nombre d'équipes."));
+        roundCountOf(table) = built.roundCount;
+        firstResult = true;
+    }
+    if (round >= roundCountOf(table) - 1) {
+        t.commit();
+        return;   // the final
+    }
+    if (table == 2 && correction == 1) {
+        CorrectEnteredResult(competition, table, round, winner, loser);
+        t.commit();
+        return;
+    }
+    // The first counted result of a round makes it the current round; a result
+    // that is not counted itself (13-0, a special result) leaves the round as it is.
+    const bool counted = scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ?"
+                                " AND score_1 > 0 AND score_2 > 0 LIMIT 1",
+                                {competition, table, match}).isValid();
+    if (counted && CountFinishedMatches(competition, table, round) == 1)
+        setCurrentRound(competition, table, round);
+    AdvanceWinner(competition, table, match, winner);
+    if (firstResult)
+        advanceByes(competition, table, round);
+    if (table == 1)
+        SendLoserToTableB(competition, loser, answer);
+    t.commit();
+}

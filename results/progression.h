@@ -1,0 +1,71 @@
+#pragma once
+// The knock-out progression that one stored result drives: the table's round
+// structure and bracket template at its first result, the current round, the
+// winner's advance through the template, the byes moved on, the table-A loser
+// sent towards table B, and the repair after a re-entered result.
+//
+// Everything here runs inside the caller's Transaction (each function opens one
+// that joins it), works on the current competition's cached state and touches no
+// widget. A question to the operator is never asked here: the caller passes the
+// answer in, or gets TableBQuestionNeeded thrown before anything is kept.
+#include "platform/database.h"
+
+#include <QString>
+#include <exception>
+
+// A second qualifier still to come (Equipe_2 and both scores).
+constexpr int WaitingTeam = -9;
+
+// The operator's answer to the table-B question for this result.
+enum class TableBAnswer { NotAsked, Yes, No };
+
+// The bracket cannot carry the result on (template row missing, next match
+// already holding other teams, a structure that does not fit round 1). The
+// caller's transaction rolls back.
+class ProgressionError : public DbError {
+public:
+    explicit ProgressionError(const QString& what) : DbError(what) {}
+};
+
+// Thrown when the loser of a table-A result must be offered to table B and the
+// caller has not asked yet. The caller rolls back, asks, and saves again.
+class TableBQuestionNeeded : public std::exception {
+public:
+    const char* what() const noexcept override { return "table B question needed"; }
+};
+
+// The three lines of the table-B question.
+QString TableBQuestionText();
+
+// Counted results of a round of a table: both scores above 0 and two real teams.
+// Only tells 0, 1 or "2 or more" apart (returns at most 2).
+int CountFinishedMatches(int competition, int table, int round);
+
+// True when a table-B match, in any round, holds a result (waiting places aside).
+bool TableBBegun(int competition);
+// True when the team stands in a round-1 match of table B.
+bool StandsInTableBRoundOne(int competition, int team);
+
+// True when SendLoserToTableB would ask the operator about this loser now:
+// table B drawn, not begun, and the loser not standing in its round 1. Reads only.
+bool TableBQuestionApplies(int competition, int loser);
+// True when processing this table-A result would reach the loser step with the
+// question to ask (not a correction, not the final). Reads only.
+bool ResultNeedsTableBQuestion(int competition, int round, int table, int loser, int correction);
+
+// Table A only. Not drawn: the loser becomes a table-B candidate (-1) unless it
+// already takes part; drawn and not begun: Yes places it into round 1 (a free
+// place or a new match), No makes it a candidate; begun: nothing changes.
+void SendLoserToTableB(int competition, int loser, TableBAnswer answer);
+
+// The repair after a re-entered result whose winner changed.
+void CorrectEnteredResult(int competition, int table, int round, int winner, int loser);
+
+// Moves the team out of the match it won (or its bye) into its next match of the
+// template, passing straight through byes, and records the round reached.
+void AdvanceWinner(int competition, int table, int match, int team);
+
+// Precondition: the match row already holds the new scores. competition must be
+// the current competition (its cached state is read and updated).
+void ProcessMatchResult(int competition, int round, int table, int match, int winner, int loser,
+                        int correction, TableBAnswer answer = TableBAnswer::NotAsked);

@@ -1,0 +1,602 @@
+#include "results/resultentrywindow.h"
+
+#include "core/messages.h"
+#include "core/resizeform.h"
+#include "core/state.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+constexpr int kInnerWidth = 5220;
+constexpr int kInnerHeight = 3990;
+
+bool isValidateKey(const QKeyEvent* k)
+{
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Right;
+}
+
+// The team number a team box holds, 0 when it holds none.
+int teamNumber(const QLineEdit* box)
+{
+    bool ok = false;
+    const int n = box->text().trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+bool holdsNumber(const QLineEdit* box) { return ClassifyFigure(box->text()) != FigureKind::NotANumber; }
+
+QString tableName(int table) { return table == 1 ? msg(46) : msg(47); }
+
+QLabel* makeLabel(QWidget* parent, const char* name, int l, int t, int w, int h, bool bold)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    setTwipsGeometry(label, l, t, w, h);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(bold);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, bold ? QApplication::palette().color(QPalette::HighlightedText)
+                                          : QApplication::palette().color(QPalette::ToolTipBase));
+    label->setPalette(p);
+    return label;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name, int l, int t, int w, int h)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    setTwipsGeometry(box, l, t, w, h);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSize(12);
+    box->setFont(f);
+    return box;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, int l, int t, int w, int h)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    setTwipsGeometry(b, l, t, w, h);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void setWhite(QLineEdit* box)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    box->setPalette(p);
+}
+
+// Runs a block with a flag set, and clears it on every way out.
+struct FlagGuard {
+    bool& flag;
+    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
+    ~FlagGuard() { flag = false; }
+};
+
+} // namespace
+
+void TranslateResultEntry(QWidget* window)
+{
+    window->setWindowTitle(msg(23));
+    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label1")))
+        l->setText(msg(1));
+    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label4"))) {
+        QString first = msg(24);
+        if (first.size() < 22)
+            first += QString(22 - first.size(), QLatin1Char(' '));
+        l->setText(first + QStringLiteral("-") + msg(25));
+    }
+    if (auto* b = window->findChild<QPushButton*>(QStringLiteral("hit")))
+        b->setToolTip(msg(33));
+    if (auto* b = window->findChild<QPushButton*>(QStringLiteral("manquants")))
+        b->setToolTip(msg(26));
+    if (auto* b = window->findChild<QPushButton*>(QStringLiteral("VALIDATION")))
+        b->setToolTip(msg(27));
+    gScoreTyped = false;
+}
+
+ResultEntryWindow* ResultEntryWindow::create()
+{
+    if (ResultEntryCompetitionNumbers().isEmpty()) {
+        showWindow(QStringLiteral("Econcours"));
+        return nullptr;
+    }
+    return new ResultEntryWindow();
+}
+
+ResultEntryWindow::ResultEntryWindow() : WorkWindow(QStringLiteral("EResultats"))
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    buildControls();
+    initResultEntry();
+}
+
+void ResultEntryWindow::buildControls()
+{
+    setTwipsGeometry(this, 0, 0, kInnerWidth, kInnerHeight);
+
+    Label1 = makeLabel(this, "Label1", 360, 120, 1575, 375, true);
+    listconcours = new QComboBox(this);
+    listconcours->setObjectName(QStringLiteral("listconcours"));
+    listconcours->setEditable(true);
+    listconcours->setInsertPolicy(QComboBox::NoInsert);
+    setTwipsGeometry(listconcours, 2040, 0, 1575, 555);
+    {
+        QFont f(QStringLiteral("MS Sans Serif"));
+        f.setPointSize(18);
+        listconcours->setFont(f);
+        QPalette p = listconcours->palette();
+        p.setColor(QPalette::Text, Qt::red);
+        listconcours->setPalette(p);
+    }
+    datet = makeLabel(this, "datet", 3720, 0, 1575, 240, false);
+    datet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    typet = makeLabel(this, "typet", 3600, 240, 1575, 240, false);
+    typet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    categorie = makeLabel(this, "categorie", 480, 360, 1695, 240, false);
+    lieut = makeLabel(this, "lieut", 1320, 555, 3855, 255, false);
+    lieut->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2 = makeLabel(this, "Label2", 150, 1080, 2175, 390, true);
+    tour_P1 = makeLabel(this, "tour_P1", 2280, 1080, 2175, 390, true);
+    Label3 = makeLabel(this, "Label3", 120, 1560, 2175, 510, true);
+    tour_c1 = makeLabel(this, "tour_c1", 2280, 1440, 2175, 510, true);
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    setTwipsGeometry(Line1, 120, 2040, 5640, 30);
+    Label5 = makeLabel(this, "Label5", 240, 2040, 2655, 375, true);
+    Label4 = makeLabel(this, "Label4", 120, 2640, 4215, 255, true);
+    Equipe1 = makeBox(this, "Equipe1", 120, 2880, 1215, 495);
+    Equipe2 = makeBox(this, "Equipe2", 1680, 2880, 1215, 495);
+    Score1 = makeBox(this, "Score1", 3000, 2880, 735, 495);
+    Score2 = makeBox(this, "Score2", 3840, 2880, 735, 495);
+    hit = makeButton(this, "hit", 2520, 3480, 615, 495);
+    hit->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    manquants = makeButton(this, "manquants", 3240, 3480, 615, 495);
+    manquants->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    VALIDATION = makeButton(this, "VALIDATION", 3960, 3480, 615, 495);
+    VALIDATION->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    voirb = makeButton(this, "voirb", 4560, 3480, 495, 495);
+    voirb->setText(QStringLiteral("B"));
+    voirb->setStyleSheet(QStringLiteral("background-color: #FF8000;"));
+    voirb->setToolTip(QStringLiteral("inscrits B"));
+
+    setTabOrder(listconcours, Equipe1);
+    setTabOrder(Equipe1, Equipe2);
+    setTabOrder(Equipe2, Score1);
+    setTabOrder(Score1, Score2);
+
+    for (QObject* o : {static_cast<QObject*>(listconcours), static_cast<QObject*>(Equipe1),
+                       static_cast<QObject*>(Equipe2), static_cast<QObject*>(Score1),
+                       static_cast<QObject*>(Score2)})
+        o->installEventFilter(this);
+    if (listconcours->lineEdit())
+        listconcours->lineEdit()->installEventFilter(this);
+
+    connect(Equipe1, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
+    connect(Equipe2, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
+    connect(hit, &QPushButton::clicked, this, [] { showWindow(QStringLiteral("palmares")); });
+    connect(manquants, &QPushButton::clicked, this, [] {
+        gMissingGridCurrent = false;
+        showWindow(QStringLiteral("manqres"));
+    });
+    connect(VALIDATION, &QPushButton::clicked, this, [] {
+        gRecordedGridCurrent = false;
+        showWindow(QStringLiteral("valresu"));
+    });
+    connect(voirb, &QPushButton::clicked, this, [this] { showTableBWindow(); });
+}
+
+void ResultEntryWindow::showHeader(const CompetitionHeader& h)
+{
+    datet->setText(h.date);
+    typet->setText(h.type);
+    categorie->setText(h.category);
+    lieut->setText(h.place);
+}
+
+void ResultEntryWindow::initResultEntry()
+{
+    TranslateResultEntry(this);
+    Label5->hide();
+    if (gCurrentCompetition == 0) {
+        int number = 0;
+        LoadCompetition(number);
+    }
+    competition_ = gCurrentCompetition;
+    listconcours->clear();
+    for (int n : ResultEntryCompetitionNumbers())
+        listconcours->addItem(ZeroPad(n, 6), n);
+    const CompetitionHeader h = ReadCompetitionHeader(competition_);
+    if (h.found) {
+        showHeader(h);
+        int number = competition_;
+        LoadCompetition(number);
+    }
+    listconcours->setEditText(ZeroPad(competition_, 6));
+
+    if (gRoundA > 0) {
+        Label2->setText(msg(15));
+        tour_P1->setText(RemainingMatchesText(competition_, 1));
+    }
+    Label3->clear();
+    tour_c1->clear();
+    if (gTables > 1 && gRoundB > 0) {
+        Label3->setText(msg(16));
+        tour_c1->setText(RemainingMatchesText(competition_, 2));
+    }
+    clearEntryBoxes();
+    Equipe2->setReadOnly(true);
+    placeWindow();
+}
+
+void ResultEntryWindow::placeWindow()
+{
+    int left = 1500;
+    if (QWidget* main = findWindow(QStringLiteral("Varlune"))) {
+        const QRect m = twipsGeometry(main);
+        left += m.width() / 2 + m.left();
+    }
+    const int top = std::max(0, (screenHeightTwips() - kInnerHeight) / 2);
+    move(twipsToPixels(left), twipsToPixels(top));
+}
+
+void ResultEntryWindow::clearEntryBoxes()
+{
+    for (QLineEdit* b : {Equipe1, Equipe2, Score1, Score2})
+        b->clear();
+    setWhite(Equipe1);
+    setWhite(Equipe2);
+    shownTable_ = shownMatch_ = 0;
+}
+
+void ResultEntryWindow::setEntryBoxesReadOnly(bool readOnly)
+{
+    for (QLineEdit* b : {Equipe1, Equipe2, Score1, Score2})
+        b->setReadOnly(readOnly);
+}
+
+void ResultEntryWindow::dropShownMatch() { shownTable_ = shownMatch_ = 0; }
+
+void ResultEntryWindow::selectEntryCompetition()
+{
+    Label5->hide();
+    for (const char* name : {"manqres", "valresu", "TableauB"})
+        hideWindow(QLatin1String(name));
+    bool ok = false;
+    const int number = listconcours->currentText().trimmed().toInt(&ok);
+    if (!ok || number <= 0) {
+        listconcours->setEditText(QString());
+        return;
+    }
+    const CompetitionHeader h = ReadCompetitionHeader(number);
+    if (h.found) {
+        showHeader(h);
+        int n = number;
+        LoadCompetition(n);
+        competition_ = number;
+        setEntryBoxesReadOnly(false);
+        listconcours->setEditText(ZeroPad(number, 6));
+        if (gRoundA > 0) {
+            Label2->setText(msg(15));
+            tour_P1->setText(RemainingMatchesText(competition_, 1));
+        } else {
+            Label2->clear();
+            tour_P1->clear();
+        }
+        if (!(gTables > 1 && gRoundB > 0)) {
+            Label3->hide();
+            tour_c1->hide();
+        } else {
+            Label3->show();
+            tour_c1->show();
+            Label3->setText(msg(16));
+            tour_c1->setText(RemainingMatchesText(competition_, 2, gRoundB));
+        }
+    } else {
+        messageBox(msg(91), Buttons::Ok, Icon::None, applicationTitle());
+        raise();
+        setEntryBoxesReadOnly(true);
+        listconcours->setEditText(QString());
+        showHeader(CompetitionHeader{});
+    }
+    clearEntryBoxes();
+}
+
+bool ResultEntryWindow::showMatch(int table, int match)
+{
+    const auto row = ReadMatch(competition_, table, match);
+    if (!row)
+        return false;
+    Label5->setText(tableName(row->table));
+    Equipe1->setText(QString::number(row->team1));
+    Equipe2->setText(QString::number(row->team2));
+    if (row->typed && !row->score1.isNull()) {
+        Score1->setText(QString::number(row->score1.toInt()));
+        Score2->setText(row->score2.isNull() ? QString() : QString::number(row->score2.toInt()));
+    } else {
+        Score1->clear();
+        Score2->clear();
+    }
+    shownTable_ = row->table;
+    shownMatch_ = row->match;
+    Label5->show();
+    return true;
+}
+
+void ResultEntryWindow::findTeamMatch()
+{
+    const int team = teamNumber(Equipe1);
+    if (team == 0) {
+        Equipe1->clear();
+        dropShownMatch();
+        return;
+    }
+    const auto row = FindTeamMatch(competition_, team);
+    if (!row) {
+        messageBox(msg(49), Buttons::Ok, Icon::None, msg(1) + QStringLiteral(" - ") + msg(4));
+        return;
+    }
+    showMatch(row->table, row->match);
+    Score1->setFocus(Qt::OtherFocusReason);
+}
+
+void ResultEntryWindow::validateScoreEntry(QLineEdit* box)
+{
+    if (busy_)
+        return;
+    QLineEdit* other = box == Score1 ? Score2 : Score1;
+    const bool fromSecond = box == Score2;
+    for (QLineEdit* b : {Score1, Score2}) {
+        if (const int code = SpecialResultCode(b->text()))
+            b->setText(QString::number(code));
+    }
+    switch (ClassifyFigure(box->text())) {
+    case FigureKind::NotANumber:
+        if (fromSecond)
+            refreshResultGrids();
+        box->clear();
+        return;
+    case FigureKind::Invalid:
+        messageBox(QStringLiteral("Le score du perdant doit être un nombre entier de 0 à 12 ou un résultat spécial."),
+                   Buttons::Ok, Icon::Exclamation);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        return;
+    case FigureKind::WinnerFigure:
+        other->setFocus(Qt::OtherFocusReason);
+        if (fromSecond)
+            refreshResultGrids();
+        other->clear();
+        return;
+    case FigureKind::LoserFigure:
+        other->setText(QStringLiteral("13"));
+        break;
+    }
+    if (teamNumber(Equipe1) > 0 && teamNumber(Equipe2) > 0) {
+        saveMatchResult(fromSecond ? SaveFrom::Score2 : SaveFrom::Score1);
+        return;
+    }
+    if (fromSecond)
+        refreshResultGrids();
+    box->clear();
+}
+
+void ResultEntryWindow::saveMatchResult(SaveFrom from)
+{
+    if (busy_)
+        return;
+    FlagGuard guard(busy_);
+    SaveRequest request;
+    request.competition = competition_;
+    request.table = shownTable_;
+    request.match = shownMatch_;
+    request.team1 = teamNumber(Equipe1);
+    request.team2 = teamNumber(Equipe2);
+    request.score1 = Score1->text();
+    request.score2 = Score2->text();
+    request.typed = gScoreTyped;
+    request.from = from;
+    ResultSaveOutcome out = SaveMatchResult(request);
+    if (out.status == ResultSaveStatus::AskTableB) {
+        const Answer a = messageBox(out.text, Buttons::YesNo, Icon::Question);
+        request.tableB = a == Answer::Yes ? TableBAnswer::Yes : TableBAnswer::No;
+        out = SaveMatchResult(request);
+    }
+    switch (out.status) {
+    case ResultSaveStatus::Saved: {
+        gScoreTyped = false;
+        Label5->setText(tableName(out.row.table));
+        Label5->show();
+        const int round = from == SaveFrom::Score2 ? out.row.round : 0;
+        if (out.row.table == 1)
+            tour_P1->setText(RemainingMatchesText(competition_, 1, round));
+        else
+            tour_c1->setText(RemainingMatchesText(competition_, 2, round));
+        refreshResultGrids();
+        clearEntryBoxes();
+        Equipe1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    case ResultSaveStatus::NoMatch:
+        messageBox(msg(49), Buttons::Ok, Icon::None, msg(1) + QStringLiteral(" - ") + msg(4));
+        return;
+    case ResultSaveStatus::AskTableB:
+    case ResultSaveStatus::Failed:
+        messageBox(out.text, Buttons::Ok, Icon::Critical);
+        return;
+    case ResultSaveStatus::NoCompetition:
+        messageBox(out.text, Buttons::Ok, Icon::None, applicationTitle());
+        return;
+    case ResultSaveStatus::NotRealMatch:
+    case ResultSaveStatus::AmbiguousPair:
+    case ResultSaveStatus::InvalidFigures:
+        messageBox(out.text, Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+}
+
+void ResultEntryWindow::recordNominalWin(QLineEdit* teamBox)
+{
+    if (busy_)
+        return;
+    const bool firstWins = teamBox == Equipe1;
+    if (teamNumber(Equipe1) > 0 && teamNumber(Equipe2) > 0) {
+        SaveRequest request;
+        request.competition = competition_;
+        request.table = shownTable_;
+        request.match = shownMatch_;
+        request.team1 = teamNumber(Equipe1);
+        request.team2 = teamNumber(Equipe2);
+        request.from = firstWins ? SaveFrom::Score2 : SaveFrom::Score1;
+        const ResultSaveOutcome found = ResolveMatch(request);
+        if (found.status == ResultSaveStatus::Saved && found.row.hasResult()) {
+            FlagGuard guard(busy_);   // nothing else runs while the question is open
+            const QString text = QStringLiteral("Cette rencontre a déjà un résultat (%1 - %2).\r\n"
+                                                "Voulez-vous le remplacer par la victoire de l'équipe %3 ?")
+                                     .arg(found.row.score1.toInt())
+                                     .arg(found.row.score2.toInt())
+                                     .arg(firstWins ? found.row.team1 : found.row.team2);
+            if (messageBox(text, Buttons::YesNo, Icon::Question) != Answer::Yes)
+                return;
+        }
+    }
+    Score1->setText(firstWins ? QStringLiteral("13") : QStringLiteral("9"));
+    Score2->setText(firstWins ? QStringLiteral("9") : QStringLiteral("13"));
+    gScoreTyped = false;
+    validateScoreEntry(firstWins ? Score2 : Score1);
+}
+
+void ResultEntryWindow::requireTeamsBeforeScore(QLineEdit* box)
+{
+    if (checkingFocus_ || busy_)
+        return;
+    FlagGuard guard(checkingFocus_);
+    const QString text = QStringLiteral("Validez votre saisie avec la touche entrée");
+    if (holdsNumber(box) && !holdsNumber(Equipe1)) {
+        messageBox(text, Buttons::Ok, Icon::None, QStringLiteral("Varlune"));
+        Equipe1->setFocus(Qt::OtherFocusReason);
+    }
+    if (holdsNumber(box) && !holdsNumber(Equipe2)) {
+        messageBox(text, Buttons::Ok, Icon::None, QStringLiteral("Varlune"));
+        Equipe1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ResultEntryWindow::refreshResultGrids()
+{
+    update();
+    for (const char* name : {"valresu", "manqres"}) {
+        if (QWidget* w = findWindow(QLatin1String(name)))
+            QMetaObject::invokeMethod(w, "fillGrids", Qt::DirectConnection);
+    }
+    gMissingGridCurrent = true;
+    gRecordedGridCurrent = true;
+}
+
+void ResultEntryWindow::showTableBWindow()
+{
+    QWidget* b = loadWindow(QStringLiteral("TableauB"));
+    if (!b)
+        return;
+    QRect main(0, 0, 0, 0);
+    if (QWidget* m = findWindow(QStringLiteral("Varlune")))
+        main = twipsGeometry(m);
+    const QRect self = twipsGeometry(this);
+    setTwipsGeometry(b, main.left(), main.top() + main.height(), std::max(self.left(), 1500),
+                     std::max(twipsGeometry(b).height(), 1500));
+    if (auto* grid = b->findChild<QWidget*>(QStringLiteral("les_equipes")))
+        grid->resize(twipsToPixels(4000), grid->height());
+    if (auto* ww = qobject_cast<WorkWindow*>(b))
+        ww->showAndActivate();
+    else
+        b->show();
+}
+
+bool ResultEntryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool inCompetitionBox = watched == listconcours || (listconcours && watched == listconcours->lineEdit());
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (inCompetitionBox) {
+            if (isValidateKey(k)) {
+                if (!busy_)
+                    selectEntryCompetition();
+                return true;
+            }
+            return false;
+        }
+        if (watched == Equipe1 && isValidateKey(k)) {
+            if (!busy_)
+                findTeamMatch();
+            return true;
+        }
+        if (watched == Score1 || watched == Score2) {
+            if (isValidateKey(k)) {
+                validateScoreEntry(static_cast<QLineEdit*>(watched));
+                return true;
+            }
+            gScoreTyped = true;
+            return false;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == Equipe1 || watched == Equipe2) {
+            recordNominalWin(static_cast<QLineEdit*>(watched));
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonPress:
+        if ((watched == Equipe1 || watched == Equipe2)
+            && static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier) {
+            static_cast<QWidget*>(watched)->setFocus(Qt::MouseFocusReason);
+            showWindow(QStringLiteral("listequipe"));
+            return true;
+        }
+        return false;
+    case QEvent::FocusIn:
+        if (watched == Score1 || watched == Score2) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Coming back from a message box or another window is not a new entry.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                requireTeamsBeforeScore(static_cast<QLineEdit*>(watched));
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void ResultEntryWindow::resizeEvent(QResizeEvent* event)
+{
+    WorkWindow::resizeEvent(event);
+    ResizeForm(this);
+}
+
+void ResultEntryWindow::closeEvent(QCloseEvent* event)
+{
+    WorkWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    for (const char* name : {"manqres", "valresu", "TableauB"})
+        closeWindow(QLatin1String(name));
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The result entry window "EResultats": the competition box, the remaining-matches
+// counters of each table, the look-up of a team's match and the score boxes.
+#include "platform/windows.h"
+#include "results/matchentry.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class ResultEntryWindow : public WorkWindow {
+    Q_OBJECT
+public:
+    // The window, or nullptr when the database holds no competition (the
+    // competition record window is shown instead).
+    static ResultEntryWindow* create();
+
+    // The competition chosen in the competition box: every look-up and save uses it.
+    int competition() const { return competition_; }
+    // Puts a stored match into the entry boxes (the windows of missing and
+    // recorded results and the team picker call it): its first team in Equipe1,
+    // its second in Equipe2, the table's name in Label5. False when there is no
+    // such match.
+    bool showMatch(int table, int match);
+    // The match the boxes hold (0 when the team boxes were typed by hand).
+    int shownTable() const { return shownTable_; }
+    int shownMatch() const { return shownMatch_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ResultEntryWindow();
+    void buildControls();
+    void initResultEntry();
+    void selectEntryCompetition();
+    void showHeader(const CompetitionHeader& h);
+    void clearEntryBoxes();
+    void setEntryBoxesReadOnly(bool readOnly);
+    void findTeamMatch();
+    void validateScoreEntry(QLineEdit* box);
+    void saveMatchResult(SaveFrom from);
+    void recordNominalWin(QLineEdit* teamBox);
+    void requireTeamsBeforeScore(QLineEdit* box);
+    void refreshResultGrids();
+    void showTableBWindow();
+    void dropShownMatch();
+    void placeWindow();
+
+    QLabel* Label1 = nullptr;
+    QComboBox* listconcours = nullptr;
+    QLabel* datet = nullptr;
+    QLabel* typet = nullptr;
+    QLabel* categorie = nullptr;
+    QLabel* lieut = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* tour_P1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* tour_c1 = nullptr;
+    QFrame* Line1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* Equipe1 = nullptr;
+    QLineEdit* Equipe2 = nullptr;
+    QLineEdit* Score1 = nullptr;
+    QLineEdit* Score2 = nullptr;
+    QPushButton* hit = nullptr;
+    QPushButton* manquants = nullptr;
+    QPushButton* VALIDATION = nullptr;
+    QPushButton* voirb = nullptr;
+
+    int competition_ = 0;
+    int shownTable_ = 0;
+    int shownMatch_ = 0;
+    bool busy_ = false;         // a save or a double-click win is running
+    bool checkingFocus_ = false;
+};
+
+// Captions, labels and tooltips of the result entry window; resets gScoreTyped.
+void TranslateResultEntry(QWidget* window);

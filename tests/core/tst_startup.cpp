@@ -1,0 +1,260 @@
+#include "core/mainwindow.h"
+#include "core/messages.h"
+#include "core/schema.h"
+#include "platform/database.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QStringList kTables = {"concours", "equipes", "evolution", "scores", "tnequipes", "tirages_zub",
+                             "societes", "typconcours", QString::fromUtf8("catégories"), "traduc", "langues"};
+
+QStringList dump(const QString& table)
+{
+    QSqlQuery q = exec("SELECT * FROM \"" + table + "\"");
+    QStringList rows;
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        rows << fields.join('|');
+    }
+    rows.sort();
+    return rows;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// The bytes of an SQLite file made by a separate connection.
+QByteArray sqliteFile(const QStringList& statements)
+{
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath("other.db");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(path);
+        if (!other.open())
+            return {};
+        for (const QString& s : statements)
+            QSqlQuery(other).exec(s);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    return readFile(path);
+}
+
+// The bytes of a database of the program without one of its tables.
+QByteArray ourFileWithout(const QString& table, bool wal)
+{
+    QTemporaryDir scratch;
+    setProgramFolder(scratch.path());
+    QString error;
+    if (OpenProgramDatabase(&error) != Database::OpenResult::Created)
+        return {};
+    exec("DROP TABLE \"" + table + "\"");
+    if (!wal)
+        exec("PRAGMA journal_mode=DELETE");
+    Database::close();
+    setProgramFolder(QString());
+    return readFile(scratch.filePath("ConcoursZub.db"));
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        Database::close();
+        setProgramFolder(QString());
+    }
+
+    void emptyFolderGetsCompleteDatabase()
+    {
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        BoxScript boxes;
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY(w);
+        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(QFile::exists(dir.filePath("ConcoursZub.db")));
+
+        for (const QString& t : kTables)
+            QVERIFY2(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {t}).toInt() == 1,
+                     qPrintable(t));
+        for (const char* index : {"equipes_PrimaryKey", "equipes_engage", "equipes_licence", "evolution_PrimaryKey",
+                                  "scores_tirage", "scores_Equipes", "scores_EquipeKey1", "scores_EquipeKey2",
+                                  "societes_nomsoc", "typconcours_PrimaryKey"})
+            QVERIFY2(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {index}).toInt() == 1,
+                     index);
+
+        // The 181 texts of language 1, loaded; the date format in Qt's form.
+        QCOMPARE(scalar("SELECT count(DISTINCT num) FROM langues WHERE lang = 1 AND num BETWEEN 0 AND 180").toInt(), 181);
+        QCOMPARE(gLanguage, 1);
+        QCOMPARE(msg(117), QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(msg(1), scalar("SELECT mes FROM langues WHERE lang = 1 AND num = 1").toString());
+        QCOMPARE(dump("typconcours"), (QStringList{"1|Doublettes|1|2", "2|Triplettes|1|3",
+                                                   QString::fromUtf8("3|Tête à tête|1|1")}));
+        QCOMPARE(scalar("SELECT icone FROM traduc WHERE actif = 1 AND numero = 1").toString(), QStringLiteral("1.ico"));
+        QVERIFY(scalar("SELECT count(*) FROM \"catégories\" WHERE lang = 1").toInt() > 0);
+
+        // Defaults of new rows; the primary keys refuse a second row, an
+        // executed INSERT OR IGNORE skips it and writes the others.
+        exec("INSERT INTO evolution (concours, equipe) VALUES (1, 1)");
+        QCOMPARE(dump("evolution"), QStringList{"1|1|0|0"});
+        QVERIFY_THROWS_EXCEPTION(DbError, exec("INSERT INTO evolution (concours, equipe) VALUES (1, 1)"));
+        exec("INSERT OR IGNORE INTO evolution (concours, equipe) VALUES (1, 1), (1, 2)");
+        QCOMPARE(scalar("SELECT count(*) FROM evolution").toInt(), 2);
+        exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (1, 1, 1, 1, 1, 2)");
+        QCOMPARE(dump("scores"), QStringList{"1|1|1|1|1|2|<null>|<null>|0|0"});
+        // A pre-registered player leaves the slot to its default; a box left
+        // empty (a null text) is stored as the empty text.
+        exec("INSERT INTO equipes (concours, equipe, nom, prenom, licence, societe) VALUES (0, 1, ?, ?, ?, ?)",
+             {QStringLiteral("Martin"), QVariant(QString()), QVariant(), QStringLiteral("Club")});
+        QCOMPARE(scalar("SELECT doublon FROM equipes").toInt(), 0);
+        QCOMPARE(scalar("SELECT prenom IS NOT NULL AND prenom = '' AND licence IS NOT NULL AND licence = ''"
+                        " FROM equipes").toInt(), 1);
+        // Competition numbers come from the database.
+        QCOMPARE(InsertCompetition(), 1);
+        QCOMPARE(scalar("SELECT Tour_verser FROM concours").toInt(), 0);
+    }
+
+    void existingDatabaseKeepsEveryRow()
+    {
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        BoxScript boxes;
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY(w);
+        const int a = InsertCompetition();
+        InsertTeams(a, 5);
+        exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel) "
+             "VALUES (?, 1, 1, 1, 1, 2, 13, 7, 1)", {a});
+        exec("INSERT INTO tnequipes (concours, tableau, tour, nbequipes, jouent, exempts) VALUES (?, 1, 1, 5, 4, 1)", {a});
+        exec("INSERT INTO tirages_zub (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 1, 2, 4, 1, 0)", {a});
+        exec("INSERT INTO societes (societe, codesoc) VALUES (?, 1)", {QString::fromUtf8("Pétanque Club")});
+        exec("DELETE FROM concours WHERE concours = ?", {InsertCompetition()});
+        QHash<QString, QStringList> before;
+        for (const QString& t : kTables)
+            before.insert(t, dump(t));
+        QVERIFY(w->close());
+        QVERIFY(!Database::isOpen());
+        w.reset();
+
+        w.reset(MainWindow::start());
+        QVERIFY(w);
+        QVERIFY(boxes.texts.isEmpty());
+        for (const QString& t : kTables)
+            QVERIFY2(dump(t) == before.value(t), qPrintable(t));
+        // The number of the deleted competition is not given again.
+        QCOMPARE(InsertCompetition(), a + 2);
+    }
+
+    void foreignFileIsRefusedAndLeftAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("Ceci n'est pas une base\r\n");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("another program's database")
+            << sqliteFile({"CREATE TABLE clients (nom TEXT)", "INSERT INTO clients VALUES ('x')"});
+        QTest::newRow("ours without one table") << ourFileWithout("tnequipes", false);
+        QTest::newRow("ours without one table, WAL") << ourFileWithout(QString::fromUtf8("catégories"), true);
+    }
+    void foreignFileIsRefusedAndLeftAsItWas()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ConcoursZub.db");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        setProgramFolder(dir.path());
+        BoxScript boxes;
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY(!w);
+        QCOMPARE(boxes.requests.size(), 1);
+        QCOMPARE(boxes.requests[0].icon, Icon::Critical);
+        QVERIFY(boxes.texts[0].contains("ConcoursZub.db"));
+        QVERIFY(!Database::isOpen());
+        QCOMPARE(readFile(path), content);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ConcoursZub.db"});
+    }
+
+    void languageAndIcon_data()
+    {
+        QTest::addColumn<QString>("icone");
+        QTest::addColumn<bool>("iconExists");
+        QTest::addColumn<QString>("expectedIcon");   // file name in the program's folder
+        QTest::newRow("existing icon") << "fr.ico" << true << "fr.ico";
+        QTest::newRow("missing icon") << "fr.ico" << false << "1.ico";
+        QTest::newRow("empty name") << "" << false << "1.ico";
+        QTest::newRow("parent folder") << "../fr.ico" << true << "1.ico";
+        QTest::newRow("sub folder") << "sub/fr.ico" << true << "1.ico";
+        QTest::newRow("absolute path") << "/fr.ico" << true << "1.ico";
+    }
+    void languageAndIcon()
+    {
+        QFETCH(QString, icone);
+        QFETCH(bool, iconExists);
+        QFETCH(QString, expectedIcon);
+        TestDatabase db;
+        QDir folder(db.folder());
+        folder.mkdir("sub");
+        QTemporaryDir outside;
+        QString target;
+        if (iconExists) {
+            // The file the name points at, wherever that is (inside the folder or not).
+            target = icone.startsWith('/') ? outside.filePath("fr.ico") : folder.filePath(icone);
+            if (icone.startsWith('/'))
+                icone = target;
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("icon");
+        }
+        // Language 2 is active (the first of two active rows wins); it has its
+        // own texts, and rows outside 0..180 are ignored.
+        exec("UPDATE traduc SET actif = 0");
+        exec("INSERT INTO traduc (numero, icone, actif) VALUES (2, ?, 1)", {icone});
+        exec("INSERT INTO traduc (numero, icone, actif) VALUES (3, '1.ico', 1)");
+        exec("INSERT INTO langues (lang, num, mes) VALUES (2, 1, 'Competition'), (2, 180, 'last'),"
+             " (2, 181, 'beyond'), (2, -1, 'before'), (3, 1, 'other language')");
+        LoadLanguage();
+        if (!target.isEmpty())
+            QFile::remove(target);
+        QCOMPARE(gLanguage, 2);
+        QCOMPARE(gIconPath, folder.filePath(expectedIcon));
+        QCOMPARE(gMessages.size(), 181);
+        QCOMPARE(msg(1), QStringLiteral("Competition"));
+        QCOMPARE(msg(180), QStringLiteral("last"));
+        QCOMPARE(msg(2), QString());
+        QCOMPARE(msg(181), QString());
+        QCOMPARE(msg(-1), QString());
+    }
+
+    void noActiveLanguageGivesLanguageOne()
+    {
+        TestDatabase db;
+        exec("UPDATE traduc SET actif = 0");
+        LoadLanguage();
+        QCOMPARE(gLanguage, 1);
+        QCOMPARE(gIconPath, QDir(db.folder()).filePath("1.ico"));
+        QCOMPARE(msg(117), QStringLiteral("dd/MM/yyyy"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

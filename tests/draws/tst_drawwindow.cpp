@@ -1,0 +1,300 @@
+#include "core/messages.h"
+#include "core/state.h"
+#include "draws/drawswindows.h"
+#include "draws/drawwindow.h"
+#include "draws/tabledraw.h"
+#include "platform/database.h"
+#include "platform/placeholderwindow.h"
+#include "tests/support/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+int rowsOf(int competition, int table)
+{
+    return scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = ?", {competition, table}).toInt();
+}
+
+int field(const char* name, int competition)
+{
+    return scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?").arg(QLatin1String(name)),
+                  {competition}).toInt();
+}
+
+// The draw window as the navigation shows it.
+DrawWindow* openDrawWindow()
+{
+    auto* w = qobject_cast<DrawWindow*>(showWindow(QStringLiteral("Tirages")));
+    return w;
+}
+
+void closeAll()
+{
+    for (const QString& name : loadedWindows())
+        closeWindow(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestDrawWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterDrawWindows();
+        for (const char* name : {"palmares", "Econcours"})
+            registerWindow(QString::fromLatin1(name), [n = QString::fromLatin1(name)] { return new PlaceholderWindow(n); });
+    }
+    void cleanup() { closeAll(); }
+
+    void noCompetitionOpensTheRecord()
+    {
+        TestDatabase db;
+        QVERIFY(!openDrawWindow());
+        QVERIFY(findWindow(QStringLiteral("Econcours")));
+        QVERIFY(!findWindow(QStringLiteral("Tirages")));
+    }
+
+    void firstActivationShowsHighestCompetition()
+    {
+        TestDatabase db;
+        InsertCompetition(2);
+        const int c = InsertCompetition(1);
+        InsertTeams(c, 6, 1);
+        DrawWindow* w = openDrawWindow();
+        QVERIFY(w);
+        QCOMPARE(gCurrentCompetition, c);
+        QCOMPARE(w->listconcours->count(), 2);
+        QCOMPARE(w->listconcours->currentText(), ZeroPad(c, 6));
+        QCOMPARE(w->Label2->text(), QStringLiteral("6 ") + msg(74));
+        QCOMPARE(w->Tour_P->text(), msg(15) + QStringLiteral(": 6  équipes"));
+        QVERIFY(w->hit->isVisible());
+        QVERIFY(w->Command1->isVisible());
+        QVERIFY(!w->Command2->isVisible());   // one table only
+        QVERIFY(!w->imprimer->isEnabled());
+        QVERIFY(!w->imprimer->toolTip().isEmpty());
+        QTest::mouseClick(w->hit, Qt::LeftButton);
+        QVERIFY(findWindow(QStringLiteral("palmares")));
+    }
+
+    void choosingACompetition()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int a = InsertCompetition(2);
+        const int b = InsertCompetition(2);
+        InsertTeams(a, 3, 3);
+        DrawWindow* w = openDrawWindow();
+        QCOMPARE(gCurrentCompetition, b);
+        QVERIFY(w->Tour_P->text().isEmpty());
+        w->listconcours->setEditText(QString::number(a));
+        QTest::keyClick(w->listconcours, Qt::Key_Return);
+        QCOMPARE(gCurrentCompetition, a);
+        QCOMPARE(w->Tour_C->text(), msg(16) + QStringLiteral(": 3  équipes"));
+        QVERIFY(w->Command2->isVisible());
+        // An unknown number is refused: the competition stays the current one.
+        boxes.answer(Answer::Ok);
+        w->listconcours->setEditText(QStringLiteral("999"));
+        QTest::keyClick(w->listconcours, Qt::Key_Right);
+        QCOMPARE(boxes.texts, QStringList{msg(91)});
+        QCOMPARE(gCurrentCompetition, a);
+        QCOMPARE(w->listconcours->currentText(), ZeroPad(a, 6));
+        // Not a number: the box is emptied.
+        w->listconcours->setEditText(QStringLiteral("abc"));
+        QTest::keyClick(w->listconcours, Qt::Key_Return);
+        QCOMPARE(w->listconcours->currentText(), QString());
+        QCOMPARE(gCurrentCompetition, a);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.unexpected.isEmpty());
+    }
+
+    void drawRedrawAndResults()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int c = InsertCompetition(2);
+        InsertTeams(c, 8, 3);
+        DrawWindow* w = openDrawWindow();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(rowsOf(c, 1), 4);
+        QVERIFY(w->Tour_P->text().endsWith('\n' + msg(59)));
+        QVERIFY(!w->Command1->isVisible());
+        QCOMPARE(gRoundA, 1);
+        QVERIFY(boxes.texts.isEmpty());
+
+        // The progression built the structure meanwhile; a redraw answered No keeps all.
+        exec("UPDATE concours SET nbtours_a = 4 WHERE concours = ?", {c});
+        exec("INSERT INTO tnequipes (concours, tableau, tour) VALUES (?, 1, 1)", {c});
+        exec("INSERT INTO tirages_zub (concours, tableau, tour, rencontre) VALUES (?, 1, 2, 5)", {c});
+        gRoundCountA = 4;
+        w->RefreshDrawWindow();
+        QVERIFY(w->Command1->isVisible());
+        const QVariant firstTeam = scalar("SELECT Equipe_1 FROM scores WHERE concours = ? AND rencontre = 1", {c});
+        boxes.answer(Answer::No);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(boxes.texts.last(), RedrawQuestionText());
+        QCOMPARE(boxes.requests.last().icon, Icon::Exclamation);
+        QCOMPARE(rowsOf(c, 1), 4);
+        QCOMPARE(field("nbtours_a", c), 4);
+
+        // Yes: drawn again, with the structure, template and round count cleared.
+        boxes.answer(Answer::Yes);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(rowsOf(c, 1), 4);
+        QCOMPARE(field("nbtours_a", c), 0);
+        QCOMPARE(gRoundCountA, 0);
+        QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
+        QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
+        QCOMPARE(field("tourpri", c), 1);
+
+        // A result refuses the draw without a question.
+        exec("UPDATE scores SET score_1 = 13, score_2 = 4 WHERE concours = ? AND tableau = 1 AND rencontre = 2", {c});
+        w->RefreshDrawWindow();
+        const int asked = boxes.texts.size();
+        boxes.answer(Answer::Ok);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(boxes.texts.size(), asked + 1);
+        QCOMPARE(boxes.texts.last(), DrawRefusedText());
+        QCOMPARE(rowsOf(c, 1), 4);
+        QVERIFY(boxes.unexpected.isEmpty());
+    }
+
+    // Table B: the left-out warning first; its bye becomes a waiting place while early
+    // table-A matches are open, and such a waiting place does not block a redraw.
+    void tableBWarningAndWaitingPlace()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int c = InsertCompetition(2);
+        exec("UPDATE concours SET Tour_verser = 3 WHERE concours = ?", {c});
+        InsertTeams(c, 10, 3);
+        exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe IN (2, 4, 6)", {c});
+        DrawWindow* w = openDrawWindow();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(rowsOf(c, 1), 5);
+
+        boxes.answer(Answer::No);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(boxes.texts.last(), LeftOutWarningText(3));
+        QVERIFY(boxes.texts.last().startsWith(QStringLiteral("Il reste 3 équipe(s) en rouge  pour le tableau B ")));
+        QCOMPARE(boxes.requests.last().icon, Icon::Critical);
+        QCOMPARE(rowsOf(c, 2), 0);
+
+        boxes.answer(Answer::Yes);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(rowsOf(c, 2), 4);   // 7 teams: 3 matches and the waiting place
+        QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND Equipe_2 = -9"
+                        " AND score_1 = -9 AND score_2 = -9 AND rencontre = 4", {c}).toInt(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 2 AND Equipe_1 IN (2, 4, 6)").toInt(), 0);
+        QCOMPARE(gRoundB, 1);
+        QVERIFY(w->Tour_C->text().endsWith(msg(59)));
+
+        boxes.answer(Answer::Yes).answer(Answer::Yes);
+        w->RefreshDrawWindow();
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(boxes.texts.last(), RedrawQuestionText());
+        QCOMPARE(rowsOf(c, 2), 4);
+        QVERIFY(boxes.unexpected.isEmpty());
+
+        // No open table-A match below the transfer round: the bye stays a bye.
+        exec("UPDATE scores SET score_1 = 13, score_2 = 7 WHERE concours = ? AND tableau = 1", {c});
+        LaunchRequest again{c, 2, false, true, true};
+        QCOMPARE(LaunchDraw(again).step, LaunchStep::Drawn);
+        QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND Equipe_2 = 0", {c}).toInt(),
+                 1);
+    }
+
+    void cancelFlows()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int c = InsertCompetition(2);
+        InsertTeams(c, 13, 3);
+        DrawWindow* w = openDrawWindow();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(rowsOf(c, 2), 7);
+        exec("UPDATE concours SET nbtours_a = 5 WHERE concours = ?", {c});
+        exec("INSERT INTO tnequipes (concours, tableau, tour) VALUES (?, 1, 1)", {c});
+
+        // No to the question: nothing happens.
+        boxes.answer(Answer::No);
+        QTest::mouseClick(w->Tour_P, Qt::RightButton);
+        QCOMPARE(boxes.texts.last(), msg(62));
+        QCOMPARE(rowsOf(c, 1), 7);
+        // A left click does nothing at all.
+        QTest::mouseClick(w->Tour_P, Qt::LeftButton);
+        QCOMPARE(boxes.texts.size(), 1);
+
+        boxes.answer(Answer::Yes);
+        QTest::mouseClick(w->Tour_P, Qt::RightButton);
+        QCOMPARE(rowsOf(c, 1), 0);
+        QCOMPARE(rowsOf(c, 2), 7);   // table B keeps its draw
+        QCOMPARE(field("nbtours_a", c), 0);
+        QCOMPARE(field("tourpri", c), 0);
+        QCOMPARE(gRoundA, 0);
+        QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
+        QVERIFY(w->Tour_P->text().endsWith('\n' + msg(60)));
+        QVERIFY(!w->Tour_P->text().contains(msg(59)));
+        QVERIFY(w->Command1->isVisible());
+        QVERIFY(w->cadrage[1]->isVisible());
+        QVERIFY(w->Label3->isVisible());
+
+        // Cancelled already: message 61 after the question.
+        boxes.answer(Answer::Yes).answer(Answer::Ok);
+        QTest::mouseClick(w->Tour_P, Qt::RightButton);
+        QCOMPARE(boxes.texts.last(), msg(61));
+
+        // Draw again with the cadrage box ticked: 5 matches and 3 rows passing round 1.
+        w->cadrage[1]->setChecked(true);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(rowsOf(c, 1), 8);
+        QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 1 AND score_1 = 0", {c}).toInt(), 3);
+        QVERIFY(w->Tour_P->text().endsWith('\n' + msg(59)));
+        QVERIFY(!w->Tour_P->text().contains(msg(60)));
+        QVERIFY(!w->cadrage[1]->isVisible());
+
+        // With a result, the cancel is refused and nothing is removed.
+        exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 2 AND rencontre = 1", {c});
+        boxes.answer(Answer::Yes).answer(Answer::Ok);
+        QTest::mouseClick(w->Tour_C, Qt::RightButton);
+        QCOMPARE(boxes.texts.last(), CancelRefusedText());
+        QCOMPARE(rowsOf(c, 2), 7);
+        QVERIFY(boxes.unexpected.isEmpty());
+    }
+
+    void tooFewTeams()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int c = InsertCompetition(2);
+        InsertTeams(c, 3, 1);
+        exec("INSERT INTO evolution (concours, equipe, complement) VALUES (?, 9, 1)", {c});
+        DrawWindow* w = openDrawWindow();
+        QVERIFY(!w->Command2->isVisible());   // one team in table B
+        QVERIFY(w->Tour_C->text().isEmpty());
+        LaunchRequest request{c, 2, false, false, false};
+        QCOMPARE(LaunchDraw(request).step, LaunchStep::TooFewTeams);
+        QCOMPARE(field("tourcom", c), 0);
+        QVERIFY(boxes.texts.isEmpty());
+    }
+
+    void countLabel()
+    {
+        TestDatabase db;
+        QCOMPARE(CountLabel(1, QStringLiteral(" équipe")), QStringLiteral("1  équipe"));
+        QCOMPARE(CountLabel(2, QStringLiteral(" équipe")), QStringLiteral("2  équipes"));
+        gLanguage = 2;
+        QCOMPARE(CountLabel(2, QStringLiteral(" équipe")), QString());
+        gLanguage = 1;
+    }
+};
+
+QTEST_MAIN(TestDrawWindow)
+#include "tst_drawwindow.moc"

@@ -1,0 +1,139 @@
+#include "core/state.h"
+#include "draws/drawswindows.h"
+#include "draws/drawwindow.h"
+#include "draws/participation.h"
+#include "draws/participationwindow.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "tests/support/testsupport.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+int complementOf(int competition, int team)
+{
+    return scalar("SELECT complement FROM evolution WHERE concours = ? AND equipe = ?", {competition, team}).toInt();
+}
+
+void addTeam(int competition, int team, int complement, const QStringList& names, const QString& club)
+{
+    for (int p = 0; p < names.size(); ++p)
+        exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, societe, engage) VALUES (?, ?, ?, ?, ?, ?, 2)",
+             {competition, team, p, names[p], QStringLiteral("Jean"), club});
+    exec("INSERT INTO evolution (concours, equipe, principal, complement) VALUES (?, ?, 0, ?)",
+         {competition, team, complement});
+}
+
+} // namespace
+
+class TestParticipation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterDrawWindows(); }
+
+    void lines()
+    {
+        TestDatabase db;
+        const int c = InsertCompetition(2);
+        QVERIFY(ListTableBParticipation(c).empty());
+        addTeam(c, 7, 1, {"X"}, "Z");
+        addTeam(c, 8, -2, {"Durand", "Martin", "Petit"}, "Boule d'or");
+        exec("INSERT INTO evolution (concours, equipe, complement) VALUES (?, 9, 3)", {c});
+        addTeam(c, 10, 0, {"Absent"}, "Y");
+        addTeam(c, 1234, -1, {"Grand"}, "G");
+        addTeam(InsertCompetition(2), 7, 1, {"Autre"}, "A");
+        const auto l = ListTableBParticipation(c);
+        QCOMPARE(int(l.size()), 4);
+        QCOMPARE(l[0].text, QStringLiteral("  7  X J. (Z)"));
+        QVERIFY(l[0].takesPart);
+        QCOMPARE(l[1].text, QStringLiteral("  8  Durand J. (Boule d'or)"));   // three players, listed once
+        QVERIFY(!l[1].takesPart);
+        QCOMPARE(l[2].text, QStringLiteral("  9 ()"));                        // no player row
+        QVERIFY(l[2].takesPart);
+        QCOMPARE(l[3].team, 1234);
+        QCOMPARE(l[3].text, QStringLiteral("1234  Grand J. (G)"));
+    }
+
+    void switching()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int c = InsertCompetition(2);
+        addTeam(c, 5, 4, {"A"}, "C");
+        addTeam(c, 6, -2, {"B"}, "C");
+        QCOMPARE(ToggleTableBParticipation(c, 5), SwitchStep::NowLeftOut);
+        QCOMPARE(complementOf(c, 5), -1);
+        QCOMPARE(ToggleTableBParticipation(c, 5), SwitchStep::NowTakesPart);
+        QCOMPARE(complementOf(c, 5), 1);
+        QCOMPARE(ToggleTableBParticipation(c, 6), SwitchStep::NowTakesPart);
+        QCOMPARE(complementOf(c, 6), 1);
+        QCOMPARE(ToggleTableBParticipation(c, 99), SwitchStep::NotConcerned);
+        // Once table B is drawn, the switch is refused.
+        exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 2, 1, 1, 5, 6)", {c});
+        QCOMPARE(ToggleTableBParticipation(c, 5), SwitchStep::TableBDrawn);
+        QCOMPARE(complementOf(c, 5), 1);
+    }
+
+    // The window keeps each row's team number: a click on team 1234 switches 1234.
+    void windowClicks()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int c = InsertCompetition(2);
+        int number = c;
+        LoadCompetition(number);
+        addTeam(c, 234, 1, {"Petit"}, "P");
+        addTeam(c, 1234, 1, {"Grand"}, "G");
+        auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
+        QVERIFY(w);
+        Grid* g = w->les_equipes;
+        QCOMPARE(g->rows(), 3);
+        QCOMPARE(g->cellBackColor(1, 0), QColor(0, 255, 0));
+        QVERIFY(!w->imprimer->isEnabled());
+
+        w->ToggleRow(2);
+        QCOMPARE(complementOf(c, 1234), -1);
+        QCOMPARE(complementOf(c, 234), 1);
+        QCOMPARE(g->cellBackColor(2, 0), QColor(255, 0, 0));
+        QCOMPARE(g->cellBackColor(1, 0), QColor(0, 255, 0));
+        w->ToggleRow(0);   // the header row
+        QCOMPARE(complementOf(c, 1234), -1);
+        QCOMPARE(complementOf(c, 234), 1);
+        w->ToggleRow(2);
+        QCOMPARE(complementOf(c, 1234), 1);
+        QCOMPARE(g->cellBackColor(2, 0), QColor(0, 255, 0));
+
+        exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 2, 1, 1, 234, 1234)",
+             {c});
+        boxes.answer(Answer::Ok);
+        w->ToggleRow(1);
+        QCOMPARE(boxes.texts, QStringList{SwitchRefusedText()});
+        QCOMPARE(complementOf(c, 234), 1);
+        QCOMPARE(g->cellBackColor(1, 0), QColor(0, 255, 0));
+        closeWindow(QStringLiteral("TableauB"));
+    }
+
+    // The "B" button of the draw window opens the list below the main window.
+    void openedFromDrawWindow()
+    {
+        TestDatabase db;
+        const int c = InsertCompetition(2);
+        addTeam(c, 3, -1, {"Rouge"}, "R");
+        auto* draws = qobject_cast<DrawWindow*>(showWindow(QStringLiteral("Tirages")));
+        QVERIFY(draws);
+        QTest::mouseClick(draws->voirb, Qt::LeftButton);
+        auto* w = qobject_cast<ParticipationWindow*>(findWindow(QStringLiteral("TableauB")));
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->les_equipes->rows(), 2);
+        QCOMPARE(w->les_equipes->cellBackColor(1, 0), QColor(255, 0, 0));
+        QVERIFY(qAbs(w->les_equipes->gridWidth() - 4000) < 15);   // one pixel
+        closeWindow(QStringLiteral("TableauB"));
+        closeWindow(QStringLiteral("Tirages"));
+    }
+};
+
+QTEST_MAIN(TestParticipation)
+#include "tst_participation.moc"

@@ -1,0 +1,46 @@
+#pragma once
+// Bracket states written straight into the tables, for the honours tests.
+#include "platform/database.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace honoursfixture {
+
+// A team of the competition with its first player (and a second one, as in doublettes).
+inline void insertTeam(int competition, int team, const QString& name, const QString& firstName,
+                       const QString& club, int players = 2)
+{
+    for (int p = 0; p < players; ++p)
+        exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe, tableau, engage)"
+             " VALUES (?, ?, ?, ?, ?, ?, ?, 'A', 1)",
+             {competition, team, p, p == 0 ? name : QStringLiteral("Second%1").arg(team),
+              p == 0 ? firstName : QStringLiteral("Zoé"), QStringLiteral("L%1-%2").arg(team).arg(p), club});
+    exec("INSERT INTO evolution (concours, equipe, principal, complement) VALUES (?, ?, 1, 0)", {competition, team});
+}
+
+inline const QVariant kNull = QVariant();
+
+inline void addMatch(int competition, int table, int round, int match, int team1, int team2,
+                     const QVariant& score1 = QVariant(), const QVariant& score2 = QVariant(), bool typed = true)
+{
+    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel)"
+         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {competition, table, round, match, team1, team2, score1, score2, typed ? 1 : 0});
+}
+
+inline void addRound(int competition, int table, int round, int teamsEntering)
+{
+    exec("INSERT INTO tnequipes (concours, tableau, tour, nbequipes) VALUES (?, ?, ?, ?)",
+         {competition, table, round, double(teamsEntering)});
+}
+
+// The round structure of a table of n teams, as the draws build it.
+inline void addStructure(int competition, int table, std::initializer_list<int> entering)
+{
+    int round = 1;
+    for (int n : entering)
+        addRound(competition, table, round++, n);
+}
+
+} // namespace honoursfixture

@@ -1,0 +1,369 @@
+#include "platform/grid.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Grid::SortOrder)
+
+namespace {
+
+// A grid with a header row and the given texts in column 1, rowData = original index.
+void fillColumn(Grid& g, const QStringList& values)
+{
+    g.setFormatString(QStringLiteral("N|Valeur|Autre"));
+    std::vector<QStringList> rows;
+    std::vector<QVariant> data;
+    for (int i = 0; i < values.size(); ++i) {
+        rows.push_back({QString::number(i), values[i], QStringLiteral("x%1").arg(i)});
+        data.push_back(i);
+    }
+    g.setAllRows(rows, data);
+}
+
+void sendMouse(QWidget* viewport, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent e(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)), button, buttons, mods);
+    QApplication::sendEvent(viewport, &e);
+}
+
+QPoint centreOf(const Grid& g, int r, int c) { return g.visualRect(g.model()->index(r, c)).center(); }
+
+} // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void formatStringSetsHeadersAlignmentAndWidths()
+    {
+        Grid g;
+        g.setFormatString(QStringLiteral("<Nom|^Club|>Points|Long en-tête de colonne;|Un|Deux|Trois"));
+        QCOMPARE(g.cols(), 4);
+        QCOMPARE(g.rows(), 4);   // the header row and the three row headers
+        QCOMPARE(g.textMatrix(0, 0), QStringLiteral("Nom"));
+        QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Club"));
+        QCOMPARE(g.textMatrix(0, 2), QStringLiteral("Points"));
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("Un"));
+        QCOMPARE(g.textMatrix(3, 0), QStringLiteral("Trois"));
+        QCOMPARE(g.formatString(), QStringLiteral("<Nom|^Club|>Points|Long en-tête de colonne;|Un|Deux|Trois"));
+
+        g.setTextMatrix(1, 1, QStringLiteral("12"));
+        g.setTextMatrix(1, 3, QStringLiteral("12"));
+        g.setTextMatrix(2, 3, QStringLiteral("texte"));
+        auto align = [&](int r, int c) {
+            return Qt::Alignment(g.model()->index(r, c).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(align(1, 0), Qt::AlignLeft);
+        QCOMPARE(align(1, 1), Qt::AlignHCenter);   // centred even for a number
+        QCOMPARE(align(1, 2), Qt::AlignRight);
+        QCOMPARE(align(1, 3), Qt::AlignRight);     // no prefix: numbers right,
+        QCOMPARE(align(2, 3), Qt::AlignLeft);      // texts left
+        QVERIFY(g.colWidth(3) > g.colWidth(1));
+
+        // Fixed cells look like headers; the others are white.
+        QCOMPARE(g.cellBackColor(0, 2), g.cellBackColor(2, 0));
+        QVERIFY(g.cellBackColor(0, 2) != QColor(Qt::white));
+        QCOMPARE(g.cellBackColor(2, 2), QColor(Qt::white));
+    }
+
+    void textMatrixArrayAndCurrentCell()
+    {
+        Grid g;
+        g.setCols(3);
+        g.setRows(4);
+        g.setTextArray(2 * 3 + 1, QStringLiteral("b"));
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("b"));
+        g.setTextMatrix(3, 2, QStringLiteral("c"));
+        QCOMPARE(g.textArray(3 * 3 + 2), QStringLiteral("c"));
+        g.setRow(2);
+        g.setCol(1);
+        QCOMPARE(g.text(), QStringLiteral("b"));
+        g.setText(QStringLiteral("B"));
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("B"));
+        // Out of range: nothing written, nothing read, no crash.
+        g.setTextMatrix(4, 0, QStringLiteral("x"));
+        g.setTextMatrix(0, 3, QStringLiteral("x"));
+        QCOMPARE(g.textMatrix(4, 0), QString());
+        QCOMPARE(g.textArray(99), QString());
+        QCOMPARE(g.rowData(-1), QVariant());
+        // Setting Row or Col makes the selection the current cell alone.
+        g.setRowSel(3);
+        g.setColSel(2);
+        g.setRow(1);
+        QCOMPARE(g.rowSel(), 1);
+        QCOMPARE(g.colSel(), 1);
+        // Column widths in twips (15 per pixel).
+        g.setColWidth(2, 1500);
+        QCOMPARE(g.colWidth(2), 1500);
+        g.setColWidth(2, 0);
+        QCOMPARE(g.colWidth(2), 0);
+    }
+
+    void setRowsKeepsTextsOfRemainingRows()
+    {
+        Grid g;
+        fillColumn(g, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+        g.setCellBackColor(2, 1, Qt::red);
+        g.setRow(4);
+        g.setRows(3);
+        QCOMPARE(g.rows(), 3);
+        QCOMPARE(g.row(), 2);   // the current row follows the last one left
+        g.setRows(6);
+        QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Valeur"));
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("a"));
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("b"));
+        QCOMPARE(g.rowData(2).toInt(), 1);
+        QCOMPARE(g.cellBackColor(2, 1), QColor(Qt::red));
+        QCOMPARE(g.textMatrix(3, 1), QString());   // new rows are empty
+        QCOMPARE(g.rowData(3), QVariant());
+        QCOMPARE(g.cellBackColor(3, 1), QColor(Qt::white));
+        g.clearRows();
+        QCOMPARE(g.rows(), 1);
+        QCOMPARE(g.textMatrix(0, 2), QStringLiteral("Autre"));
+    }
+
+    void sorts_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<Grid::SortOrder>("order");
+        QTest::addColumn<QList<int>>("expected");   // original indexes, top to bottom
+        using O = Grid::SortOrder;
+        const QStringList numbers{"10", "9", "100", "2", "-3"};
+        QTest::newRow("generic numbers") << numbers << O::GenericAscending << QList<int>{4, 3, 1, 0, 2};
+        QTest::newRow("generic numbers desc") << numbers << O::GenericDescending << QList<int>{2, 0, 1, 3, 4};
+        QTest::newRow("string of numbers") << numbers << O::StringAscending << QList<int>{4, 0, 2, 3, 1};
+        QTest::newRow("generic texts by code") << QStringList{"b", "A", "a", "B"} << O::GenericAscending
+                                               << QList<int>{1, 3, 2, 0};
+        QTest::newRow("numeric reads leading numbers")
+            << QStringList{"10", "abc", "2,5", "9 pts", " 1.5"} << O::NumericAscending << QList<int>{1, 4, 2, 3, 0};
+        QTest::newRow("numeric desc") << QStringList{"10", "abc", "2,5", "9 pts"} << O::NumericDescending
+                                      << QList<int>{0, 3, 2, 1};
+        QTest::newRow("no case, accents ignored")
+            << QStringList{"émile", "Eric", "EMMA", "alain", "Élodie"} << O::StringNoCaseAscending
+            << QList<int>{3, 4, 0, 2, 1};
+        QTest::newRow("no case desc, stable") << QStringList{"b", "a", "B", "É", "e"} << O::StringNoCaseDescending
+                                              << QList<int>{3, 4, 0, 2, 1};
+        QTest::newRow("no case, equal keys keep order") << QStringList{"Bob", "bob", "BÖB", "al"}
+                                                        << O::StringNoCaseAscending << QList<int>{3, 0, 1, 2};
+        QTest::newRow("case matters") << QStringList{"b", "a", "B", "A"} << O::StringAscending
+                                      << QList<int>{3, 2, 1, 0};
+        QTest::newRow("string desc") << QStringList{"b", "a", "B", "A"} << O::StringDescending
+                                     << QList<int>{0, 1, 2, 3};
+    }
+
+    void sorts()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(Grid::SortOrder, order);
+        QFETCH(QList<int>, expected);
+        Grid g;
+        fillColumn(g, values);
+        g.sort(1, order);
+        QCOMPARE(g.rows(), values.size() + 1);
+        QCOMPARE(g.textMatrix(0, 1), QStringLiteral("Valeur"));   // the header row stays
+        QList<int> got;
+        for (int r = 1; r < g.rows(); ++r) {
+            const int original = g.rowData(r).toInt();
+            got << original;
+            // The whole row moved, with its data.
+            QCOMPARE(g.textMatrix(r, 1), values[original]);
+            QCOMPARE(g.textMatrix(r, 2), QStringLiteral("x%1").arg(original));
+        }
+        QCOMPARE(got, expected);
+    }
+
+    void coloursAndBoldMoveWithTheirRows()
+    {
+        Grid g;
+        fillColumn(g, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+        g.setCellBackColor(1, 2, Qt::green);   // row "c"
+        g.setCellForeColor(2, 1, Qt::red);     // row "a"
+        g.setCellBold(2, 1, true);
+        g.setRow(3);
+        g.setCol(1);
+        g.setCellBackColor(Qt::yellow);        // current cell: row "b"
+        g.sort(1, Grid::SortOrder::StringAscending);
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("a"));
+        QCOMPARE(g.cellForeColor(1, 1), QColor(Qt::red));
+        QVERIFY(g.cellBold(1, 1));
+        QCOMPARE(g.cellBackColor(2, 1), QColor(Qt::yellow));
+        QCOMPARE(g.cellBackColor(3, 2), QColor(Qt::green));
+        QCOMPARE(g.cellBackColor(1, 2), QColor(Qt::white));
+        QVERIFY(!g.cellBold(3, 1));
+        QCOMPARE(g.cellForeColor(3, 1), QColor(Qt::black));
+    }
+
+    void bulkFillOfTenThousandRows()
+    {
+        Grid g;
+        g.setFormatString(QStringLiteral("A|B|C|D|E|F"));
+        g.setCellBackColor(0, 0, Qt::blue);    // fixed rows keep their look
+        g.setRows(3);
+        g.setCellBackColor(2, 2, Qt::red);     // replaced rows lose theirs
+        std::vector<QStringList> rows;
+        std::vector<QVariant> data;
+        for (int i = 0; i < 10000; ++i) {
+            QStringList r;
+            for (int c = 0; c < 6; ++c)
+                r << QStringLiteral("%1-%2").arg(i).arg(c);
+            rows.push_back(r);
+            data.push_back(i * 7);
+        }
+        rows[5].removeLast();                  // a short row is padded
+        g.setColWidth(4, 2400);
+        QSignalSpy changes(g.model(), &QAbstractItemModel::dataChanged);
+        g.setAllRows(rows, data);
+        QCOMPARE(changes.count(), 0);          // one change for the whole body, not one per cell
+        QCOMPARE(g.rows(), 10001);
+        QCOMPARE(g.model()->rowCount(), 10001);
+        QCOMPARE(g.cols(), 6);
+        QCOMPARE(g.textMatrix(0, 3), QStringLiteral("D"));
+        QCOMPARE(g.cellBackColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("0-0"));
+        QCOMPARE(g.textMatrix(5001, 3), QStringLiteral("5000-3"));
+        QCOMPARE(g.textMatrix(10000, 5), QStringLiteral("9999-5"));
+        QCOMPARE(g.textMatrix(6, 5), QString());
+        QCOMPARE(g.rowData(10000).toInt(), 9999 * 7);
+        QCOMPARE(g.cellBackColor(2, 2), QColor(Qt::white));
+        QCOMPARE(g.colWidth(4), 2400);         // the columns keep their widths
+        g.sort(0, Grid::SortOrder::NumericDescending);
+        QCOMPARE(g.colWidth(4), 2400);
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("9999-0"));
+        QCOMPARE(g.rowData(1).toInt(), 9999 * 7);
+        QCOMPARE(g.textMatrix(10000, 1), QStringLiteral("0-1"));
+    }
+
+    void mouseSelectionDrawnUpwardsAndClicks()
+    {
+        Grid g;
+        fillColumn(g, QStringList{"a", "b", "c", "d", "e", "f", "g", "h"});
+        g.resize(400, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QWidget* vp = g.viewport();
+        QSignalSpy clicks(&g, &Grid::cellClicked);
+        QSignalSpy presses(&g, &Grid::mousePressed);
+
+        // Pressed on row 6, dragged up to row 2.
+        sendMouse(vp, QEvent::MouseButtonPress, centreOf(g, 6, 1), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(vp, QEvent::MouseMove, centreOf(g, 4, 1), Qt::NoButton, Qt::LeftButton);
+        sendMouse(vp, QEvent::MouseMove, centreOf(g, 2, 2), Qt::NoButton, Qt::LeftButton);
+        sendMouse(vp, QEvent::MouseButtonRelease, centreOf(g, 2, 2), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(g.row(), 6);
+        QCOMPARE(g.col(), 1);
+        QCOMPARE(g.rowSel(), 2);
+        QCOMPARE(g.colSel(), 2);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.at(0).at(0).toInt(), 6);
+        QCOMPARE(presses.count(), 1);
+
+        // Shift-click extends from the current cell.
+        sendMouse(vp, QEvent::MouseButtonPress, centreOf(g, 8, 1), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        sendMouse(vp, QEvent::MouseButtonRelease, centreOf(g, 8, 1), Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+        QCOMPARE(g.row(), 6);
+        QCOMPARE(g.rowSel(), 8);
+
+        // A click on the header row does not move the current cell.
+        sendMouse(vp, QEvent::MouseButtonPress, centreOf(g, 0, 1), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(vp, QEvent::MouseButtonRelease, centreOf(g, 0, 1), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(g.row(), 6);
+        QCOMPARE(clicks.last().at(0).toInt(), 0);
+
+        // Right clicks tell the column under the mouse, and leave the selection.
+        QSignalSpy right(&g, &Grid::cellRightClicked);
+        QSignalSpy header(&g, &Grid::headerRightClicked);
+        sendMouse(vp, QEvent::MouseButtonPress, centreOf(g, 3, 2), Qt::RightButton, Qt::RightButton);
+        sendMouse(vp, QEvent::MouseButtonPress, centreOf(g, 0, 1), Qt::RightButton, Qt::RightButton);
+        QCOMPARE(right.count(), 2);
+        QCOMPARE(right.at(0).at(0).toInt(), 3);
+        QCOMPARE(right.at(0).at(1).toInt(), 2);
+        QCOMPARE(header.count(), 1);
+        QCOMPARE(header.at(0).at(0).toInt(), 1);
+        QCOMPARE(g.row(), 6);
+
+        QSignalSpy doubles(&g, &Grid::cellDoubleClicked);
+        QTest::mouseDClick(vp, Qt::LeftButton, {}, centreOf(g, 5, 2));
+        QCOMPARE(doubles.count(), 1);
+        QCOMPARE(doubles.at(0).at(0).toInt(), 5);
+        QCOMPARE(doubles.at(0).at(1).toInt(), 2);
+    }
+
+    void keysMoveAndExtendWithinTheBody()
+    {
+        Grid g;
+        fillColumn(g, QStringList{"a", "b", "c", "d"});
+        g.setSelectionKind(Grid::Selection::ByRow);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setFocus();
+        g.setRow(2);
+        g.setCol(1);
+        QCOMPARE(g.colSel(), 2);   // by rows: the selection spans the row
+        QSignalSpy keys(&g, &Grid::keyPressed);
+        QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(g.row(), 2);
+        QCOMPARE(g.rowSel(), 4);
+        QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);   // stops at the last row
+        QCOMPARE(g.rowSel(), 4);
+        QTest::keyClick(&g, Qt::Key_Up);
+        QTest::keyClick(&g, Qt::Key_Up);
+        QTest::keyClick(&g, Qt::Key_Up);                        // never into the header row
+        QCOMPARE(g.row(), 1);
+        QCOMPARE(g.rowSel(), 1);
+        QCOMPARE(g.col(), 1);
+        QTest::keyClick(&g, Qt::Key_Escape);
+        QList<int> seen;   // every key reaches the window, before the grid moves
+        for (const QList<QVariant>& k : keys)
+            if (k.at(0).toInt() != Qt::Key_Shift)
+                seen << k.at(0).toInt();
+        QCOMPARE(seen, (QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up,
+                                   Qt::Key_Escape}));
+    }
+
+    void headerRowsStayInViewWhileTheBodyScrolls()
+    {
+        Grid g;
+        g.setFormatString(QStringLiteral("N|Nom"));
+        std::vector<QStringList> rows;
+        for (int i = 1; i <= 200; ++i)
+            rows.push_back({QString::number(i), QStringLiteral("Équipe %1").arg(i)});
+        g.setAllRows(rows);
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.topRow(), 1);
+        g.setTopRow(50);
+        QCOMPARE(g.topRow(), 50);
+
+        QWidget* vp = g.viewport();
+        const int h = g.QTableView::rowHeight(0);
+        const QPoint headerPos(20, h / 2), firstBodyPos(20, h + h / 2);
+        QSignalSpy clicks(&g, &Grid::cellClicked);
+        QSignalSpy header(&g, &Grid::headerRightClicked);
+        sendMouse(vp, QEvent::MouseButtonPress, firstBodyPos, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(vp, QEvent::MouseButtonRelease, firstBodyPos, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(g.row(), 50);   // the first line under the header is the top row
+        QCOMPARE(g.text(), QStringLiteral("Équipe 50"));
+        sendMouse(vp, QEvent::MouseButtonPress, headerPos, Qt::RightButton, Qt::RightButton);
+        QCOMPARE(header.count(), 1);   // the header is still there, above row 50
+        sendMouse(vp, QEvent::MouseButtonPress, headerPos, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(vp, QEvent::MouseButtonRelease, headerPos, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(clicks.last().at(0).toInt(), 0);
+        QCOMPARE(g.row(), 50);
+
+        // Moving up past the top row scrolls it into view below the header.
+        g.setFocus();
+        QTest::keyClick(&g, Qt::Key_Up);
+        QCOMPARE(g.row(), 49);
+        QCOMPARE(g.topRow(), 49);
+        QTest::keyClick(&g, Qt::Key_End);
+        QCOMPARE(g.row(), 200);
+        QVERIFY(g.topRow() > 150);
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"

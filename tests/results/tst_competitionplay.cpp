@@ -1,0 +1,566 @@
+// Whole small competitions played to their finals through the result logic. After
+// every result each row of scores and evolution, the current rounds and the
+// counters are compared with a reference built another way: each later match is
+// derived from the bracket template and the results entered so far (who qualified
+// from each side, and in which order the qualifiers arrived).
+#include "core/state.h"
+#include "draws/bracket.h"
+#include "draws/firstround.h"
+#include "platform/database.h"
+#include "results/matchentry.h"
+#include "tests/support/testsupport.h"
+
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <random>
+
+namespace {
+
+struct Res {
+    int s1 = 0, s2 = 0;   // figures of the row's first and second team
+    bool typed = false;
+    long time = 0;
+};
+
+struct RowView {
+    int round = 0, e1 = 0, e2 = 0;
+    QVariant s1, s2;
+    bool typed = false;
+    bool operator==(const RowView& o) const
+    {
+        return round == o.round && e1 == o.e1 && e2 == o.e2 && s1.isNull() == o.s1.isNull()
+            && s2.isNull() == o.s2.isNull() && (s1.isNull() || s1.toInt() == o.s1.toInt())
+            && (s2.isNull() || s2.toInt() == o.s2.toInt()) && typed == o.typed;
+    }
+};
+
+QString show(const RowView& r)
+{
+    auto v = [](const QVariant& x) { return x.isNull() ? QStringLiteral("null") : QString::number(x.toInt()); };
+    return QStringLiteral("t%1 %2-%3 %4/%5 %6").arg(r.round).arg(r.e1).arg(r.e2).arg(v(r.s1), v(r.s2)).arg(r.typed);
+}
+
+struct TableModel {
+    std::map<int, std::pair<int, int>> r1;          // round 1: match -> (Equipe_1, Equipe_2)
+    std::map<int, std::array<int, 3>> tpl;          // template: match -> (round, side 1, side 2)
+    std::map<int, Res> res;
+    long first = -1;                                // time of the table's first processed result
+    int current = 0;
+    int roundCount = 0;
+    int finalRound() const { return roundCount - 1; }
+};
+
+struct Qualifier {
+    int team;
+    long time;
+};
+
+class Model {
+public:
+    int c = 0;
+    TableModel t[3];
+    std::map<int, int> principal0, complement0;     // values before any result
+    std::map<int, bool> candidate;                  // left out of table B (-1)
+    long clock = 0;
+
+    std::optional<Qualifier> qualifier(int table, int match) const
+    {
+        const TableModel& T = t[table];
+        if (auto it = T.r1.find(match); it != T.r1.end()) {
+            const auto [e1, e2] = it->second;
+            if (e1 > 0 && e2 > 0) {
+                auto r = T.res.find(match);
+                if (r == T.res.end())
+                    return std::nullopt;
+                return Qualifier{r->second.s1 == 13 ? e1 : e2, r->second.time * 100};
+            }
+            if (e1 > 0 && e2 == 0 && T.first >= 0) {
+                int index = 0;
+                for (const auto& [m, teams] : T.r1)
+                    if (m < match && teams.first > 0 && teams.second == 0)
+                        ++index;
+                return Qualifier{e1, T.first * 100 + 1 + index};
+            }
+            return std::nullopt;
+        }
+        auto it = T.tpl.find(match);
+        if (it == T.tpl.end())
+            return std::nullopt;
+        const auto [round, a, b] = it->second;
+        if (a == 0)
+            return qualifier(table, b);
+        if (b == 0)
+            return qualifier(table, a);
+        const auto row = templateRow(table, match);
+        auto r = T.res.find(match);
+        if (!row || row->e2 <= 0 || r == T.res.end())
+            return std::nullopt;
+        return Qualifier{r->second.s1 == 13 ? row->e1 : row->e2, r->second.time * 100};
+    }
+
+    std::optional<RowView> templateRow(int table, int match) const
+    {
+        const TableModel& T = t[table];
+        const auto [round, a, b] = T.tpl.at(match);
+        if (a == 0 || b == 0) {
+            const auto q = qualifier(table, a == 0 ? b : a);
+            if (!q)
+                return std::nullopt;
+            return RowView{round, q->team, 0, {}, {}, false};
+        }
+        auto qa = qualifier(table, a), qb = qualifier(table, b);
+        if (!qa && !qb)
+            return std::nullopt;
+        if (!qa || !qb) {
+            const Qualifier q = qa ? *qa : *qb;
+            return RowView{round, q.team, -9, -9, -9, false};
+        }
+        if (qb->time < qa->time)
+            std::swap(qa, qb);
+        RowView row{round, qa->team, qb->team, {}, {}, false};
+        if (auto r = T.res.find(match); r != T.res.end()) {
+            row.s1 = r->second.s1;
+            row.s2 = r->second.s2;
+            row.typed = r->second.typed;
+        }
+        return row;
+    }
+
+    std::map<int, RowView> rows(int table) const
+    {
+        std::map<int, RowView> out;
+        const TableModel& T = t[table];
+        for (const auto& [m, teams] : T.r1) {
+            RowView row{1, teams.first, teams.second, {}, {}, false};
+            if (teams.second == -9) {
+                row.s1 = -9;
+                row.s2 = -9;
+            } else if (auto r = T.res.find(m); r != T.res.end()) {
+                row.s1 = r->second.s1;
+                row.s2 = r->second.s2;
+                row.typed = r->second.typed;
+            }
+            out[m] = row;
+        }
+        for (const auto& [m, def] : T.tpl)
+            if (auto row = templateRow(table, m))
+                out[m] = *row;
+        return out;
+    }
+
+    int roundReached(int table, int team, int otherwise) const
+    {
+        int best = 0;
+        for (const auto& [m, row] : rows(table))
+            if (row.e1 == team || row.e2 == team)
+                best = std::max(best, row.round);
+        return best > 0 ? best : otherwise;
+    }
+
+    bool begun(int table) const { return !t[table].res.empty(); }
+    bool inTableBRoundOne(int team) const
+    {
+        for (const auto& [m, teams] : t[2].r1)
+            if (teams.first == team || teams.second == team)
+                return true;
+        return false;
+    }
+    int counted(int table, int round) const
+    {
+        int n = 0;
+        for (const auto& [m, row] : rows(table))
+            if (row.round == round && row.e1 > 0 && row.e2 > 0 && !row.s1.isNull() && row.s1.toInt() > 0
+                && row.s2.toInt() > 0)
+                ++n;
+        return n;
+    }
+    int remaining(int table) const
+    {
+        int n = 0;
+        for (const auto& [m, row] : rows(table))
+            if (row.s1.isNull() && row.e2 > 0)
+                ++n;
+        return n;
+    }
+};
+
+std::map<int, RowView> storedRows(int c, int table)
+{
+    std::map<int, RowView> out;
+    QSqlQuery q = exec("SELECT rencontre, tour, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
+                       " WHERE concours = ? AND tableau = ?", {c, table});
+    while (q.next()) {
+        const int m = q.value(0).toInt();
+        if (out.count(m))
+            qFatal("match %d stored twice", m);
+        out[m] = RowView{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4), q.value(5),
+                         q.value(6).toBool()};
+    }
+    return out;
+}
+
+void insertRow(int c, int table, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {})
+{
+    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+         " VALUES (?, ?, 1, ?, ?, ?, ?, ?)", {c, table, match, e1, e2, s1, s2});
+}
+
+} // namespace
+
+class TestCompetitionPlay : public QObject {
+    Q_OBJECT
+private slots:
+    void playsToTheFinals_data();
+    void playsToTheFinals();
+    void drawnWithTheDrawItself_data();
+    void drawnWithTheDrawItself();
+
+private:
+    bool compare(const Model& m, QString& why);
+};
+
+bool TestCompetitionPlay::compare(const Model& m, QString& why)
+{
+    for (int table : {1, 2}) {
+        const auto expected = m.rows(table);
+        const auto stored = storedRows(m.c, table);
+        for (const auto& [match, row] : expected) {
+            auto it = stored.find(match);
+            if (it == stored.end()) {
+                why = QStringLiteral("table %1 match %2 missing, expected %3").arg(table).arg(match).arg(show(row));
+                return false;
+            }
+            if (!(it->second == row)) {
+                why = QStringLiteral("table %1 match %2: stored %3, expected %4")
+                          .arg(table).arg(match).arg(show(it->second), show(row));
+                return false;
+            }
+        }
+        for (const auto& [match, row] : stored)
+            if (!expected.count(match)) {
+                why = QStringLiteral("table %1 match %2 unexpected: %3").arg(table).arg(match).arg(show(row));
+                return false;
+            }
+        if (RemainingMatches(m.c, table) != m.remaining(table)) {
+            why = QStringLiteral("table %1 counter %2, expected %3")
+                      .arg(table).arg(RemainingMatches(m.c, table)).arg(m.remaining(table));
+            return false;
+        }
+    }
+    QSqlQuery q = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ?", {m.c});
+    while (q.next()) {
+        const int team = q.value(0).toInt();
+        const int p = m.roundReached(1, team, m.principal0.at(team));
+        const int cb = m.roundReached(2, team, m.candidate.count(team) && m.candidate.at(team)
+                                                   ? -1 : m.complement0.at(team));
+        if (q.value(1).toInt() != p || q.value(2).toInt() != cb) {
+            why = QStringLiteral("team %1 evolution %2/%3, expected %4/%5")
+                      .arg(team).arg(q.value(1).toInt()).arg(q.value(2).toInt()).arg(p).arg(cb);
+            return false;
+        }
+    }
+    QSqlQuery cq = exec("SELECT tourpri, tourcom, nbtours_a, nbtours_b FROM concours WHERE concours = ?", {m.c});
+    cq.next();
+    if (cq.value(0).toInt() != m.t[1].current || cq.value(1).toInt() != m.t[2].current
+        || gRoundA != m.t[1].current || gRoundB != m.t[2].current) {
+        why = QStringLiteral("current rounds %1/%2 (cached %3/%4), expected %5/%6")
+                  .arg(cq.value(0).toInt()).arg(cq.value(1).toInt()).arg(gRoundA).arg(gRoundB)
+                  .arg(m.t[1].current).arg(m.t[2].current);
+        return false;
+    }
+    if (cq.value(2).toInt() != m.t[1].roundCount || cq.value(3).toInt() != m.t[2].roundCount
+        || gRoundCountA != m.t[1].roundCount || gRoundCountB != m.t[2].roundCount) {
+        why = QStringLiteral("round counts %1/%2, expected %3/%4")
+                  .arg(cq.value(2).toInt()).arg(cq.value(3).toInt()).arg(m.t[1].roundCount).arg(m.t[2].roundCount);
+        return false;
+    }
+    return true;
+}
+
+void TestCompetitionPlay::playsToTheFinals_data()
+{
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<unsigned>("seed");
+    for (int n : {5, 6, 8, 13})
+        for (int tables : {1, 2})
+            for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u})
+                QTest::addRow("%d teams, %d table(s), seed %u", n, tables, seed) << n << tables << seed;
+}
+
+void TestCompetitionPlay::playsToTheFinals()
+{
+    QFETCH(int, teams);
+    QFETCH(int, tables);
+    QFETCH(unsigned, seed);
+    TestDatabase db(seed);
+    BoxScript boxes;
+    std::mt19937 rng(seed * 7919u + unsigned(teams) * 31u + unsigned(tables));
+    auto chance = [&](int percent) { return int(rng() % 100) < percent; };
+
+    Model m;
+    m.c = InsertCompetition(tables);
+    InsertTeams(m.c, teams);
+    // Round 1 of table A in a shuffled order, the odd team with a bye.
+    std::vector<int> order(static_cast<size_t>(teams));
+    for (int i = 0; i < teams; ++i)
+        order[size_t(i)] = i + 1;
+    std::shuffle(order.begin(), order.end(), rng);
+    int match = 0;
+    for (size_t i = 0; i + 1 < order.size(); i += 2) {
+        insertRow(m.c, 1, ++match, order[i], order[i + 1]);
+        m.t[1].r1[match] = {order[i], order[i + 1]};
+    }
+    if (teams % 2) {
+        insertRow(m.c, 1, ++match, order.back(), 0);
+        m.t[1].r1[match] = {order.back(), 0};
+    }
+    exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {m.c});
+    m.t[1].current = 1;
+    for (int team = 1; team <= teams; ++team) {
+        m.principal0[team] = 1;
+        m.complement0[team] = 0;
+    }
+    int number = m.c;
+    QCOMPARE(LoadCompetition(number), m.c);
+
+    bool tableBDrawn = false;
+    auto drawTableB = [&] {
+        std::vector<int> in;
+        for (int team = 1; team <= teams; ++team)
+            if (m.candidate[team]) {
+                in.push_back(team);
+                m.candidate[team] = false;
+                m.complement0[team] = 1;
+                exec("UPDATE evolution SET complement = 1 WHERE concours = ? AND equipe = ?", {m.c, team});
+            }
+        std::shuffle(in.begin(), in.end(), rng);
+        int bm = 0;
+        for (size_t i = 0; i + 1 < in.size(); i += 2) {
+            insertRow(m.c, 2, ++bm, in[i], in[i + 1]);
+            m.t[2].r1[bm] = {in[i], in[i + 1]};
+        }
+        if (in.size() % 2) {
+            // The odd team waits for a table-A loser or has a bye.
+            const bool waits = chance(50);
+            insertRow(m.c, 2, ++bm, in.back(), waits ? -9 : 0, waits ? QVariant(-9) : QVariant(),
+                      waits ? QVariant(-9) : QVariant());
+            m.t[2].r1[bm] = {in.back(), waits ? -9 : 0};
+        }
+        exec("UPDATE concours SET tourcom = 1 WHERE concours = ?", {m.c});
+        gRoundB = 1;
+        m.t[2].current = 1;
+        tableBDrawn = true;
+    };
+
+    int steps = 0, questions = 0, corrections = 0;
+    for (;;) {
+        QVERIFY2(++steps < 400, "the competition does not end");
+        if (tables == 2 && !tableBDrawn
+            && std::count_if(m.candidate.begin(), m.candidate.end(), [](auto& p) { return p.second; }) >= 2
+            && chance(40))
+            drawTableB();
+
+        // Matches to play, and played matches that can be corrected.
+        std::vector<std::pair<int, int>> pending, played;
+        for (int table : {1, 2})
+            for (const auto& [mm, row] : m.rows(table)) {
+                if (row.e1 <= 0 || row.e2 <= 0)
+                    continue;
+                (row.s1.isNull() ? pending : played).push_back({table, mm});
+            }
+        if (pending.empty()) {
+            if (tables == 2 && !tableBDrawn
+                && std::count_if(m.candidate.begin(), m.candidate.end(), [](auto& p) { return p.second; }) >= 2) {
+                drawTableB();
+                continue;
+            }
+            break;
+        }
+        const bool correct = !played.empty() && chance(15);
+        const auto [table, mm] = correct ? played[rng() % played.size()] : pending[rng() % pending.size()];
+        const RowView row = m.rows(table).at(mm);
+        TableModel& T = m.t[table];
+        const bool firstWins = chance(50);
+        const int loserFigure = int(rng() % 16) - 3;   // -3 .. 12
+        const bool typed = chance(70);
+        SaveRequest req;
+        req.competition = m.c;
+        req.table = table;
+        req.match = mm;
+        req.team1 = row.e1;
+        req.team2 = row.e2;
+        req.score1 = QString::number(firstWins ? 13 : loserFigure);
+        req.score2 = QString::number(firstWins ? loserFigure : 13);
+        req.typed = typed;
+        req.from = chance(50) ? SaveFrom::Score1 : SaveFrom::Score2;
+        const int winner = firstWins ? row.e1 : row.e2;
+        const int loser = firstWins ? row.e2 : row.e1;
+
+        const bool isCorrection = T.res.count(mm) > 0;
+        const bool firstOfTable = T.first < 0;
+        const int finalRound = firstOfTable
+            ? int(RoundStructureFromFirstRound(
+                      2 * int(std::count_if(T.r1.begin(), T.r1.end(), [](auto& p) { return p.second.second > 0; })),
+                      int(std::count_if(T.r1.begin(), T.r1.end(), [](auto& p) { return p.second.second <= 0; })))
+                      .size()) - 1
+            : T.finalRound();
+        const bool beforeFinal = row.round < finalRound;
+        const bool expectQuestion = table == 1 && !isCorrection && beforeFinal && tableBDrawn && !m.begun(2)
+                                 && !m.inTableBRoundOne(loser);
+
+        ResultSaveOutcome out = SaveMatchResult(req);
+        TableBAnswer answer = TableBAnswer::NotAsked;
+        if (expectQuestion) {
+            QCOMPARE(out.status, ResultSaveStatus::AskTableB);
+            QCOMPARE(storedRows(m.c, table).at(mm).s1.isNull(), row.s1.isNull());   // nothing written yet
+            answer = chance(60) ? TableBAnswer::Yes : TableBAnswer::No;
+            req.tableB = answer;
+            out = SaveMatchResult(req);
+            ++questions;
+        }
+        QVERIFY2(out.status == ResultSaveStatus::Saved, qPrintable(out.text));
+        QCOMPARE(out.correction, isCorrection ? 1 : 0);
+        QCOMPARE(out.winner, winner);
+
+        // The reference follows.
+        const long now = ++m.clock;
+        const bool winnerChanged = isCorrection && ((T.res[mm].s1 == 13) != firstWins);
+        Res& r = T.res[mm];
+        r.time = isCorrection ? r.time : now;
+        r.s1 = firstWins ? 13 : loserFigure;
+        r.s2 = firstWins ? loserFigure : 13;
+        r.typed = typed;
+        if (isCorrection) {
+            ++corrections;
+            if (table == 1 && winnerChanged && beforeFinal && !m.begun(2)) {
+                for (auto& [bm, teams] : m.t[2].r1) {
+                    for (int* side : {&teams.first, &teams.second}) {
+                        if (*side == winner)
+                            *side = loser;
+                        else if (*side == loser)
+                            *side = winner;
+                    }
+                }
+                std::swap(m.candidate[winner], m.candidate[loser]);
+                std::swap(m.complement0[winner], m.complement0[loser]);
+            }
+        } else {
+            if (firstOfTable) {
+                T.first = now;
+                if (table == 2)
+                    for (auto& [bm, teams] : T.r1)
+                        if (teams.second == -9)
+                            teams.second = 0;
+                QSqlQuery tq = exec("SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
+                                    " WHERE concours = ? AND tableau = ?", {m.c, table});
+                while (tq.next())
+                    T.tpl[tq.value(0).toInt()] = {tq.value(1).toInt(), tq.value(2).toInt(), tq.value(3).toInt()};
+                T.roundCount = finalRound + 1;
+            }
+            if (beforeFinal) {
+                if (m.counted(table, row.round) == 1 && loserFigure > 0)
+                    T.current = row.round;
+                if (table == 1 && !m.begun(2) && !m.inTableBRoundOne(loser)) {
+                    if (!tableBDrawn) {
+                        if (m.complement0[loser] < 1)
+                            m.candidate[loser] = true;
+                    } else if (answer == TableBAnswer::No) {
+                        m.candidate[loser] = true;
+                    } else {
+                        auto freePlace = std::find_if(m.t[2].r1.begin(), m.t[2].r1.end(), [](auto& p) {
+                            return p.second.first > 0 && (p.second.second == 0 || p.second.second == -9);
+                        });
+                        if (freePlace != m.t[2].r1.end())
+                            freePlace->second.second = loser;
+                        else
+                            m.t[2].r1[m.t[2].r1.rbegin()->first + 1] = {loser, 0};
+                        m.candidate[loser] = false;
+                    }
+                }
+            }
+        }
+        QString why;
+        QVERIFY2(compare(m, why), qPrintable(QStringLiteral("step %1 (%2 table %3 match %4): %5")
+                                                 .arg(steps).arg(isCorrection ? "correction" : "result")
+                                                 .arg(table).arg(mm).arg(why)));
+    }
+    QVERIFY(boxes.texts.isEmpty());
+
+    // Every table that was played reached its final, and its winner stands there.
+    for (int table : {1, 2}) {
+        const TableModel& T = m.t[table];
+        if (T.r1.size() < 1 || T.first < 0)
+            continue;
+        const auto rows = m.rows(table);
+        int finals = 0;
+        for (const auto& [mm, row] : rows)
+            if (row.round == T.finalRound()) {
+                ++finals;
+                QVERIFY(!row.s1.isNull() && !row.s2.isNull());
+                QVERIFY(row.e1 > 0 && row.e2 > 0);
+            }
+        QCOMPARE(finals, 1);
+        QVERIFY(std::none_of(rows.begin(), rows.end(), [&](auto& p) { return p.second.round > T.finalRound(); }));
+    }
+    if (tables == 2)
+        QVERIFY(tableBDrawn);
+    qInfo("%d results, %d corrections, %d table-B questions", steps - 1, corrections, questions);
+}
+
+void TestCompetitionPlay::drawnWithTheDrawItself_data()
+{
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<bool>("cadrage");
+    for (int n : {5, 6, 7, 8, 12, 13})
+        for (bool cadrage : {false, true})
+            QTest::addRow("%d teams%s", n, cadrage ? ", cadrage" : "") << n << cadrage;
+}
+
+// Round 1 as the draw writes it (byes, cadrage byes), played to the final with the
+// first team always winning: every result goes through, and the winner of the
+// final is the only team that reached it unbeaten.
+void TestCompetitionPlay::drawnWithTheDrawItself()
+{
+    QFETCH(int, teams);
+    QFETCH(bool, cadrage);
+    TestDatabase db;
+    BoxScript boxes;
+    const int c = InsertCompetition(1);
+    InsertTeams(c, teams);
+    int number = c;
+    LoadCompetition(number);
+    QCOMPARE(DrawFirstRound(c, 1, cadrage).status, FirstRoundStatus::Drawn);
+    int results = 0;
+    for (;;) {
+        QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = 1"
+                           " AND Equipe_1 > 0 AND Equipe_2 > 0 AND score_1 IS NULL ORDER BY rencontre LIMIT 1", {c});
+        if (!q.next())
+            break;
+        SaveRequest req;
+        req.competition = c;
+        req.table = 1;
+        req.match = q.value(0).toInt();
+        req.team1 = q.value(1).toInt();
+        req.team2 = q.value(2).toInt();
+        req.score1 = QStringLiteral("13");
+        req.score2 = QString::number(results % 13);
+        const ResultSaveOutcome out = SaveMatchResult(req);
+        QVERIFY2(out.status == ResultSaveStatus::Saved, qPrintable(out.text));
+        QVERIFY(++results < teams);
+    }
+    QCOMPARE(results, teams - 1);
+    const int finalRound = gRoundCountA - 1;
+    QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tour = ? AND score_1 IS NOT NULL",
+                    {c, finalRound}).toInt(), 1);
+    QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND principal = ?", {c, finalRound}).toInt(),
+             2);
+    QCOMPARE(RemainingMatches(c, 1), 0);
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+QTEST_MAIN(TestCompetitionPlay)
+#include "tst_competitionplay.moc"

@@ -1,0 +1,405 @@
+// The result entry window driven with keys and clicks.
+#include "core/messages.h"
+#include "core/state.h"
+#include "platform/database.h"
+#include "platform/placeholderwindow.h"
+#include "results/resultentrywindow.h"
+#include "results/resultswindows.h"
+#include "tests/support/testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void addMatch(int c, int table, int tour, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {})
+{
+    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)", {c, table, tour, match, e1, e2, s1, s2});
+}
+
+// Teams 1..teams in table A, drawn (1,2), (3,4)...; the current round set to 1.
+int drawnCompetition(int teams, int registered = 0)
+{
+    const int c = InsertCompetition(2);
+    InsertTeams(c, std::max(teams, registered));
+    int m = 0;
+    for (int t = 1; t + 1 <= teams; t += 2)
+        addMatch(c, 1, 1, ++m, t, t + 1);
+    exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {c});
+    return c;
+}
+
+struct Scores {
+    QVariant s1, s2;
+    bool typed = false;
+};
+Scores scores(int c, int table, int match)
+{
+    QSqlQuery q = exec("SELECT score_1, score_2, score_reel FROM scores WHERE concours = ? AND tableau = ?"
+                       " AND rencontre = ?", {c, table, match});
+    if (!q.next())
+        return {};
+    return {q.value(0), q.value(1), q.value(2).toBool()};
+}
+
+} // namespace
+
+class TestResultEntryWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void withoutCompetitionTheRecordWindowOpens();
+    void competitionBoxAndCounters();
+    void typedResults();
+    void specialResultWords();
+    void doubleClickWin();
+    void doubleClickOnAStoredResultAsks();
+    void unknownTeamAndRefusedInput();
+    void editingATeamBoxDropsTheShownMatch();
+    void focusCheckShowsOncePerEntry();
+    void tableBQuestionThroughTheWindow();
+    void buttonsOpenTheirWindows();
+
+private:
+    ResultEntryWindow* open();
+    template <class T> T* child(const char* name) { return win_->findChild<T*>(QLatin1String(name)); }
+    void type(const char* box, const QString& text, Qt::Key key = Qt::Key_Return);
+    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<BoxScript> boxes_;
+    ResultEntryWindow* win_ = nullptr;
+};
+
+void TestResultEntryWindow::init()
+{
+    db_ = std::make_unique<TestDatabase>();
+    boxes_ = std::make_unique<BoxScript>();
+    RegisterResultWindows();
+    for (const char* name : {"Econcours", "palmares", "TableauB"})
+        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    gScoreTyped = false;
+}
+
+void TestResultEntryWindow::cleanup()
+{
+    for (const QString& name : loadedWindows())
+        closeWindow(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    win_ = nullptr;
+    boxes_.reset();
+    db_.reset();
+}
+
+ResultEntryWindow* TestResultEntryWindow::open()
+{
+    win_ = qobject_cast<ResultEntryWindow*>(showWindow(QStringLiteral("EResultats")));
+    if (win_) {
+        QApplication::setActiveWindow(win_);
+        if (!QTest::qWaitForWindowActive(win_))
+            qWarning("window not active");
+    }
+    return win_;
+}
+
+void TestResultEntryWindow::type(const char* box, const QString& text, Qt::Key key)
+{
+    auto* w = child<QWidget>(box);
+    QVERIFY(w);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), text);
+        QTest::keyClick(combo->lineEdit(), key);
+        return;
+    }
+    auto* line = qobject_cast<QLineEdit*>(w);
+    line->setFocus();
+    line->selectAll();
+    if (!text.isEmpty())
+        QTest::keyClicks(line, text);
+    QTest::keyClick(line, key);
+}
+
+void TestResultEntryWindow::withoutCompetitionTheRecordWindowOpens()
+{
+    QVERIFY(!open());
+    QVERIFY(findWindow(QStringLiteral("Econcours")));
+    QVERIFY(!findWindow(QStringLiteral("EResultats")));
+}
+
+void TestResultEntryWindow::competitionBoxAndCounters()
+{
+    const int notDrawn = InsertCompetition(2);
+    const int drawn = drawnCompetition(6);   // three matches
+    QVERIFY(open());
+    QCOMPARE(gCurrentCompetition, drawn);
+    QCOMPARE(child<QComboBox>("listconcours")->currentText(), ZeroPad(drawn, 6));
+    QCOMPARE(child<QComboBox>("listconcours")->count(), 2);
+    QCOMPARE(child<QLabel>("Label2")->text(), msg(15));
+    QCOMPARE(child<QLabel>("tour_P1")->text(), QStringLiteral(" %1 3 %2").arg(msg(109), msg(4)));
+    QVERIFY(child<QLabel>("tour_c1")->text().isEmpty());
+    QVERIFY(child<QLabel>("Label5")->isHidden());
+    QVERIFY(child<QLineEdit>("Equipe2")->isReadOnly());
+    QCOMPARE(child<QLabel>("categorie")->text(), QStringLiteral("Open AB"));
+    QCOMPARE(child<QLabel>("typet")->text(), QStringLiteral("Doublettes"));
+    QCOMPARE(win_->windowTitle(), msg(23));
+
+    type("listconcours", QString::number(notDrawn));
+    QCOMPARE(win_->competition(), notDrawn);
+    QCOMPARE(gCurrentCompetition, notDrawn);
+    QVERIFY(child<QLabel>("Label2")->text().isEmpty());
+    QVERIFY(child<QLabel>("tour_P1")->text().isEmpty());
+    QVERIFY(child<QLabel>("tour_c1")->isHidden());
+    QVERIFY(!child<QLineEdit>("Equipe2")->isReadOnly());
+
+    type("listconcours", QStringLiteral("abc"));
+    QVERIFY(child<QComboBox>("listconcours")->currentText().isEmpty());
+    QCOMPARE(win_->competition(), notDrawn);
+    QVERIFY(boxes_->texts.isEmpty());
+
+    type("listconcours", QStringLiteral("999"), Qt::Key_Right);
+    QCOMPARE(boxes_->texts, QStringList{msg(91)});
+    QVERIFY(child<QLineEdit>("Equipe1")->isReadOnly());
+    QVERIFY(child<QLabel>("datet")->text().isEmpty());
+    QCOMPARE(gCurrentCompetition, notDrawn);
+
+    type("listconcours", QString::number(drawn));
+    QVERIFY(!child<QLineEdit>("Equipe1")->isReadOnly());
+    QCOMPARE(child<QLabel>("tour_P1")->text(), QStringLiteral(" %1 3 %2").arg(msg(109), msg(4)));
+}
+
+void TestResultEntryWindow::typedResults()
+{
+    const int c = drawnCompetition(4);
+    QVERIFY(open());
+    type("Equipe1", QStringLiteral("2"));
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("2"));
+    QCOMPARE(child<QLabel>("Label5")->text(), msg(46));
+    QVERIFY(child<QLabel>("Label5")->isVisibleTo(win_));
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("Score1"));
+
+    // The loser's figure completes the winner's 13 and saves.
+    type("Score1", QStringLiteral("7"));
+    Scores s = scores(c, 1, 1);
+    QCOMPARE(s.s1.toInt(), 7);
+    QCOMPARE(s.s2.toInt(), 13);
+    QVERIFY(s.typed);
+    QCOMPARE(scalar("SELECT principal FROM evolution WHERE concours = ? AND equipe = 2", {c}).toInt(), 2);
+    QVERIFY(child<QLineEdit>("Equipe1")->text().isEmpty());
+    QVERIFY(child<QLineEdit>("Score2")->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("Equipe1"));
+    QVERIFY(!gScoreTyped);
+    QCOMPARE(child<QLabel>("tour_P1")->text(), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
+
+    // 13 in the first box only moves on; the loser's box saves. Right acts as Enter.
+    type("Equipe1", QStringLiteral("3"), Qt::Key_Right);
+    child<QLineEdit>("Score2")->setText(QStringLiteral("4"));
+    type("Score1", QStringLiteral("13"), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("Score2"));
+    QVERIFY(child<QLineEdit>("Score2")->text().isEmpty());
+    QVERIFY(scores(c, 1, 2).s1.isNull());
+    type("Score2", QStringLiteral("5"));
+    s = scores(c, 1, 2);
+    QCOMPARE(s.s1.toInt(), 13);
+    QCOMPARE(s.s2.toInt(), 5);
+    QVERIFY(s.typed);
+    // Saved from the second box: the counter counts the match's round only.
+    QCOMPARE(child<QLabel>("tour_P1")->text(), QStringLiteral(" %1 0 %2").arg(msg(109), msg(108)));
+    QVERIFY(boxes_->texts.isEmpty());
+
+    // The lookup of a team that has played shows its typed figures.
+    type("Equipe1", QStringLiteral("4"));
+    QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("13"));
+    QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("5"));
+}
+
+void TestResultEntryWindow::specialResultWords()
+{
+    const int c = drawnCompetition(4);
+    QVERIFY(!msg(44).isEmpty());
+    QVERIFY(open());
+    type("Equipe1", QStringLiteral("1"));
+    auto* score2 = child<QLineEdit>("Score2");
+    score2->setFocus();
+    QTest::keyClicks(score2, msg(44).toLower());
+    QCOMPARE(score2->text(), msg(44).toLower());   // other keys leave the word as typed
+    QTest::keyClick(score2, Qt::Key_Return);
+    const Scores s = scores(c, 1, 1);
+    QCOMPARE(s.s1.toInt(), 13);
+    QCOMPARE(s.s2.toInt(), -2);
+}
+
+void TestResultEntryWindow::doubleClickWin()
+{
+    const int c = drawnCompetition(4);
+    QVERIFY(open());
+    // No match shown: nothing saved, 13 stays in the double-clicked team's box.
+    QTest::mouseDClick(child<QLineEdit>("Equipe1"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("13"));
+    QVERIFY(child<QLineEdit>("Score2")->text().isEmpty());
+    QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND score_1 IS NOT NULL", {c}).toInt(), 0);
+
+    type("Equipe1", QStringLiteral("1"));
+    gScoreTyped = true;
+    // A click queued elsewhere meanwhile must not replace the double-clicked match.
+    QTimer::singleShot(0, win_, [this] { child<QLineEdit>("Equipe1")->setText(QStringLiteral("3")); });
+    QTest::mouseDClick(child<QLineEdit>("Equipe2"), Qt::LeftButton);
+    Scores s = scores(c, 1, 1);
+    QCOMPARE(s.s1.toInt(), 9);
+    QCOMPARE(s.s2.toInt(), 13);
+    QVERIFY(!s.typed);
+    QVERIFY(scores(c, 1, 2).s1.isNull());
+    QCoreApplication::processEvents();
+    QVERIFY(boxes_->texts.isEmpty());
+}
+
+void TestResultEntryWindow::doubleClickOnAStoredResultAsks()
+{
+    const int c = drawnCompetition(4);
+    exec("UPDATE scores SET score_1 = 13, score_2 = 6, score_reel = 1 WHERE concours = ? AND rencontre = 2", {c});
+    QVERIFY(open());
+    boxes_->answer(Answer::No);
+    type("Equipe1", QStringLiteral("4"));
+    QTest::mouseDClick(child<QLineEdit>("Equipe2"), Qt::LeftButton);
+    QCOMPARE(boxes_->texts.size(), 1);
+    QCOMPARE(boxes_->requests.first().buttons, Buttons::YesNo);
+    QCOMPARE(scores(c, 1, 2).s1.toInt(), 13);
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("4"));
+
+    boxes_->answer(Answer::Yes);
+    QTest::mouseDClick(child<QLineEdit>("Equipe2"), Qt::LeftButton);
+    const Scores s = scores(c, 1, 2);
+    QCOMPARE(s.s1.toInt(), 9);
+    QCOMPARE(s.s2.toInt(), 13);
+    QVERIFY(boxes_->unexpected.isEmpty());
+}
+
+void TestResultEntryWindow::unknownTeamAndRefusedInput()
+{
+    const int c = drawnCompetition(4);
+    QVERIFY(open());
+    type("Equipe1", QStringLiteral("99"));
+    QCOMPARE(boxes_->texts, QStringList{msg(49)});
+    QCOMPARE(boxes_->requests.first().title, msg(1) + QStringLiteral(" - ") + msg(4));
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("99"));
+    QVERIFY(child<QLabel>("Label5")->isHidden());
+
+    type("Equipe1", QStringLiteral("abc"));
+    QVERIFY(child<QLineEdit>("Equipe1")->text().isEmpty());
+
+    // A figure no result can hold is refused with a message; the input stays.
+    type("Equipe1", QStringLiteral("1"));
+    boxes_->texts.clear();
+    type("Score1", QStringLiteral("5.5"));
+    QCOMPARE(boxes_->texts.size(), 1);
+    QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("5.5"));
+    type("Score1", QStringLiteral("-9"));
+    QCOMPARE(boxes_->texts.size(), 2);
+    QVERIFY(scores(c, 1, 1).s1.isNull());
+
+    // A pair typed by hand that makes no match: a message, nothing cleared.
+    type("listconcours", QString::number(c));   // Equipe2 becomes editable
+    child<QLineEdit>("Equipe1")->setText(QStringLiteral("1"));
+    child<QLineEdit>("Equipe2")->setText(QStringLiteral("3"));
+    boxes_->texts.clear();
+    type("Score1", QStringLiteral("4"));
+    QCOMPARE(boxes_->texts, QStringList{msg(49)});
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("3"));
+    QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("4"));
+    QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND score_1 IS NOT NULL", {c}).toInt(), 0);
+}
+
+void TestResultEntryWindow::editingATeamBoxDropsTheShownMatch()
+{
+    const int c = drawnCompetition(4, 6);
+    addMatch(c, 2, 1, 1, 1, 2);   // the same pair in table B
+    QVERIFY(open());
+    type("listconcours", QString::number(c));
+    type("Equipe1", QStringLiteral("1"));
+    QCOMPARE(win_->shownTable(), 1);
+    QCOMPARE(win_->shownMatch(), 1);
+    // Saved from the first box, the shown table-A match is the one written.
+    type("Score1", QStringLiteral("3"));
+    QCOMPARE(scores(c, 1, 1).s1.toInt(), 3);
+    QVERIFY(scores(c, 2, 1).s1.isNull());
+
+    type("Equipe1", QStringLiteral("3"));
+    QCOMPARE(win_->shownMatch(), 2);
+    auto* e2 = child<QLineEdit>("Equipe2");
+    e2->setFocus();
+    e2->selectAll();
+    QTest::keyClicks(e2, QStringLiteral("5"));
+    QCOMPARE(win_->shownMatch(), 0);
+}
+
+void TestResultEntryWindow::focusCheckShowsOncePerEntry()
+{
+    drawnCompetition(4);
+    QVERIFY(open());
+    auto* score1 = child<QLineEdit>("Score1");
+    child<QLineEdit>("Equipe1")->setFocus();
+    score1->setText(QStringLiteral("5"));
+    score1->setFocus(Qt::TabFocusReason);
+    QCOMPARE(boxes_->texts.size(), 2);   // both team boxes empty
+    QCOMPARE(boxes_->texts.first(), QStringLiteral("Validez votre saisie avec la touche entrée"));
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("Equipe1"));
+    // Focus handed back by a closing message box is not a new entry.
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(score1, &back);
+    QCOMPARE(boxes_->texts.size(), 2);
+}
+
+void TestResultEntryWindow::tableBQuestionThroughTheWindow()
+{
+    const int c = drawnCompetition(4, 8);
+    addMatch(c, 2, 1, 1, 5, 6);
+    addMatch(c, 2, 1, 2, 7, 0);
+    exec("UPDATE concours SET tourcom = 1 WHERE concours = ?", {c});
+    QVERIFY(open());
+    QCOMPARE(child<QLabel>("tour_c1")->text(), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
+    boxes_->answer(Answer::Yes);
+    type("Equipe1", QStringLiteral("1"));
+    type("Score2", QStringLiteral("8"));
+    QCOMPARE(boxes_->texts.size(), 1);
+    QCOMPARE(boxes_->requests.first().buttons, Buttons::YesNo);
+    QCOMPARE(boxes_->requests.first().icon, Icon::Question);
+    QCOMPARE(scores(c, 1, 1).s1.toInt(), 13);
+    QCOMPARE(scalar("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}).toInt(),
+             2);
+    QCOMPARE(scalar("SELECT complement FROM evolution WHERE concours = ? AND equipe = 2", {c}).toInt(), 1);
+}
+
+void TestResultEntryWindow::buttonsOpenTheirWindows()
+{
+    drawnCompetition(4);
+    QVERIFY(open());
+    gMissingGridCurrent = gRecordedGridCurrent = true;
+    QTest::mouseClick(child<QPushButton>("hit"), Qt::LeftButton);
+    QVERIFY(findWindow(QStringLiteral("palmares")));
+    QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
+    QVERIFY(findWindow(QStringLiteral("manqres")));
+    QVERIFY(!gMissingGridCurrent);
+    QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
+    QVERIFY(findWindow(QStringLiteral("valresu")));
+    QVERIFY(!gRecordedGridCurrent);
+    QTest::mouseClick(child<QPushButton>("voirb"), Qt::LeftButton);
+    QVERIFY(findWindow(QStringLiteral("TableauB")));
+    QTest::mouseClick(child<QLineEdit>("Equipe1"), Qt::LeftButton, Qt::ShiftModifier);
+    QVERIFY(findWindow(QStringLiteral("listequipe")));
+    closeWindow(QStringLiteral("EResultats"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!findWindow(QStringLiteral("manqres")));
+    QVERIFY(!findWindow(QStringLiteral("valresu")));
+    QVERIFY(!findWindow(QStringLiteral("TableauB")));
+}
+
+QTEST_MAIN(TestResultEntryWindow)
+#include "tst_resultentrywindow.moc"
