@@ -1,4 +1,5 @@
 #include "honours/honoursprint.h"
+#include "core/printing.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -101,7 +102,7 @@ public:
         page_.setFontSize(10);
         const int numberX = page_.printableWidth() - kPageNumberFromRight;
         page_.setCurrentY(page_.printableHeight() - kFooterFromBottom);
-        printFitted(page_, HonoursFooterText(), 400, numberX - 100, false);
+        printFitted(page_, PrintFooterText(), 400, numberX - 100, false);
         page_.setCurrentX(numberX);
         page_.print(QStringLiteral("Page "), false);
         page_.printNumber(pageCounter_, true);
@@ -169,11 +170,6 @@ std::pair<int, int> printRange(int first, int last, int rowCount)
 HonoursPrintHeader CurrentHonoursPrintHeader()
 {
     return {gCompetitionDate, gCompetitionPlace, gDiscipline, gCategoryText};
-}
-
-QString HonoursFooterText()
-{
-    return QStringLiteral("Varlune - gestion de concours de pétanque");
 }
 
 void PrintHonoursListSimple(Page& page, int table, const std::vector<HonoursRow>& rows, int first, int last,

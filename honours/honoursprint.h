@@ -19,9 +19,6 @@ struct HonoursPrintHeader {
 // The current competition's header values.
 HonoursPrintHeader CurrentHonoursPrintHeader();
 
-// The text at the foot of every page.
-QString HonoursFooterText();
-
 // Prints rows[first - 1] .. rows[last - 1] (grid rows: row 1 is the first list row;
 // the two ends may come in either order, row 0, the grid's header, is never printed)
 // on the page, then ends the document and sets the page back to portrait.

@@ -1,4 +1,5 @@
 // The simple printout of an honours list, through the recording page.
+#include "core/printing.h"
 #include "honours/honoursprint.h"
 
 #include "core/messages.h"
@@ -236,7 +237,7 @@ void TestHonoursPrint::rowAndHeaderPlaces()
     QCOMPARE(fin.y, b.y + h14 + 50 + 150);
     QCOMPARE(find(QStringLiteral("Ligne C")).y, fin.y + h14);
 
-    const RecordedText footer = find(HonoursFooterText());
+    const RecordedText footer = find(PrintFooterText());
     QCOMPARE(footer.x, 400);
     QCOMPARE(footer.y, page.printableHeight() - 1500);
     QCOMPARE(footer.fontSize, 10.0);

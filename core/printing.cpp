@@ -1,0 +1,6 @@
+#include "core/printing.h"
+
+QString PrintFooterText()
+{
+    return QStringLiteral("Varlune - gestion de concours de pétanque");
+}
