@@ -18,16 +18,6 @@ struct Source {
 
 int& roundCountVariable(int table) { return table == 1 ? gRoundCountA : gRoundCountB; }
 
-// Takes one element at a uniformly drawn position out of the list.
-int takeRandom(std::vector<int>& list)
-{
-    const int i = uniformInt(0, int(list.size()) - 1);
-    const int value = list[size_t(i)];
-    list[size_t(i)] = list.back();
-    list.pop_back();
-    return value;
-}
-
 // Writes the table's structure and its round count (inside the caller's transaction).
 void storeStructure(int competition, int table, const std::vector<RoundRow>& rows)
 {
@@ -91,7 +81,7 @@ bool placeRound(int matchCount, int byes, const std::vector<Source>& sources, st
     for (int m = 0; m < matchCount; ++m)
         openMatches[size_t(m)] = m;
     for (int b = 0; b < byes; ++b) {
-        const int m = takeRandom(openMatches);
+        const int m = takeRandomElement(openMatches);
         slotGrid[size_t(2 * m + uniformInt(0, 1))] = 0;
     }
     // Matches that lacked an opponent: a free slot whose other side is not a bye.
@@ -103,7 +93,7 @@ bool placeRound(int matchCount, int byes, const std::vector<Source>& sources, st
     }
     for (const Source& s : sources)
         if (s.lackedOpponent)
-            slotGrid[size_t(takeRandom(facing))] = s.match;
+            slotGrid[size_t(takeRandomElement(facing))] = s.match;
     // The others: any free slot.
     std::vector<int> freeSlots;
     freeSlots.reserve(size_t(slotCount));
@@ -112,7 +102,7 @@ bool placeRound(int matchCount, int byes, const std::vector<Source>& sources, st
             freeSlots.push_back(v);
     for (const Source& s : sources)
         if (!s.lackedOpponent)
-            slotGrid[size_t(takeRandom(freeSlots))] = s.match;
+            slotGrid[size_t(takeRandomElement(freeSlots))] = s.match;
     return true;
 }
 

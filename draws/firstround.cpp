@@ -8,16 +8,6 @@
 
 namespace {
 
-// Takes one element at a uniformly drawn position out of the list.
-int takeRandom(std::vector<int>& list)
-{
-    const int i = uniformInt(0, int(list.size()) - 1);
-    const int value = list[size_t(i)];
-    list[size_t(i)] = list.back();
-    list.pop_back();
-    return value;
-}
-
 const QString& mixedClubKey()
 {
     static const QString key = foldText(QStringLiteral("*Panachée"));
@@ -113,7 +103,7 @@ std::vector<FirstRoundRow> DrawFirstRoundRows(const std::vector<DrawTeam>& teams
     for (int s = 0; s < n; ++s)
         open[size_t(s)] = s;
     for (int t = 0; t < n; ++t)
-        slotTeam[size_t(takeRandom(open))] = t;
+        slotTeam[size_t(takeRandomElement(open))] = t;
 
     // Pairing: the playing teams are picked one by one among the slots not picked yet.
     const int playing = FirstRoundPlayers(n, cadrage);
@@ -122,7 +112,7 @@ std::vector<FirstRoundRow> DrawFirstRoundRows(const std::vector<DrawTeam>& teams
     for (int s = 0; s < n; ++s)
         open.push_back(s);
     for (int k = 0; k < playing; ++k) {
-        const int slot = takeRandom(open);
+        const int slot = takeRandomElement(open);
         picked[size_t(slot)] = 1;
         DrawPair& p = pairs[size_t(k / 2)];
         (k % 2 == 0 ? p.side1 : p.side2) = slotTeam[size_t(slot)];

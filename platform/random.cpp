@@ -20,3 +20,12 @@ int uniformInt(int low, int high)
     std::uniform_int_distribution<int> d(low, high);
     return d(gen());
 }
+
+int takeRandomElement(std::vector<int>& list)
+{
+    const int i = uniformInt(0, int(list.size()) - 1);
+    const int value = list[size_t(i)];
+    list[size_t(i)] = list.back();
+    list.pop_back();
+    return value;
+}
