@@ -1,7 +1,7 @@
 #include "clock/clockwindows.h"
-#include "platform/placeholderwindow.h"
+#include "clock/clockwindow.h"
 
 void RegisterClockWindows()
 {
-    registerWindow("FrmHorloge", [] { return new PlaceholderWindow("FrmHorloge"); });
+    registerWindow("FrmHorloge", [] { return new FrmHorloge; });
 }

@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString kNotYetPrintable = QStringLiteral("L'impression n'est pas encore disponible");
-
 // The main window's outer rectangle in twips (an empty one when it is not loaded).
 QRect mainWindowTwips()
 {
@@ -44,6 +42,17 @@ QFont boldFont()
 void showBox(const QString& text, Buttons b = Buttons::Ok, Icon i = Icon::None)
 {
     messageBox(text, b, i);
+}
+
+// The draw print box, its top-left corner on the draw window's. When it is open
+// already it moves and comes back with the operator's choices.
+void OpenDrawPrintBox(QWidget* drawWindow)
+{
+    QWidget* box = loadWindow(QStringLiteral("I_tirage"));
+    if (!box)
+        return;
+    box->move(drawWindow->frameGeometry().topLeft());
+    showWindow(QStringLiteral("I_tirage"));
 }
 
 } // namespace
@@ -124,8 +133,8 @@ DrawWindow::DrawWindow() : WorkWindow(QStringLiteral("Tirages"))
     Label2 = label("Label2", 240, 1200, 3015, 375, true);
 
     imprimer = button("imprimer", 3480, 1140, QStyle::SP_FileDialogContentsView);
-    imprimer->setToolTip(kNotYetPrintable);
-    imprimer->setEnabled(false);
+    imprimer->setToolTip(QStringLiteral("Imprimer le tirage"));
+    connect(imprimer, &QPushButton::clicked, this, [this] { OpenDrawPrintBox(this); });
     voirb = new QPushButton(QStringLiteral("B"), this);
     voirb->setObjectName(QStringLiteral("voirb"));
     setTwipsGeometry(voirb, 4200, 1140, 615, 495);

@@ -2,6 +2,7 @@
 #include "core/resizeform.h"
 #include "core/state.h"
 #include "draws/participation.h"
+#include "draws/participationprint.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
@@ -32,9 +33,9 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(QStringLiteral("TableauB
     imprimer = new QPushButton(this);
     imprimer->setObjectName(QStringLiteral("imprimer"));
     imprimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    imprimer->setToolTip(QStringLiteral("L'impression n'est pas encore disponible"));
-    imprimer->setEnabled(false);
+    imprimer->setToolTip(QStringLiteral("Imprimer la sélection"));
     setTwipsGeometry(imprimer, 2880, 6120, 615, 495);
+    connect(imprimer, &QPushButton::clicked, this, &ParticipationWindow::PrintParticipation);
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);
 }
@@ -98,6 +99,28 @@ void ParticipationWindow::ToggleRow(int row)
         break;
     }
     les_equipes->setTextMatrix(row, 0, QString());
+}
+
+std::vector<ParticipationPrintLine> ParticipationWindow::PrintLines() const
+{
+    std::vector<ParticipationPrintLine> lines;
+    for (int r = les_equipes->fixedRows(); r < les_equipes->rows(); ++r) {
+        const QColor colour = les_equipes->cellBackColor(r, 0);
+        ParticipationPrintLine line;
+        line.state = colour == kTakesPart ? ParticipationPrintLine::State::TakesPart
+                   : colour == kLeftOut   ? ParticipationPrintLine::State::LeftOut
+                                          : ParticipationPrintLine::State::Neither;
+        line.text = les_equipes->textMatrix(r, 1);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void ParticipationWindow::PrintParticipation()
+{
+    PrintTableBParticipation(PrintLines());
+    if (les_equipes->rows() > les_equipes->fixedRows())
+        les_equipes->setRow(les_equipes->rows() - 1);
 }
 
 QWidget* CreateParticipationWindow() { return new ParticipationWindow; }

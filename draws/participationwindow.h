@@ -3,7 +3,10 @@
 // when they take part and red when they are left out; a click switches a team.
 #include "platform/windows.h"
 
+#include <vector>
+
 class Grid;
+struct ParticipationPrintLine;
 class QPushButton;
 
 class ParticipationWindow : public WorkWindow {
@@ -14,6 +17,10 @@ public:
     void FillTableBParticipation();
     // The click on a row: switches its team.
     void ToggleRow(int row);
+    // The print button: the list as it stands, taking part and left out.
+    void PrintParticipation();
+    // The list's rows as the printout takes them (state by the colour of column 0).
+    std::vector<ParticipationPrintLine> PrintLines() const;
 
     Grid* les_equipes = nullptr;
     QPushButton* imprimer = nullptr;

@@ -1,6 +1,8 @@
 #include "honours/honourswindow.h"
 
 #include "core/messages.h"
+#include "honours/clubsheetwindow.h"
+#include "honours/detailprint.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
@@ -172,9 +174,6 @@ void HonoursWindow::translate()
     gagnant_->setVisible(false);
     perdant_->setVisible(false);
     option1_->setChecked(true);
-    // The detailed printout comes later; the option is there but cannot be chosen yet.
-    detail_->setEnabled(false);
-    detail_->setToolTip(QStringLiteral("L'impression détaillée n'est pas encore disponible"));
 }
 
 void HonoursWindow::placeGrid(int table, bool withLines)
@@ -246,8 +245,8 @@ void HonoursWindow::toggleNames(int table)
 void HonoursWindow::onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
     if (mods == Qt::ControlModifier && grids_[table - 1]->rowSel() > 0) {
-        // Ctrl and a click on a selection is kept for the team or club sheet, which
-        // is not available yet: neither the names nor the selection change.
+        // Ctrl and a click on a selection opens the team or club sheet chooser.
+        showSheetChooser(table);
         return;
     }
     if (button == Qt::RightButton)
@@ -266,11 +265,53 @@ void HonoursWindow::print()
         return;
     }
     Grid* grid = grids_[table - 1];
-    // Only the simple printout exists so far (the detailed option cannot be chosen).
-    PrintHonoursListSimple(table, rows_[table - 1], grid->row(), grid->rowSel(), typedit_->isChecked(), header_);
+    if (detail_->isChecked())
+        printDetailed(table);
+    else
+        PrintHonoursListSimple(table, rows_[table - 1], grid->row(), grid->rowSel(), typedit_->isChecked(),
+                               header_);
     grid->setRow(0);
     grid->setCol(0);
     grid->setRowSel(0);
+}
+
+HonoursPrintOutcome HonoursWindow::printDetailed(int table)
+{
+    if (table < 1 || table > 2 || rows_[table - 1].empty())
+        return HonoursPrintOutcome::NothingToPrint;
+    const Grid* grid = grids_[table - 1];
+    DetailedPrintOptions options;
+    options.landscape = typedit_->isChecked();
+    options.winners = gagnant_->isChecked();
+    options.losers = perdant_->isChecked();
+    return PrintDetailedHonours(competition_, table, rows_[table - 1], grid->row(), grid->rowSel(), options,
+                                header_);
+}
+
+// Fills the team or club sheet chooser with the two teams of the selected match line
+// and shows it. Other cells (byes, finalist and winner rows, headings, scores) do not
+// open it.
+void HonoursWindow::showSheetChooser(int table)
+{
+    Grid* grid = grids_[table - 1];
+    const int col = grid->col();
+    grid->setRow(grid->rowSel());
+    grid->setCol(col);
+    const int r = grid->row();
+    if (col != 1 || r < 1 || r >= grid->rows())
+        return;
+    bool ok = false;
+    const int index = grid->rowData(r).toInt(&ok);
+    if (!ok || index < 0 || index >= int(rows_[table - 1].size()))
+        return;
+    const HonoursRow& line = rows_[table - 1][size_t(index)];
+    if (line.kind != HonoursRowKind::Played && line.kind != HonoursRowKind::Pending)
+        return;
+    auto* chooser = qobject_cast<ClubSheetWindow*>(loadWindow(QStringLiteral("Resusoc")));
+    if (!chooser)
+        return;
+    chooser->fill(competition_, table, line.first, line.second, header_);
+    showWindow(QStringLiteral("Resusoc"));
 }
 
 void TranslateHonoursList()

@@ -34,6 +34,9 @@ public:
 
     // Caption, titles, tooltips and the defaults of the print options.
     void translate();
+    // The detailed printout of the selection of table 1 or 2 (with the printer dialog),
+    // with the players that the "Gagnants" and "Perdants" boxes ask for.
+    HonoursPrintOutcome printDetailed(int table);
 
 private:
     void buildGrid(int table);
@@ -41,6 +44,7 @@ private:
     void toggleNames(int table);
     void print();
     void onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void showSheetChooser(int table);
     void clearSelection(int table);
 
     int competition_;

@@ -1,9 +1,13 @@
 #include "honours/honourswindows.h"
+#include "honours/clubsheetwindow.h"
+#include "honours/detailprint.h"
 #include "honours/honourswindow.h"
-#include "platform/placeholderwindow.h"
+#include "registration/teamlistwindow.h"
 
 void RegisterHonoursWindows()
 {
     registerWindow(QStringLiteral("palmares"), [] { return CreateHonoursWindow(); });
-    registerWindow(QStringLiteral("Resusoc"), [] { return new PlaceholderWindow(QStringLiteral("Resusoc")); });
+    registerWindow(QStringLiteral("Resusoc"), [] { return CreateClubSheetWindow(); });
+    // The print button of the teams list prints the list of all teams.
+    setTeamListPrinter([] { PrintDetailedList(0, QStringLiteral("equipes")); });
 }

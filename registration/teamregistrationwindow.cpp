@@ -3,6 +3,7 @@
 #include "registration/clubs.h"
 #include "registration/licences.h"
 #include "registration/registrationstate.h"
+#include "registration/teamimportflow.h"
 #include "registration/teams.h"
 #include "core/messages.h"
 #include "core/resizeform.h"
@@ -240,7 +241,34 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Ee
     connect(mOk, &QPushButton::clicked, this, [this] { guarded([this] { SaveTeam(); }); });
     connect(mDelete, &QPushButton::clicked, this, [this] { guarded([this] { DeleteTeam(); }); });
     connect(mList, &QPushButton::clicked, this, [this] { ShowTeamList(); });
-    // The import of teams from a file is not part of this window yet.
+    connect(mImport, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            TeamImportRequest request;
+            request.competition = mCompetition;
+            request.players = playersPerTeam();
+            request.tableA = mLevel[0]->isChecked();
+            request.tableB = mLevel[1]->isChecked();
+            request.dialogTitle = mImportDialogTitle;
+            request.showLine = [this](const TeamForm& form) {
+                showTeamNumber(form.team);
+                mClub->setText(form.club);
+                for (int i = 0; i < playersPerTeam() && i < form.players.size(); ++i) {
+                    mLicence[i]->setText(form.players.at(i).licence);
+                    mName[i]->setText(form.players.at(i).nom);
+                    mFirstName[i]->setText(form.players.at(i).prenom);
+                }
+            };
+            if (!ImportTeamsFromFile(this, request))
+                return;
+            // The teams of the file are saved (or none was): a new entry follows.
+            rebuildTeamList();
+            clearEntry();
+            mImport->show();
+            mDelete->hide();
+            if (playersPerTeam() > 0)
+                mLicence[0]->setFocus();
+        });
+    });
 
     TranslateTeamRegistration(this);
 }

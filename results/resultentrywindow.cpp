@@ -1,5 +1,9 @@
 #include "results/resultentrywindow.h"
 
+#include "results/missingresultswindow.h"
+#include "results/recordedresultswindow.h"
+#include "results/resultgrids.h"
+
 #include "core/messages.h"
 #include "core/resizeform.h"
 #include "core/state.h"
@@ -320,7 +324,9 @@ void ResultEntryWindow::selectEntryCompetition()
     clearEntryBoxes();
 }
 
-bool ResultEntryWindow::showMatch(int table, int match)
+bool ResultEntryWindow::showMatch(int table, int match) { return showMatch(table, match, ScoreFill::Typed); }
+
+bool ResultEntryWindow::showMatch(int table, int match, ScoreFill fill)
 {
     const auto row = ReadMatch(competition_, table, match);
     if (!row)
@@ -328,9 +334,17 @@ bool ResultEntryWindow::showMatch(int table, int match)
     Label5->setText(tableName(row->table));
     Equipe1->setText(QString::number(row->team1));
     Equipe2->setText(QString::number(row->team2));
-    if (row->typed && !row->score1.isNull()) {
-        Score1->setText(QString::number(row->score1.toInt()));
-        Score2->setText(row->score2.isNull() ? QString() : QString::number(row->score2.toInt()));
+    const bool known = !row->score1.isNull()
+                    && (fill == ScoreFill::Stored || ((fill == ScoreFill::Typed || fill == ScoreFill::TypedWords)
+                                                      && row->typed));
+    if (known) {
+        auto text = [fill](const QVariant& v) {
+            if (v.isNull())
+                return QString();
+            return fill == ScoreFill::TypedWords ? RecordedScoreText(v.toInt()) : QString::number(v.toInt());
+        };
+        Score1->setText(text(row->score1));
+        Score2->setText(text(row->score2));
     } else {
         Score1->clear();
         Score2->clear();
@@ -339,6 +353,55 @@ bool ResultEntryWindow::showMatch(int table, int match)
     shownMatch_ = row->match;
     Label5->show();
     return true;
+}
+
+bool ResultEntryWindow::showBye(int table, int match)
+{
+    const auto row = ReadMatch(competition_, table, match);
+    if (!row || row->team2 != 0)
+        return false;
+    Label5->setText(tableName(row->table));
+    Equipe1->setText(QString::number(row->team1));
+    Equipe2->setText(msg(42));
+    Score1->setReadOnly(true);
+    Score2->setReadOnly(true);
+    shownTable_ = row->table;
+    shownMatch_ = row->match;
+    Label5->show();
+    return true;
+}
+
+void ResultEntryWindow::setTeamBoxColours(const QColor& team1, const QColor& team2)
+{
+    for (auto [box, colour] : {std::pair{Equipe1, team1}, std::pair{Equipe2, team2}}) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, colour.isValid() ? colour : QColor(Qt::white));
+        box->setPalette(p);
+    }
+}
+
+void ResultEntryWindow::notePickedTeam(int team)
+{
+    QWidget* focused = focusWidget();
+    QLineEdit* box = focused == Equipe2 ? Equipe2 : Equipe1;
+    box->setText(QString::number(team));
+    dropShownMatch();
+}
+
+void ResultEntryWindow::showNoCurrentMatch()
+{
+    Equipe1->clear();
+    Equipe2->clear();
+    dropShownMatch();
+    Label5->setText(msg(47));
+    Label5->show();
+}
+
+void ResultEntryWindow::focusFirstScore()
+{
+    raise();
+    activateWindow();
+    Score1->setFocus(Qt::OtherFocusReason);
 }
 
 void ResultEntryWindow::findTeamMatch()
@@ -503,10 +566,9 @@ void ResultEntryWindow::requireTeamsBeforeScore(QLineEdit* box)
 void ResultEntryWindow::refreshResultGrids()
 {
     update();
-    for (const char* name : {"valresu", "manqres"}) {
-        if (QWidget* w = findWindow(QLatin1String(name)))
-            QMetaObject::invokeMethod(w, "fillGrids", Qt::DirectConnection);
-    }
+    // Only open windows are refilled (and only while visible): a save stays quick.
+    FillRecordedResultsGrids();
+    FillMissingResultsGrids();
     gMissingGridCurrent = true;
     gRecordedGridCurrent = true;
 }

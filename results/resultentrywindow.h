@@ -4,6 +4,7 @@
 #include "platform/windows.h"
 #include "results/matchentry.h"
 
+class QColor;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -24,6 +25,28 @@ public:
     // its second in Equipe2, the table's name in Label5. False when there is no
     // such match.
     bool showMatch(int table, int match);
+    // How showMatch fills the score boxes.
+    enum class ScoreFill {
+        Typed,        // the stored figures when they were typed (the look-up's rule)
+        TypedWords,   // the same, the special results as their words
+        Stored,       // the stored figures, typed or not
+        Empty,        // both boxes emptied
+    };
+    bool showMatch(int table, int match, ScoreFill fill);
+    // Puts a bye into the boxes: its team in Equipe1, the bye text in Equipe2,
+    // and locks the score boxes until the next competition choice. False when the
+    // match is no bye.
+    bool showBye(int table, int match);
+    // Background colours of the two team boxes.
+    void setTeamBoxColours(const QColor& team1, const QColor& team2);
+    // A team picked in the team picker: written into the team box that has the
+    // focus (Equipe1 when neither has it).
+    void notePickedTeam(int team);
+    // After a pick that found no match: both team boxes emptied, Label5 showing
+    // the name of table B.
+    void showNoCurrentMatch();
+    // Brings the window to the front with the focus in Score1.
+    void focusFirstScore();
     // The match the boxes hold (0 when the team boxes were typed by hand).
     int shownTable() const { return shownTable_; }
     int shownMatch() const { return shownMatch_; }

@@ -1,10 +1,13 @@
 #include "results/resultswindows.h"
-#include "platform/placeholderwindow.h"
+#include "results/missingresultswindow.h"
+#include "results/recordedresultswindow.h"
 #include "results/resultentrywindow.h"
+#include "results/teampickerwindow.h"
 
 void RegisterResultWindows()
 {
     registerWindow(QStringLiteral("EResultats"), [] { return ResultEntryWindow::create(); });
-    for (const char* name : {"listequipe", "manqres", "valresu"})
-        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    registerWindow(QStringLiteral("manqres"), [] { return new MissingResultsWindow(); });
+    registerWindow(QStringLiteral("valresu"), [] { return new RecordedResultsWindow(); });
+    registerWindow(QStringLiteral("listequipe"), [] { return new TeamPickerWindow(); });
 }

@@ -77,8 +77,8 @@ private slots:
         QVERIFY(w->hit->isVisible());
         QVERIFY(w->Command1->isVisible());
         QVERIFY(!w->Command2->isVisible());   // one table only
-        QVERIFY(!w->imprimer->isEnabled());
-        QVERIFY(!w->imprimer->toolTip().isEmpty());
+        QVERIFY(w->imprimer->isEnabled());
+        QCOMPARE(w->imprimer->toolTip(), QStringLiteral("Imprimer le tirage"));
         QTest::mouseClick(w->hit, Qt::LeftButton);
         QVERIFY(findWindow(QStringLiteral("palmares")));
     }

@@ -91,7 +91,7 @@ private slots:
         Grid* g = w->les_equipes;
         QCOMPARE(g->rows(), 3);
         QCOMPARE(g->cellBackColor(1, 0), QColor(0, 255, 0));
-        QVERIFY(!w->imprimer->isEnabled());
+        QVERIFY(w->imprimer->isEnabled());
 
         w->ToggleRow(2);
         QCOMPARE(complementOf(c, 1234), -1);

@@ -295,8 +295,7 @@ void TestHonoursWindow::escAndPrint()
     auto* option1 = o.window->findChild<QRadioButton*>(QStringLiteral("Option1"));
     QVERIFY(option1->isChecked());
     QVERIFY(detail->isVisible());
-    QVERIFY(!detail->isEnabled());
-    QVERIFY(!detail->toolTip().isEmpty());
+    QVERIFY(detail->isEnabled());
     QVERIFY(!o.window->findChild<QCheckBox*>(QStringLiteral("detail_gagnant"))->isVisible());
     QVERIFY(!o.window->findChild<QCheckBox*>(QStringLiteral("detail_perdant"))->isVisible());
 

@@ -2,6 +2,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "platform/database.h"
+#include "platform/grid.h"
 #include "platform/placeholderwindow.h"
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
@@ -384,12 +385,15 @@ void TestResultEntryWindow::buttonsOpenTheirWindows()
     gMissingGridCurrent = gRecordedGridCurrent = true;
     QTest::mouseClick(child<QPushButton>("hit"), Qt::LeftButton);
     QVERIFY(findWindow(QStringLiteral("palmares")));
+    // Each button makes its window refill, even when its flag said the grids were current.
     QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
-    QVERIFY(findWindow(QStringLiteral("manqres")));
-    QVERIFY(!gMissingGridCurrent);
+    QWidget* missing = findWindow(QStringLiteral("manqres"));
+    QVERIFY(missing);
+    QCOMPARE(missing->findChild<Grid*>(QStringLiteral("les_resultats"))->rows(), 3);
+    QVERIFY(gMissingGridCurrent);
     QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
     QVERIFY(findWindow(QStringLiteral("valresu")));
-    QVERIFY(!gRecordedGridCurrent);
+    QVERIFY(gRecordedGridCurrent);
     QTest::mouseClick(child<QPushButton>("voirb"), Qt::LeftButton);
     QVERIFY(findWindow(QStringLiteral("TableauB")));
     QTest::mouseClick(child<QLineEdit>("Equipe1"), Qt::LeftButton, Qt::ShiftModifier);

@@ -1,0 +1,30 @@
+#include "bench/benchactions.h"
+
+#include "core/competitions.h"
+#include "core/state.h"
+
+#include <QDate>
+
+int CreateBenchCompetition(int tables, QString* error)
+{
+    CompetitionInput in;
+    const QDate today = QDate::currentDate();
+    in.date = FormatDate(today);
+    in.place = QStringLiteral("Banc d'essai");
+    in.organiser = QStringLiteral("varlune-bench");
+    const QStringList disciplines = DisciplineChoices();
+    in.discipline = QStringLiteral("1 - Doublettes");
+    for (const QString& d : disciplines)
+        if (d.startsWith(QLatin1String("1 - ")))
+            in.discipline = d;
+    in.category = QStringLiteral("Open");
+    in.tableA = tables == 1;
+    in.tableAB = tables == 2;
+    const CompetitionSaveOutcome out = SaveCompetition(in, today);
+    if (out.status != CompetitionSaveOutcome::Status::Created) {
+        if (error)
+            *error = QStringLiteral("competition not created: %1").arg(out.message);
+        return 0;
+    }
+    return out.number;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Command line of varlune-bench.
+#include <QString>
+#include <QStringList>
+
+struct BenchOptions {
+    int teams = 64;
+    int tables = 2;            // 1 = table A only, 2 = tables A and B
+    bool cadrage = false;      // round 1 of each table drawn with the cadrage option
+    unsigned seed = 1;
+    QString db;                // the database file; empty: a temporary one, removed at the end
+    int repeat = 1;
+    bool resume = false;       // --continue: carry on with the last competition of the file
+    bool checkOnly = false;    // --check: only check the file, play nothing
+    bool quiet = false;        // --quiet: no per-run progress lines
+    bool profileSql = false;   // --profile-sql: time spent per SQL statement
+    bool help = false;
+};
+
+// Reads the arguments (without the program name). Returns false with a message
+// in *error when they cannot be used.
+bool ParseBenchOptions(const QStringList& args, BenchOptions* options, QString* error);
+QString BenchUsage();
+
+// The program's database file name: the program always opens <folder>/ConcoursZub.db.
+inline constexpr const char* kBenchDatabaseName = "ConcoursZub.db";

@@ -1,0 +1,386 @@
+#include "bench/competitionrun.h"
+
+#include "bench/benchactions.h"
+#include "bench/bracketcheck.h"
+
+#include "core/state.h"
+#include "platform/database.h"
+#include "platform/random.h"
+
+#include <QHash>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A match ready to be played: two real teams, no score yet.
+struct Pending {
+    int table = 0;
+    int round = 0;
+    int match = 0;
+    int team1 = 0, team2 = 0;
+};
+
+// The matches ready to be played, in three pools: table A round 1, table A's
+// later rounds, table B. Kept in step with the database after each result by
+// reading back the rows that the result can have made ready.
+class PendingPools {
+public:
+    enum Pool { A1 = 0, ALater = 1, B = 2 };
+
+    void add(const Pending& p)
+    {
+        const qint64 k = key(p.table, p.match);
+        if (where_.contains(k))
+            return;
+        const int pool = poolOf(p);
+        where_.insert(k, {pool, int(pools_[pool].size())});
+        pools_[pool].push_back(p);
+    }
+    void remove(int table, int match)
+    {
+        const auto it = where_.find(key(table, match));
+        if (it == where_.end())
+            return;
+        const auto [pool, index] = *it;
+        where_.erase(it);
+        auto& v = pools_[pool];
+        if (index != int(v.size()) - 1) {
+            v[index] = v.back();
+            where_[key(v[index].table, v[index].match)] = {pool, index};
+        }
+        v.pop_back();
+    }
+    void clearTable(int table)
+    {
+        std::vector<Pending> keep;
+        for (auto& v : pools_)
+            for (const Pending& p : v)
+                if (p.table != table)
+                    keep.push_back(p);
+        for (auto& v : pools_)
+            v.clear();
+        where_.clear();
+        for (const Pending& p : keep)
+            add(p);
+    }
+    int size(std::initializer_list<Pool> which) const
+    {
+        int n = 0;
+        for (Pool p : which)
+            n += int(pools_[p].size());
+        return n;
+    }
+    // A match chosen at random among the pools named.
+    Pending pick(std::initializer_list<Pool> which) const
+    {
+        int i = uniformInt(0, size(which) - 1);
+        for (Pool p : which) {
+            if (i < int(pools_[p].size()))
+                return pools_[p][i];
+            i -= int(pools_[p].size());
+        }
+        return {};
+    }
+private:
+    static qint64 key(int table, int match) { return (qint64(table) << 32) | quint32(match); }
+    static int poolOf(const Pending& p) { return p.table == 2 ? B : p.round == 1 ? A1 : ALater; }
+    std::vector<Pending> pools_[3];
+    QHash<qint64, std::pair<int, int>> where_;
+};
+
+const char* const kPendingColumns = "SELECT tableau, tour, rencontre, Equipe_1, Equipe_2 FROM scores ";
+
+void addRows(PendingPools& pools, QSqlQuery& q)
+{
+    while (q.next())
+        pools.add(Pending{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                          q.value(4).toInt()});
+}
+
+void rescanTable(PendingPools& pools, int competition, int table)
+{
+    pools.clearTable(table);
+    QSqlQuery q = exec(QString::fromLatin1(kPendingColumns)
+                           + "WHERE concours = ? AND tableau = ? AND score_1 IS NULL AND score_2 IS NULL"
+                             " AND Equipe_1 > 0 AND Equipe_2 > 0", {competition, table});
+    addRows(pools, q);
+}
+
+// The ready matches of the table that hold the team.
+void discoverTeam(PendingPools& pools, int competition, int table, int team)
+{
+    // One look-up per side, each through the index that leads with that side
+    // (the scores are tested here, so that no index of unplayed rows is preferred).
+    for (const char* side : {"Equipe_1", "Equipe_2"}) {
+        QSqlQuery q = exec(QStringLiteral("SELECT tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2"
+                                          " FROM scores WHERE concours = ? AND tableau = ? AND %1 = ?")
+                               .arg(QLatin1String(side)),
+                           {competition, table, team});
+        while (q.next())
+            if (q.value(5).isNull() && q.value(6).isNull() && q.value(3).toInt() > 0 && q.value(4).toInt() > 0)
+                pools.add(Pending{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                                  q.value(4).toInt()});
+    }
+}
+
+int lastCompetition()
+{
+    const QVariant v = scalar("SELECT max(concours) FROM concours");
+    return v.isNull() ? 0 : v.toInt();
+}
+
+class Run {
+public:
+    Run(const BenchOptions& o, OperationTimings& t) : options_(o), timings_(t) {}
+
+    RunResult play(bool resume)
+    {
+        int c = resume ? lastCompetition() : 0;
+        if (c > 0 && CompetitionFinished(c))
+            c = 0;
+        if (c == 0) {
+            OperationTimer t(timings_, "create");
+            QString error;
+            c = CreateBenchCompetition(options_.tables, &error);
+            t.stop();
+            if (c == 0)
+                return fail(error);
+            note(QStringLiteral("competition %1 created").arg(c));
+        } else {
+            note(QStringLiteral("competition %1 continued").arg(c));
+        }
+        result_.competition = c;
+        competition_ = c;
+        int number = c;
+        if (LoadCompetition(number) < 0)
+            return fail(QStringLiteral("competition %1 cannot be loaded").arg(c));
+        tables_ = gTables == 2 ? 2 : 1;
+        players_ = std::max(1, gDiscipline);
+
+        if (!BenchTableDrawn(c, 1)) {
+            if (!registerTeams())
+                return result_;
+            OperationTimer t(timings_, "draw A");
+            QString error;
+            const bool drawn = DrawBenchTable(c, 1, options_.cadrage, &error);
+            t.stop();
+            if (!drawn)
+                return fail(error);
+        }
+        rescanTable(pools_, c, 1);
+        if (tables_ == 2)
+            rescanTable(pools_, c, 2);
+        built_[1] = gRoundCountA > 0;
+        built_[2] = gRoundCountB > 0;
+        drawnB_ = tables_ == 2 && BenchTableDrawn(c, 2);
+        if (drawnB_ && !BenchTableBBegun(c))
+            holdBack_ = uniformInt(0, pools_.size({PendingPools::A1, PendingPools::ALater}));
+
+        using P = PendingPools;
+        for (;;) {
+            if (tables_ == 2 && !drawnB_) {
+                if (pools_.size({P::A1}) > 0) {
+                    if (!playOne(pools_.pick({P::A1})))
+                        return result_;
+                    continue;
+                }
+                const QList<int> candidates = leftOutOfTableB();
+                const int taking = scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement = 1",
+                                          {c}).toInt();
+                if (candidates.size() + taking < 2) {
+                    // A round 1 drawn with the cadrage can leave a single loser:
+                    // table A goes on until table B has two teams.
+                    if (pools_.size({P::ALater}) == 0)
+                        return fail(QStringLiteral("table B cannot get two teams"));
+                    if (!playOne(pools_.pick({P::ALater})))
+                        return result_;
+                    continue;
+                }
+                if (!drawTableB(candidates))
+                    return result_;
+                continue;
+            }
+            if (holdBack_ > 0 && pools_.size({P::A1, P::ALater}) > 0) {
+                --holdBack_;
+                if (!playOne(pools_.pick({P::A1, P::ALater})))
+                    return result_;
+                continue;
+            }
+            if (pools_.size({P::A1, P::ALater, P::B}) == 0)
+                break;
+            if (!playOne(pools_.pick({P::A1, P::ALater, P::B})))
+                return result_;
+        }
+
+        if (!fillHonours())
+            return result_;
+        result_.problems << CheckFinishedCompetition(c);
+        result_.finished = result_.problems.isEmpty();
+        return result_;
+    }
+
+    void setQuiet(bool q) { quiet_ = q; }
+
+private:
+    RunResult fail(const QString& why)
+    {
+        result_.problems << why;
+        return result_;
+    }
+    void note(const QString& line)
+    {
+        if (!quiet_)
+            QTextStream(stderr) << line << Qt::endl;
+    }
+
+    bool registerTeams()
+    {
+        const int clubs = std::max(1, int(std::lround(options_.teams / 8.0)));
+        int registered = scalar("SELECT count(*) FROM evolution WHERE concours = ?", {competition_}).toInt();
+        while (registered < options_.teams) {
+            TeamEntry e;
+            e.competition = competition_;
+            e.team = NextBenchTeamNumber(competition_);
+            e.players = players_;
+            e.club = QStringLiteral("Club %1").arg(uniformInt(1, clubs));
+            e.tableA = true;
+            e.tableB = tables_ == 2;
+            QString error;
+            // The club check runs when the club box is left, before the save.
+            if (!EnsureBenchClub(e.club, &error)) {
+                fail(error);
+                return false;
+            }
+            OperationTimer t(timings_, "register team");
+            const bool saved = RegisterBenchTeam(e, &error);
+            t.stop();
+            if (!saved) {
+                fail(error);
+                return false;
+            }
+            ++registered;
+        }
+        return true;
+    }
+
+    QList<int> leftOutOfTableB()
+    {
+        QList<int> teams;
+        QSqlQuery q = exec("SELECT equipe FROM evolution WHERE concours = ? AND complement < 0 ORDER BY equipe",
+                           {competition_});
+        while (q.next())
+            teams << q.value(0).toInt();
+        return teams;
+    }
+
+    bool drawTableB(const QList<int>& candidates)
+    {
+        for (int team : candidates) {
+            OperationTimer t(timings_, "switch B");
+            QString error;
+            const bool switched = SwitchIntoTableB(competition_, team, &error);
+            t.stop();
+            if (!switched) {
+                fail(error);
+                return false;
+            }
+        }
+        OperationTimer t(timings_, "draw B");
+        QString error;
+        const bool drawn = DrawBenchTable(competition_, 2, options_.cadrage, &error);
+        t.stop();
+        if (!drawn) {
+            fail(error);
+            return false;
+        }
+        drawnB_ = true;
+        rescanTable(pools_, competition_, 2);
+        holdBack_ = uniformInt(1, std::max(1, pools_.size({PendingPools::A1, PendingPools::ALater})));
+        note(QStringLiteral("table B drawn with %1 teams; table A goes on for %2 results")
+                 .arg(candidates.size()).arg(holdBack_));
+        return true;
+    }
+
+    bool playOne(const Pending& p)
+    {
+        ResultEntry e;
+        e.competition = competition_;
+        e.table = p.table;
+        e.round = p.round;
+        e.match = p.match;
+        e.team1 = p.team1;
+        e.team2 = p.team2;
+        e.firstWins = uniformInt(0, 1) == 0;
+        // Now and then a special result (-1, -2, -3) instead of the loser's points.
+        e.loserFigure = uniformInt(1, 20) == 1 ? -uniformInt(1, 3) : uniformInt(0, 12);
+        const bool answerYes = uniformInt(0, 1) == 1;
+        // The table's first result also builds its round structure and bracket
+        // template: it is timed apart, beside the draw.
+        const QString kind = QStringLiteral("%1result %2").arg(built_[p.table] ? "" : "first ")
+                                 .arg(p.table == 1 ? "A" : "B");
+        OperationTimer t(timings_, kind);
+        const ResultDone done = EnterBenchResult(e, answerYes);
+        t.stop();
+        if (!done.saved) {
+            fail(done.error);
+            return false;
+        }
+        if (done.asked) {
+            ++result_.tableBQuestions;
+            if (answerYes)
+                ++result_.tableBYes;
+        }
+        ++(p.table == 1 ? result_.resultsA : result_.resultsB);
+        pools_.remove(p.table, p.match);
+        if (!built_[p.table]) {
+            // The table's first result moved its byes on too.
+            built_[p.table] = true;
+            rescanTable(pools_, competition_, p.table);
+        } else {
+            discoverTeam(pools_, competition_, p.table, done.winner);
+        }
+        if (p.table == 1 && tables_ == 2 && drawnB_)
+            discoverTeam(pools_, competition_, 2, done.loser);
+        return true;
+    }
+
+    bool fillHonours()
+    {
+        HonoursFill fills[3];
+        OperationTimer t(timings_, "honours fill");
+        for (int table = 1; table <= tables_; ++table)
+            fills[table] = FillBenchHonours(competition_, table);
+        t.stop();
+        for (int table = 1; table <= tables_; ++table) {
+            const TableFinal f = ReadTableFinal(competition_, table);
+            if (fills[table].winner != f.winner)
+                result_.problems << QStringLiteral("table %1: the honours list names winner %2, the final's "
+                                                   "figures %3").arg(table == 1 ? "A" : "B")
+                                        .arg(fills[table].winner).arg(f.winner);
+        }
+        return true;
+    }
+
+    const BenchOptions& options_;
+    OperationTimings& timings_;
+    RunResult result_;
+    PendingPools pools_;
+    int competition_ = 0;
+    int tables_ = 1;
+    int players_ = 2;
+    bool built_[3] = {false, false, false};
+    bool drawnB_ = false;
+    int holdBack_ = 0;
+    bool quiet_ = false;
+};
+}
+
+RunResult PlayCompetition(const BenchOptions& options, bool resume, OperationTimings& timings)
+{
+    Run run(options, timings);
+    run.setQuiet(options.quiet);
+    return run.play(resume);
+}

@@ -1,0 +1,103 @@
+#include "draws/participationprint.h"
+#include "platform/page.h"
+
+using namespace drawprint;
+
+namespace {
+constexpr int kLineStep = 400;
+constexpr int kBreakFromBottom = 2500;
+constexpr int kFooterFromBottom = 1500;
+constexpr int kFooterGap = 100;
+constexpr double kLineSize = 18;
+
+class ParticipationPrintout {
+public:
+    ParticipationPrintout(Page& page, const CompetitionPrintHeader& header) : page_(page), header_(header) {}
+
+    void pageHeader()
+    {
+        page_.setOrientation(Page::Orientation::Portrait);
+        PrintCompetitionLine(page_, header_, page_.paperWidth() - 4500);
+        page_.setFontSize(20);
+        page_.setFontBold(true);
+        PrintFitted(page_, title_, 2000, page_.printableWidth(), true);
+        page_.setFontSize(kLineSize);
+        page_.setFontBold(false);
+        PrintEmptyLine(page_);
+        linesOnPage_ = 0;
+    }
+
+    void section(const QString& title, const std::vector<ParticipationPrintLine>& lines,
+                 ParticipationPrintLine::State state)
+    {
+        title_ = title;
+        pageHeader();
+        for (const ParticipationPrintLine& l : lines)
+            if (l.state == state)
+                teamLine(l.text);
+        footer();
+    }
+
+    void footer()
+    {
+        ++pageCounter_;
+        PrintPageFooter(page_, page_.printableHeight() - kFooterFromBottom, pageCounter_);
+    }
+
+private:
+    void teamLine(const QString& text)
+    {
+        page_.setFontSize(kLineSize);
+        page_.setFontBold(false);
+        // A page that is full goes on to the next one before its next line is printed,
+        // so that no page is started for nothing.
+        const int height = page_.printableHeight();
+        if (linesOnPage_ > 0
+            && (page_.currentY() > height - kBreakFromBottom
+                || page_.currentY() + kLineStep + page_.textHeight() > height - kFooterFromBottom - kFooterGap)) {
+            footer();
+            page_.newPage();
+            pageHeader();
+        }
+        page_.setCurrentY(page_.currentY() + kLineStep);
+        page_.setFontSize(kLineSize);
+        page_.setFontBold(false);
+        PrintFitted(page_, text, 300, page_.printableWidth(), false);
+        ++linesOnPage_;
+    }
+
+    Page& page_;
+    CompetitionPrintHeader header_;
+    QString title_;
+    int pageCounter_ = 0;
+    int linesOnPage_ = 0;
+};
+} // namespace
+
+QString TakingPartTitle() { return QStringLiteral("EQUIPES PARTICIPANT AU TABLEAU B"); }
+QString LeftOutTitle() { return QStringLiteral("EQUIPES NE PARTICIPANT PAS AU TABLEAU B"); }
+
+void PrintTableBParticipation(Page& page, const std::vector<ParticipationPrintLine>& lines,
+                              const CompetitionPrintHeader& header)
+{
+    page.setFontName(QStringLiteral("Times New Roman"));
+    ParticipationPrintout out(page, header);
+    out.section(TakingPartTitle(), lines, ParticipationPrintLine::State::TakesPart);
+    page.newPage();
+    out.section(LeftOutTitle(), lines, ParticipationPrintLine::State::LeftOut);
+    page.endDoc();
+    page.setOrientation(Page::Orientation::Portrait);
+}
+
+ParticipationPrintOutcome PrintTableBParticipation(const std::vector<ParticipationPrintLine>& lines)
+{
+    PrintRequest request;
+    request.documentName = QStringLiteral("Tableau B");
+    request.showDialog = true;
+    PrintJob job = openPrinter(request);
+    if (job.cancelled || !job.page)
+        return ParticipationPrintOutcome::Cancelled;
+    // The copies chosen in the dialog are not passed on: one copy.
+    PrintTableBParticipation(*job.page, lines, CurrentCompetitionPrintHeader());
+    return ParticipationPrintOutcome::Printed;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The table-B participation printout: the teams that take part in table B, then, from
+// a new page, the teams that are left out of it, one line per team, as the
+// participation window lists them.
+#include "draws/printframe.h"
+
+#include <QString>
+#include <vector>
+
+class Page;
+
+struct ParticipationPrintLine {
+    enum class State { TakesPart, LeftOut, Neither };
+    State state = State::Neither;
+    QString text;   // the team's text as the list shows it
+};
+
+// The two section titles.
+QString TakingPartTitle();    // "EQUIPES PARTICIPANT AU TABLEAU B"
+QString LeftOutTitle();       // "EQUIPES NE PARTICIPANT PAS AU TABLEAU B"
+
+// Prints both sections on the page (lines of neither state in none), then ends the
+// document and sets the page back to portrait.
+void PrintTableBParticipation(Page& page, const std::vector<ParticipationPrintLine>& lines,
+                              const drawprint::CompetitionPrintHeader& header);
+
+enum class ParticipationPrintOutcome { Printed, Cancelled };
+// Opens the printer with its dialog and prints as above, one copy. Cancel in the
+// dialog prints nothing.
+ParticipationPrintOutcome PrintTableBParticipation(const std::vector<ParticipationPrintLine>& lines);

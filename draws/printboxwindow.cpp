@@ -1,0 +1,104 @@
+#include "draws/printboxwindow.h"
+#include "draws/drawprint.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPen>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+const QColor kBackground(0xff, 0xc0, 0x80);
+}
+
+QString DrawPrintRoundRefusedText()
+{
+    return QStringLiteral("Tapez le numéro du tour à imprimer (un nombre entier).");
+}
+
+DrawPrintBox::DrawPrintBox() : WorkWindow(QStringLiteral("I_tirage"))
+{
+    // No title bar, no task-bar button.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Impression du tirage"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackground);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Option1 = new QRadioButton(QStringLiteral("Tableau A"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    setTwipsGeometry(Option1, 360, 240, 1455, 255);
+    Option2 = new QRadioButton(QStringLiteral("Tableau B"), this);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    setTwipsGeometry(Option2, 360, 600, 1335, 255);
+    auto* label = new QLabel(QStringLiteral("Tour n°"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    setTwipsGeometry(label, 1920, 120, 615, 255);
+    Tour = new QLineEdit(this);
+    Tour->setObjectName(QStringLiteral("Tour"));
+    setTwipsGeometry(Tour, 1920, 480, 735, 375);
+    imprime = new QPushButton(QStringLiteral("ok"), this);
+    imprime->setObjectName(QStringLiteral("imprime"));
+    setTwipsGeometry(imprime, 1920, 960, 735, 255);
+    connect(imprime, &QPushButton::clicked, this, &DrawPrintBox::StartDrawPrint);
+    connect(Tour, &QLineEdit::returnPressed, this, &DrawPrintBox::StartDrawPrint);
+
+    setTwipsGeometry(this, 0, 0, 3120, 1365);
+    InitDrawPrintBox();
+}
+
+void DrawPrintBox::InitDrawPrintBox()
+{
+    Option1->setChecked(true);
+    Tour->setText(QStringLiteral("1"));
+}
+
+void DrawPrintBox::StartDrawPrint()
+{
+    const int table = Option1->isChecked() ? 1 : 2;
+    bool ok = false;
+    const int round = Tour->text().trimmed().toInt(&ok);
+    if (!ok || round < -32768 || round > 32767) {
+        messageBox(DrawPrintRoundRefusedText(), Buttons::Ok, Icon::Exclamation);
+        Tour->setFocus();
+        Tour->selectAll();
+        return;
+    }
+    DrawPrintOutcome outcome;
+    try {
+        outcome = PrintDraw(table, round);
+    } catch (const DbError& e) {
+        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+        return;
+    }
+    if (outcome == DrawPrintOutcome::Printed)
+        close();
+}
+
+void DrawPrintBox::paintEvent(QPaintEvent* e)
+{
+    WorkWindow::paintEvent(e);
+    // The red frame round the box.
+    QPainter p(this);
+    QPen pen(QColor(255, 0, 0));
+    pen.setWidth(3);
+    p.setPen(pen);
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+}
+
+void DrawPrintBox::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    WorkWindow::keyPressEvent(e);
+}
+
+QWidget* CreateDrawPrintBox() { return new DrawPrintBox; }

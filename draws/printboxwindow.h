@@ -1,0 +1,35 @@
+#pragma once
+// The draw print box "I_tirage": the table and the round to print; "ok" prints the
+// round's draw and closes the box, Escape closes it without printing.
+#include "platform/windows.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class DrawPrintBox : public WorkWindow {
+    Q_OBJECT
+public:
+    DrawPrintBox();
+    // Table A and round "1".
+    void InitDrawPrintBox();
+    // The "ok" button: reads the table and the round and prints. A round that is not
+    // a whole number from -32768 to 32767 is refused with a message, and nothing is
+    // printed. The box closes once the round is printed; it stays open when the
+    // printer dialog is cancelled.
+    void StartDrawPrint();
+
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QLineEdit* Tour = nullptr;
+    QPushButton* imprime = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// The text of the refusal of a round that is not a whole number.
+QString DrawPrintRoundRefusedText();
+
+QWidget* CreateDrawPrintBox();

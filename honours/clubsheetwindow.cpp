@@ -1,0 +1,155 @@
+#include "honours/clubsheetwindow.h"
+
+#include "core/messages.h"
+#include "core/resizeform.h"
+#include "honours/honourswindow.h"
+#include "platform/twips.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+const QString kMixedClub = QString::fromUtf8("*Panachée");
+
+// The designation as the chooser shows it: without its leading blanks, one blank after.
+QString optionCaption(const QString& designation)
+{
+    QString text = designation;
+    while (text.startsWith(QLatin1Char(' ')))
+        text.remove(0, 1);
+    return text + QLatin1Char(' ');
+}
+}
+
+ClubSheetWindow::ClubSheetWindow() : WorkWindow(QStringLiteral("Resusoc"))
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(twipsToPixels(5820), twipsToPixels(3015));
+
+    titre_ = new QLabel(this);
+    titre_->setObjectName(QStringLiteral("titre"));
+    titre_->setAlignment(Qt::AlignCenter);
+    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    titleFont.setPointSizeF(9.75);
+    titleFont.setBold(true);
+    titre_->setFont(titleFont);
+    setTwipsGeometry(titre_, 360, 120, 5055, 375);
+
+    label1_ = new QLabel(QStringLiteral("Equipe"), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    setTwipsGeometry(label1_, 240, 720, 2805, 255);
+    label2_ = new QLabel(QString::fromUtf8("Société"), this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    setTwipsGeometry(label2_, 3240, 720, 2205, 255);
+
+    struct Place {
+        int left, top, width, height;
+    };
+    const Place places[4] = {{240, 1200, 2800, 255}, {240, 1800, 2800, 255}, {3360, 1200, 2200, 255},
+                             {3360, 1800, 2200, 375}};
+    for (int i = 0; i < 4; ++i) {
+        options_[i] = new QRadioButton(this);
+        options_[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        setTwipsGeometry(options_[i], places[i].left, places[i].top, places[i].width, places[i].height);
+        options_[i]->setEnabled(false);   // until the honours window fills the chooser
+    }
+
+    tableau_ = new QLineEdit(this);
+    tableau_->setObjectName(QStringLiteral("tableau"));
+    setTwipsGeometry(tableau_, 3240, 2520, 1095, 285);
+    tableau_->hide();
+
+    imprimer_ = new QPushButton(this);
+    imprimer_->setObjectName(QStringLiteral("imprimer"));
+    setTwipsGeometry(imprimer_, 4680, 2400, 975, 495);
+    const QIcon printIcon = QIcon::fromTheme(QStringLiteral("document-print"));
+    if (printIcon.isNull())
+        imprimer_->setText(QStringLiteral("Imprimer"));
+    else
+        imprimer_->setIcon(printIcon);
+    connect(imprimer_, &QPushButton::clicked, this, &ClubSheetWindow::print);
+
+    translate();
+}
+
+void ClubSheetWindow::translate()
+{
+    setWindowTitle(msg(35));
+    label1_->setText(msg(36));
+    label2_->setText(msg(18));
+    imprimer_->setToolTip(msg(37));
+}
+
+void ClubSheetWindow::fill(int competition, int table, const HonoursSide& first, const HonoursSide& second,
+                           const HonoursPrintHeader& header)
+{
+    competition_ = competition;
+    table_ = table;
+    sides_[0] = first;
+    sides_[1] = second;
+    header_ = header;
+    options_[0]->setText(optionCaption(first.designation));
+    options_[1]->setText(optionCaption(second.designation));
+    options_[2]->setText(first.club);
+    options_[3]->setText(second.club);
+    options_[0]->setEnabled(first.team > 0);
+    options_[1]->setEnabled(second.team > 0);
+    // A mixed-club team has no club of its own to print.
+    options_[2]->setEnabled(first.team > 0 && !first.club.isEmpty() && first.club != kMixedClub);
+    options_[3]->setEnabled(second.team > 0 && !second.club.isEmpty() && second.club != kMixedClub);
+    tableau_->setText(QString::number(table));
+    titre_->setText((table == 1 ? msg(15) : msg(16)).toUpper());
+}
+
+bool ClubSheetWindow::chosenSubject(SheetSubject* subject) const
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!options_[i]->isChecked() || !options_[i]->isEnabled())
+            continue;
+        SheetSubject s;
+        s.club = i >= 2;
+        s.team = sides_[i % 2].team;
+        s.clubName = sides_[i % 2].club;
+        *subject = s;
+        return true;
+    }
+    return false;
+}
+
+void ClubSheetWindow::print()
+{
+    SheetSubject subject;
+    if (table_ < 1 || table_ > 2 || !chosenSubject(&subject))
+        return;
+    // The lines of the open honours window when it shows this competition; otherwise
+    // the list is read again, names shown, as the window shows it when it opens.
+    std::vector<HonoursRow> fresh;
+    const std::vector<HonoursRow>* rows = &fresh;
+    auto* honours = qobject_cast<HonoursWindow*>(findWindow(QStringLiteral("palmares")));
+    if (honours && honours->competition() == competition_)
+        rows = &honours->rows(table_);
+    else
+        fresh = FillHonoursRows(competition_, table_, true);
+    PrintTeamOrClubSheet(competition_, table_, subject, *rows, header_);
+}
+
+void ClubSheetWindow::resizeEvent(QResizeEvent* e)
+{
+    WorkWindow::resizeEvent(e);
+    ResizeForm(this);
+}
+
+void TranslateClubResults()
+{
+    if (auto* w = qobject_cast<ClubSheetWindow*>(findWindow(QStringLiteral("Resusoc"))))
+        w->translate();
+}
+
+QWidget* CreateClubSheetWindow()
+{
+    return new ClubSheetWindow();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The chooser "Resusoc" of the team or club sheet: the two teams of an honours line
+// and their two clubs; its print button prints the sheet of the chosen one.
+#include "honours/clubsheet.h"
+#include "honours/honourslines.h"
+#include "honours/honoursprint.h"
+#include "platform/windows.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class ClubSheetWindow : public WorkWindow {
+    Q_OBJECT
+public:
+    ClubSheetWindow();
+
+    // Fills the chooser with the two teams of a line of the honours list of the
+    // competition's table 1 or 2. The options' selection is kept.
+    void fill(int competition, int table, const HonoursSide& first, const HonoursSide& second,
+              const HonoursPrintHeader& header);
+    void translate();
+    // The subject of the first selected (and enabled) option; false when none.
+    bool chosenSubject(SheetSubject* subject) const;
+    // The print button: the sheet of the chosen option; nothing when none is chosen.
+    void print();
+
+    int table() const { return table_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QLabel* titre_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QRadioButton* options_[4] = {};
+    QLineEdit* tableau_ = nullptr;
+    QPushButton* imprimer_ = nullptr;
+    int competition_ = 0;
+    int table_ = 0;
+    HonoursSide sides_[2];
+    HonoursPrintHeader header_;
+};
+
+// The caption procedure of the chooser (acts on the open chooser, if any).
+void TranslateClubResults();
+// The chooser, empty until the honours window fills it.
+QWidget* CreateClubSheetWindow();

@@ -1,0 +1,113 @@
+#pragma once
+// Import of teams from a text file, one team a line:
+//     club|name|first name|licence|name|first name|licence|...
+// (a final bar is optional; fields after the last player's licence are ignored).
+//
+// The import runs in two steps so that the database sees one action:
+//   1. PlanTeamImport reads every line as the registration window would have it
+//      typed (licence look-ups, club check, late entries) and asks the operator each
+//      question through an ImportAsker; it writes nothing.
+//   2. CommitTeamImport writes the planned clubs and teams in one transaction.
+#include "registration/teams.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Longest line read (longer lines are skipped) and largest file accepted.
+constexpr int kMaxImportLineLength = 1000;
+constexpr qint64 kMaxImportFileSize = 4 * 1024 * 1024;
+// A line gives at most this many players, whatever the discipline.
+constexpr int kMaxImportPlayers = 3;
+
+// Decodes the file's bytes: UTF-8 when they are valid UTF-8 (a leading byte-order
+// mark is dropped), otherwise Windows-1252, the 8-bit code page such files come in.
+QString DecodeImportText(const QByteArray& bytes);
+
+enum class ImportFileStatus { Read, Missing, TooLarge, Unreadable };
+// The lines of the file, line ends (CR LF or LF) removed.
+ImportFileStatus ReadImportFile(const QString& path, QStringList& lines);
+
+enum class ImportLineStatus {
+    Ok,
+    Blank,          // nothing but blanks: skipped without a word
+    TooLong,        // longer than kMaxImportLineLength
+    TooFewFields,   // fewer than 1 + 3 x players fields
+    EmptyField,     // a first name or a licence without any character
+};
+
+struct ImportLine {
+    ImportLineStatus status = ImportLineStatus::Ok;
+    QString club;                    // without surrounding blanks
+    QVector<TeamPlayer> players;     // name and licence without surrounding blanks, first name unchanged
+};
+
+// Reads one line for teams of `players` players (at most kMaxImportPlayers are read).
+ImportLine ParseImportLine(const QString& line, int players);
+
+// The questions and refusals of the import, answered by the window (or a test).
+class ImportAsker {
+public:
+    virtual ~ImportAsker() = default;
+    // The team of the line being read, as the window's boxes would show it.
+    virtual void showLine(const TeamForm& form) { (void)form; }
+    // A refusal of the typed flow (duplicate licence, missing club, table with a result).
+    virtual void tell(const QString& text) = 0;
+    // "Les équipes panachées sont-elles autorisées"; true for Yes.
+    virtual bool askMixedTeams() = 0;
+    // Message 92 for a club the clubs table does not hold; true for Yes (create it).
+    virtual bool askCreateClub(const QString& club) = 0;
+    // Message 101 for one line; true for Yes (save it).
+    virtual bool askSaveLine(const TeamForm& form) = 0;
+    // The table (1 = A, 2 = B) is drawn and has no free place; true for Yes (a match of its own).
+    virtual bool askNewMatch(int table) = 0;
+};
+
+struct ImportSettings {
+    int competition = 0;
+    int players = 0;              // players per team of the competition
+    bool tableA = true;           // the table boxes as the operator left them
+    bool tableB = true;
+    bool saveWithoutAsking = false;   // Yes to message 100
+};
+
+struct PlannedTeam {
+    int lineNumber = 0;           // 1 for the first line of the file
+    TeamForm form;
+    SaveAnswers answers;
+};
+
+struct SkippedLine {
+    int lineNumber = 0;
+    ImportLineStatus status = ImportLineStatus::Ok;
+};
+
+struct ImportPlan {
+    QStringList newClubs;         // clubs to create, in the order they were accepted
+    QVector<PlannedTeam> teams;   // teams to save, in file order, with their numbers
+    QVector<SkippedLine> unreadable;   // lines that could not be read (blank lines excluded)
+};
+
+// Reads every line and asks every question; writes nothing. Uses and updates the
+// mixed-team permission (gMixedTeamsAllowed) as the typed flow does.
+ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settings, ImportAsker& asker);
+
+struct PlacedTeam {
+    int team = 0;
+    int table = 0;
+    LateEntryOutcome placement;
+};
+
+struct ImportResult {
+    bool committed = false;
+    int saved = 0;
+    QVector<PlacedTeam> placed;   // the teams that took a free place of a drawn round 1
+    QString error;                // why nothing was written
+};
+
+// Writes the plan in one transaction: every club and team, or nothing.
+ImportResult CommitTeamImport(const ImportPlan& plan);
+
+// The report of the lines that could not be read; empty when there is none.
+QString UnreadableLinesText(const QVector<SkippedLine>& lines);

@@ -1,0 +1,119 @@
+#include "registration/teamimportflow.h"
+#include "registration/clublistwindow.h"
+#include "registration/teamimport.h"
+#include "core/messages.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/windows.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+ImportFileChooser& chooser()
+{
+    static ImportFileChooser c;
+    return c;
+}
+
+QString runOpenFileDialog(QWidget* parent, const QString& title)
+{
+    QFileDialog dialog(parent, title, programFolder(), QStringLiteral("dat (*.dat);;* (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.selectFile(QStringLiteral("*.dat"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+class BoxAsker : public ImportAsker {
+public:
+    BoxAsker(QWidget* window, const TeamImportRequest& request) : window_(window), request_(request) {}
+    void showLine(const TeamForm& form) override
+    {
+        if (request_.showLine)
+            request_.showLine(form);
+    }
+    void tell(const QString& text) override { messageBox(text); }
+    bool askMixedTeams() override
+    {
+        return messageBox(QStringLiteral("Les équipes panachées sont-elles autorisées"), Buttons::YesNo, Icon::None,
+                          QStringLiteral("Enregistrement des équipes")) == Answer::Yes;
+    }
+    bool askCreateClub(const QString&) override
+    {
+        ShowClubListBeside(window_);
+        processPendingEvents();
+        return messageBox(msg(92), Buttons::YesNo) == Answer::Yes;
+    }
+    bool askSaveLine(const TeamForm&) override { return messageBox(msg(101), Buttons::YesNo) == Answer::Yes; }
+    bool askNewMatch(int table) override
+    {
+        return messageBox(NewMatchQuestionText(table), Buttons::YesNo, Icon::None, applicationTitle()) == Answer::Yes;
+    }
+
+private:
+    QWidget* window_;
+    const TeamImportRequest& request_;
+};
+}
+
+void setImportFileChooser(ImportFileChooser c) { chooser() = std::move(c); }
+
+bool ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request)
+{
+    if (request.players < 1) {
+        messageBox(QStringLiteral("La discipline de ce concours ne donne aucun joueur par équipe : "
+                                  "aucune équipe ne peut être importée."));
+        return false;
+    }
+    const QString path = chooser() ? chooser()(window, request.dialogTitle)
+                                   : runOpenFileDialog(window, request.dialogTitle);
+    // A cancelled dialog, no name or a file that does not exist: nothing happens.
+    if (path.isEmpty() || path == QStringLiteral("*.dat") || !QFileInfo::exists(path))
+        return false;
+
+    const Answer all = messageBox(msg(100), Buttons::YesNoCancel);
+    if (all == Answer::Cancel)
+        return false;
+
+    QStringList lines;
+    switch (ReadImportFile(path, lines)) {
+    case ImportFileStatus::Read:
+        break;
+    case ImportFileStatus::Missing:
+        return false;
+    case ImportFileStatus::TooLarge:
+        messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" est trop volumineux pour une liste "
+                                                                         "d'équipes : rien n'a été importé."),
+                   Buttons::Ok, Icon::Exclamation);
+        return false;
+    case ImportFileStatus::Unreadable:
+        messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" ne peut pas être lu : rien n'a été "
+                                                                         "importé."),
+                   Buttons::Ok, Icon::Exclamation);
+        return false;
+    }
+
+    ImportSettings settings;
+    settings.competition = request.competition;
+    settings.players = request.players;
+    settings.tableA = request.tableA;
+    settings.tableB = request.tableB;
+    settings.saveWithoutAsking = all == Answer::Yes;
+    BoxAsker asker(window, request);
+    const ImportPlan plan = PlanTeamImport(lines, settings, asker);
+
+    const ImportResult result = CommitTeamImport(plan);
+    if (!result.committed) {
+        messageBox(result.error, Buttons::Ok, Icon::Critical);
+        return true;
+    }
+    for (const PlacedTeam& p : result.placed)
+        messageBox(MatchCanStartText(p.team, p.placement.opponent), Buttons::Ok, Icon::None, applicationTitle());
+    const QString unreadable = UnreadableLinesText(plan.unreadable);
+    if (!unreadable.isEmpty())
+        messageBox(unreadable, Buttons::Ok, Icon::Exclamation);
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The team import as the registration window runs it: the open-file dialog, the
+// operator's questions in message boxes, then the one write of the whole file.
+#include "registration/teams.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The open-file dialog of the import; returns the chosen path, or the empty text
+// when the operator cancelled. Tests replace it; pass {} to restore the dialog.
+using ImportFileChooser = std::function<QString(QWidget* parent, const QString& title)>;
+void setImportFileChooser(ImportFileChooser chooser);
+
+struct TeamImportRequest {
+    int competition = 0;
+    int players = 0;                 // players per team of the competition
+    bool tableA = true, tableB = true;
+    QString dialogTitle;             // the open-file dialog's title
+    // Shows the team of the line being read in the window's boxes.
+    std::function<void(const TeamForm&)> showLine;
+};
+
+// ImportTeamsFromFile: asks for the file and the questions, then saves the teams.
+// Returns true when the file was read (the window then shows a new entry).
+bool ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request);

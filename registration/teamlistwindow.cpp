@@ -1,0 +1,118 @@
+#include "registration/teamlistwindow.h"
+#include "registration/listsort.h"
+#include "registration/teamexport.h"
+#include "core/messages.h"
+#include "core/resizeform.h"
+#include "core/state.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+
+#include <QPushButton>
+
+namespace {
+std::function<void()>& teamListPrinter()
+{
+    static std::function<void()> printer;
+    return printer;
+}
+}
+
+void setTeamListPrinter(std::function<void()> printer) { teamListPrinter() = std::move(printer); }
+
+void TranslateTeamList(QWidget* w)
+{
+    if (w)
+        w->setWindowTitle(msg(30) + QStringLiteral(" - ") + msg(1) + QLatin1Char(' ') + ZeroPad(gCurrentCompetition, 6));
+}
+
+TeamListWindow::TeamListWindow() : WorkWindow(QStringLiteral("listeq"))
+{
+    setWindowTitle(QStringLiteral("liste des équipes"));
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    resize(twipsToPixels(5670), twipsToPixels(4845));
+
+    mGrid = new Grid(this);
+    mGrid->setObjectName(QStringLiteral("Les_équipes"));
+    mGrid->setFixedCols(0);
+    mGrid->setFixedRows(1);
+    setTwipsGeometry(mGrid, 240, 300, 5175, 4095);
+
+    mPrint = new QPushButton(QStringLiteral("Imprimer"), this);
+    mPrint->setObjectName(QStringLiteral("imprimer"));
+    mPrint->setToolTip(QStringLiteral("Imprimer la sélection"));
+    setTwipsGeometry(mPrint, 2880, 4440, 495, 375);
+
+    connect(mPrint, &QPushButton::clicked, this, [this] { PrintTeamList(); });
+    connect(mGrid, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
+        if (button == Qt::RightButton)
+            SortTeamList(col);
+    });
+}
+
+void TeamListWindow::onActivated() { FillTeamListAndExport(); }
+
+void TeamListWindow::FillTeamListAndExport()
+{
+    TranslateTeamList(this);
+    QStringList format;
+    for (const QString& h : TeamListHeaders())
+        format << QLatin1Char('<') + h;
+    mGrid->clearRows();
+    mGrid->setRows(1);
+    mGrid->setFormatString(format.join(QLatin1Char('|')));
+
+    QVector<TeamListRow> rows;
+    TeamListHeading heading;
+    try {
+        rows = TeamListRows(gCurrentCompetition);
+        heading = TeamListHeadingFor(gCurrentCompetition, gDiscipline);
+    } catch (const DbError& e) {
+        messageBox(QStringLiteral("Erreur de la base de données : ") + e.text(), Buttons::Ok, Icon::Critical);
+        return;
+    }
+    std::vector<QStringList> texts;
+    std::vector<QVariant> data;
+    texts.reserve(size_t(rows.size()));
+    for (const TeamListRow& r : rows) {
+        texts.push_back(TeamListCells(r));
+        data.push_back(r.team);
+    }
+    mGrid->setAllRows(texts, data);
+
+    QString error;
+    if (!WriteTeamListExport(TeamListExportPath(), TeamListExportLines(heading, rows), &error))
+        messageBox(QStringLiteral("Le fichier ") + TeamListExportPath() + QStringLiteral(" n'a pas pu être écrit : ")
+                       + error,
+                   Buttons::Ok, Icon::Exclamation);
+}
+
+void TeamListWindow::SortTeamList(int column)
+{
+    const int cols = mGrid->cols();
+    if (cols == 0)
+        return;
+    const int c = column < 0 || column >= cols ? cols - 1 : column;
+    if (mGrid->rows() - mGrid->fixedRows() < 2)
+        return;
+    QStringList values;
+    for (int r = 1; r < mGrid->rows(); ++r)
+        values << mGrid->textMatrix(r, c);
+    mGrid->sort(c, TeamListSortOrder(values.first(), NextDifferentText(values)));
+}
+
+void TeamListWindow::PrintTeamList()
+{
+    if (teamListPrinter())
+        teamListPrinter()();
+    else
+        messageBox(QStringLiteral("L'impression de la liste des équipes n'est pas disponible."));
+}
+
+void TeamListWindow::resizeEvent(QResizeEvent* e)
+{
+    WorkWindow::resizeEvent(e);
+    ResizeForm(this);
+}

@@ -1,0 +1,221 @@
+#include "results/missingresultswindow.h"
+
+#include "core/messages.h"
+#include "core/resizeform.h"
+#include "core/state.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+#include "results/gridsort.h"
+#include "results/resultentrywindow.h"
+#include "results/resultgrids.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kDesignWidth = 6675;
+constexpr int kDesignHeight = 5250;
+
+// What each grid row keeps beside its texts.
+enum RowField { kMatch, kRound, kTeam1, kTeam2 };
+
+ResultEntryWindow* entryWindow() { return qobject_cast<ResultEntryWindow*>(findWindow(QStringLiteral("EResultats"))); }
+
+int entryCompetition()
+{
+    if (ResultEntryWindow* e = entryWindow())
+        return e->competition();
+    return gCurrentCompetition;
+}
+
+int field(const QVariant& data, RowField f) { return data.toList().value(f).toInt(); }
+
+QLabel* makeTitle(QWidget* parent, const char* name, int l, int t, int w, int h)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    label->setFont(f);
+    setTwipsGeometry(label, l, t, w, h);
+    return label;
+}
+
+} // namespace
+
+void TranslateMissingResults(QWidget* window)
+{
+    window->setWindowTitle(msg(32));
+    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label1")))
+        l->setText(msg(15));
+    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label2")))
+        l->setText(msg(16));
+}
+
+void FillMissingResultsGrids()
+{
+    if (auto* w = qobject_cast<MissingResultsWindow*>(findWindow(QStringLiteral("manqres"))))
+        w->fillGrids();
+}
+
+MissingResultsWindow::MissingResultsWindow() : WorkWindow(QStringLiteral("manqres"))
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::CustomizeWindowHint);
+    setTwipsGeometry(this, 0, 0, kDesignWidth, kDesignHeight);
+    Label1 = makeTitle(this, "Label1", 169, 240, 2415, 255);
+    Label2 = makeTitle(this, "Label2", 3039, 240, 2608, 255);
+    const int lefts[2] = {120, 3360};
+    for (int i = 0; i < 2; ++i) {
+        Grid* g = new Grid(this);
+        g->setObjectName(QStringLiteral("les_resultats"));
+        g->setProperty("controlIndex", i);
+        g->setFixedRows(1);
+        g->setFixedCols(0);
+        g->setSelectionKind(Grid::Selection::ByRow);
+        g->setFormatString(MissingResultsFormat());
+        setTwipsGeometry(g, lefts[i], 600, 3165, 4575);
+        g->viewport()->installEventFilter(this);
+        connect(g, &Grid::cellClicked, this, [this, i](int row, int) {
+            if (row >= les_resultats[i]->fixedRows())
+                loadMissingMatch(i);
+        });
+        connect(g, &Grid::keyPressed, this, [this, i](int key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_B)
+                toggleMatchCalled(i);
+        });
+        les_resultats[i] = g;
+    }
+    TranslateMissingResults(this);
+    competition_ = entryCompetition();
+    gMissingGridCurrent = false;
+}
+
+void MissingResultsWindow::fillGrids()
+{
+    TranslateMissingResults(this);
+    if (!isVisible())
+        return;
+    competition_ = entryCompetition();
+    fillGrid(0);
+    fillGrid(1);
+    gMissingGridCurrent = !gMissingGridCurrent;
+}
+
+void MissingResultsWindow::fillGrid(int index)
+{
+    Grid* g = les_resultats[index];
+    g->clearRows();
+    g->setFormatString(MissingResultsFormat());
+    const std::vector<MissingLine> lines = MissingResultLines(competition_, index + 1);
+    std::vector<QStringList> texts;
+    std::vector<QVariant> data;
+    texts.reserve(lines.size());
+    data.reserve(lines.size());
+    for (const MissingLine& l : lines) {
+        texts.push_back({RoundLabel(l.round), QString::number(l.team1), QString::number(l.team2), QString(),
+                         QString()});
+        data.push_back(QVariantList{l.match, l.round, l.team1, l.team2});
+    }
+    g->setAllRows(texts, data);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const QColor c = lines[k].called ? kCalledColour : kNotCalledColour;
+        g->setCellBackColor(int(k) + 1, 3, c);
+        g->setCellBackColor(int(k) + 1, 4, c);
+    }
+    g->show();
+}
+
+void MissingResultsWindow::loadMissingMatch(int index)
+{
+    Grid* g = les_resultats[index];
+    const int row = g->rowSel();
+    if (row < g->fixedRows() || row >= g->rows())
+        return;
+    g->setRow(row);
+    ResultEntryWindow* entry = entryWindow();
+    if (!entry || entry->competition() != competition_)
+        return;
+    if (!entry->showMatch(index + 1, field(g->rowData(row), kMatch), ResultEntryWindow::ScoreFill::Empty))
+        return;
+    entry->setTeamBoxColours(Qt::white, Qt::white);
+    entry->repaint();
+}
+
+void MissingResultsWindow::toggleMatchCalled(int index)
+{
+    Grid* g = les_resultats[index];
+    const int row = g->rowSel();
+    if (row < g->fixedRows() || row >= g->rows())
+        return;
+    g->setRow(row);
+    const QVariant data = g->rowData(row);
+    if (ToggleMatchCalled(competition_, index + 1, field(data, kTeam1), field(data, kTeam2)) == 0)
+        return;
+    const QColor c = g->cellBackColor(row, 3) == kNotCalledColour ? kCalledColour : kNotCalledColour;
+    g->setCellBackColor(row, 3, c);
+    g->setCellBackColor(row, 4, c);
+}
+
+void MissingResultsWindow::sortMissingGrid(int index, int x)
+{
+    Grid* g = les_resultats[index];
+    int column = GridColumnAt(g, x);
+    if (column >= 3) {
+        toggleMatchCalled(index);
+        column = 4;
+    }
+    g->setCol(std::min(column, g->cols() - 1));
+    if (column == 0) {
+        // Highest round first; the cadrage round "C" stands between rounds 1 and 3.
+        SortGridRowsBy(g, [](const QVariant& a, const QVariant& b) { return field(a, kRound) > field(b, kRound); });
+        return;
+    }
+    g->sort(column, Grid::SortOrder::NumericAscending);
+}
+
+bool MissingResultsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        for (int i = 0; i < 2; ++i) {
+            if (watched == les_resultats[i]->viewport() && m->button() == Qt::RightButton)
+                sortMissingGrid(i, m->position().toPoint().x());
+        }
+    }
+    return WorkWindow::eventFilter(watched, event);
+}
+
+void MissingResultsWindow::onActivated()
+{
+    if (!gMissingGridCurrent)
+        fillGrids();
+    placeWindow();
+}
+
+void MissingResultsWindow::placeWindow()
+{
+    int top = 0;
+    if (QWidget* main = findWindow(QStringLiteral("Varlune")))
+        top = twipsGeometry(main).top();
+    int left = screenWidthTwips() / 2;
+    if (ResultEntryWindow* e = entryWindow()) {
+        const QRect r = twipsGeometry(e);
+        left = r.left() + r.width();
+    }
+    const int width = std::max(1500, screenWidthTwips() - left);
+    const int height = screenHeightTwips() / 2 + 200;
+    // The operator cannot resize the window; its placement does.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setTwipsGeometry(this, left, top, width, height);
+    setFixedSize(size());
+}
+
+void MissingResultsWindow::resizeEvent(QResizeEvent* event)
+{
+    WorkWindow::resizeEvent(event);
+    ResizeForm(this);
+}

@@ -1,0 +1,223 @@
+#include "results/recordedresultswindow.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+#include "results/gridsort.h"
+#include "results/resultentrywindow.h"
+#include "results/resultgrids.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kDesignWidth = 7680;
+constexpr int kDesignHeight = 5400;
+
+// What each grid row keeps beside its texts: the match number, then one sort key
+// per column (Null where the cell shows no number: the bye text, "attente", the
+// special results, an empty score).
+enum RowField { kMatch, kKeys };
+
+ResultEntryWindow* entryWindow() { return qobject_cast<ResultEntryWindow*>(findWindow(QStringLiteral("EResultats"))); }
+
+int entryCompetition()
+{
+    if (ResultEntryWindow* e = entryWindow())
+        return e->competition();
+    return gCurrentCompetition;
+}
+
+QVariant numberKey(const QString& text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+QVariantList rowData(const RecordedLine& l)
+{
+    return {l.match, l.round, numberKey(l.texts[1]), numberKey(l.texts[2]), numberKey(l.texts[3]),
+            numberKey(l.texts[4])};
+}
+
+QLabel* makeTitle(QWidget* parent, const char* name, int l, int t, int w, int h)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    label->setFont(f);
+    setTwipsGeometry(label, l, t, w, h);
+    return label;
+}
+
+} // namespace
+
+void TranslateRecordedResults(QWidget* window)
+{
+    window->setWindowTitle(msg(40));
+    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label1")))
+        l->setText(msg(15));
+    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label2")))
+        l->setText(msg(16));
+}
+
+void FillRecordedResultsGrids()
+{
+    if (auto* w = qobject_cast<RecordedResultsWindow*>(findWindow(QStringLiteral("valresu"))))
+        w->fillGrids();
+}
+
+RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(QStringLiteral("valresu"))
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::CustomizeWindowHint);
+    setTwipsGeometry(this, 0, 0, kDesignWidth, kDesignHeight);
+    Label1 = makeTitle(this, "Label1", 120, 0, 2295, 255);
+    Label2 = makeTitle(this, "Label2", 3840, 0, 2835, 255);
+    const int lefts[2] = {0, 3840};
+    for (int i = 0; i < 2; ++i) {
+        Grid* g = new Grid(this);
+        g->setObjectName(QStringLiteral("les_resultats"));
+        g->setProperty("controlIndex", i);
+        g->setFixedRows(1);
+        g->setFixedCols(0);
+        g->setSelectionKind(Grid::Selection::ByRow);
+        g->setToolTip(QStringLiteral("clique droit : tri par colonne"));
+        g->setFormatString(RecordedResultsFormat());
+        g->setColWidth(1, 600);
+        g->setColWidth(2, 650);
+        setTwipsGeometry(g, lefts[i], 360, 3735, 4935);
+        g->viewport()->installEventFilter(this);
+        connect(g, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+            if (button != Qt::RightButton)
+                noclick_ = true;
+        });
+        connect(g, &Grid::cellClicked, this, [this, i](int row, int) { loadRecordedResult(i, row); });
+        les_resultats[i] = g;
+    }
+    TranslateRecordedResults(this);
+    competition_ = entryCompetition();
+    gRecordedGridCurrent = false;
+}
+
+void RecordedResultsWindow::fillGrids()
+{
+    TranslateRecordedResults(this);
+    if (isVisible()) {
+        competition_ = entryCompetition();
+        fillGrid(0);
+        fillGrid(1);
+    }
+    gRecordedGridCurrent = !gRecordedGridCurrent;
+}
+
+void RecordedResultsWindow::fillGrid(int index)
+{
+    Grid* g = les_resultats[index];
+    g->clearRows();
+    g->setFormatString(RecordedResultsFormat());
+    g->setColWidth(1, 600);
+    g->setColWidth(2, 650);
+    const std::vector<RecordedLine> lines = RecordedResultLines(competition_, index + 1);
+    std::vector<QStringList> texts;
+    std::vector<QVariant> data;
+    texts.reserve(lines.size());
+    data.reserve(lines.size());
+    for (const RecordedLine& l : lines) {
+        texts.push_back(l.texts);
+        data.push_back(rowData(l));
+    }
+    g->setAllRows(texts, data);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        for (int c = 1; c < 5; ++c) {
+            if (lines[k].colours[c].isValid())
+                g->setCellBackColor(int(k) + 1, c, lines[k].colours[c]);
+        }
+    }
+    g->show();
+}
+
+void RecordedResultsWindow::loadRecordedResult(int index, int clicked)
+{
+    Grid* g = les_resultats[index];
+    if (clicked < g->fixedRows())
+        return;   // the header row
+    const int row = g->rowSel();
+    if (row < g->fixedRows() || row >= g->rows())
+        return;
+    g->setRow(row);
+    if (!noclick_)
+        return;
+    const QString second = g->textMatrix(row, 2);
+    if (second == msg(42) || second == kWaitingText)
+        return;
+    ResultEntryWindow* entry = entryWindow();
+    if (!entry || entry->competition() != competition_)
+        return;
+    const int match = g->rowData(row).toList().value(kMatch).toInt();
+    if (!entry->showMatch(index + 1, match, ResultEntryWindow::ScoreFill::TypedWords))
+        return;
+    entry->setTeamBoxColours(g->cellBackColor(row, 1), g->cellBackColor(row, 2));
+    entry->focusFirstScore();
+}
+
+void RecordedResultsWindow::sortRecordedGrid(int index, int x)
+{
+    Grid* g = les_resultats[index];
+    const int column = std::min(GridColumnAt(g, x), g->cols() - 1);
+    g->setCol(column);
+    // Ascending by the column's number; cells without a number after the others.
+    SortGridRowsBy(g, [column](const QVariant& a, const QVariant& b) {
+        const QVariant ka = a.toList().value(kKeys + column);
+        const QVariant kb = b.toList().value(kKeys + column);
+        if (ka.isNull() || kb.isNull())
+            return !ka.isNull() && kb.isNull();
+        return ka.toInt() < kb.toInt();
+    });
+    noclick_ = false;
+}
+
+bool RecordedResultsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        for (int i = 0; i < 2; ++i) {
+            if (watched == les_resultats[i]->viewport() && m->button() == Qt::RightButton)
+                sortRecordedGrid(i, m->position().toPoint().x());
+        }
+    }
+    return WorkWindow::eventFilter(watched, event);
+}
+
+void RecordedResultsWindow::onActivated()
+{
+    if (!gRecordedGridCurrent)
+        fillGrids();
+    placeWindow();
+}
+
+void RecordedResultsWindow::placeWindow()
+{
+    int mainTop = 0;
+    if (QWidget* main = findWindow(QStringLiteral("Varlune")))
+        mainTop = twipsGeometry(main).top();
+    int left = screenWidthTwips() / 2;
+    int entryHeight = 0;
+    if (ResultEntryWindow* e = entryWindow()) {
+        const QRect r = twipsGeometry(e);
+        left = r.left() + r.width();
+        entryHeight = r.height();
+    }
+    const int top = entryHeight + mainTop + 1500;
+    const int width = std::max(1500, screenWidthTwips() - left);
+    const int height = screenHeightTwips() / 2 + 100;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setTwipsGeometry(this, left, top, width, height);
+    setFixedSize(size());
+}

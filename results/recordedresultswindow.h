@@ -1,0 +1,42 @@
+#pragma once
+// The window "valresu": the matches of tables A and B that hold a result or are
+// byes, newest round first, winners green and losers red. A click copies a match
+// into the entry boxes for a correction; a right click sorts a grid by the column
+// under the pointer.
+#include "platform/windows.h"
+
+class Grid;
+class QLabel;
+
+class RecordedResultsWindow : public WorkWindow {
+    Q_OBJECT
+public:
+    RecordedResultsWindow();
+
+    // Captions; when the window is visible, both grids refilled; then
+    // gRecordedGridCurrent inverted.
+    Q_INVOKABLE void fillGrids();
+
+    int competition() const { return competition_; }
+
+protected:
+    void onActivated() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillGrid(int index);
+    void loadRecordedResult(int index, int row);
+    void sortRecordedGrid(int index, int x);
+    void placeWindow();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    Grid* les_resultats[2] = {nullptr, nullptr};
+    bool noclick_ = false;   // false after a right-button sort: the click that comes with it loads nothing
+    int competition_ = 0;
+};
+
+// Caption and table labels of the recorded-results window.
+void TranslateRecordedResults(QWidget* window);
+// Refills the recorded-results window when it is open (the score save calls it).
+void FillRecordedResultsGrids();

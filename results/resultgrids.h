@@ -1,0 +1,104 @@
+#pragma once
+// The lines of the result entry's side windows, read from the database: the
+// matches still to play of a table (missing results), the matches already decided
+// of a table (recorded results) and the teams of a competition (team picker).
+//
+// No widget here: the windows turn these lines into grid rows.
+#include "results/matchentry.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Cell colours of the result grids.
+inline const QColor kWinnerColour(0x00, 0xFF, 0x00);   // green
+inline const QColor kLoserColour(0xFF, 0x00, 0x00);    // red
+inline const QColor kWaitingColour(0x00, 0xFF, 0xFF);  // cyan
+inline const QColor kCalledColour(0xFF, 0xFF, 0xFF);   // white: the match has been called
+inline const QColor kNotCalledColour = kLoserColour;   // red: not called yet
+
+// The text of a team still to come in a recorded-results line.
+inline const QString kWaitingText = QStringLiteral("attente");
+
+// A round as the grids show it: "C" for the cadrage round (2), the round minus 1
+// above it, 1 for round 1.
+QString RoundLabel(int round);
+
+// The text padded with blanks, or cut, to exactly width characters.
+QString PadOrCut(const QString& text, int width);
+
+// ---- Missing results -------------------------------------------------------
+
+struct MissingLine {
+    int round = 0;
+    int match = 0;
+    int team1 = 0;
+    int team2 = 0;
+    bool called = false;   // lancee
+};
+
+// The matches of a table that still wait for their result (score_1 empty, two
+// real teams): the matches not called yet first, then by round, then by team 1.
+std::vector<MissingLine> MissingResultLines(int competition, int table);
+
+// The grid's format string: "Tour", message 24 and 25 on 10 characters, two
+// score columns of four blanks.
+QString MissingResultsFormat();
+
+// Calls a match, or undoes the call: inverts lancee of the table's matches of
+// these two teams. Returns the number of rows changed.
+int ToggleMatchCalled(int competition, int table, int team1, int team2);
+
+// ---- Recorded results ------------------------------------------------------
+
+struct RecordedLine {
+    int round = 0;
+    int match = 0;
+    int team1 = 0;
+    int team2 = 0;
+    QVariant score1;
+    QVariant score2;
+    bool typed = false;
+    QStringList texts;          // the five cells
+    QColor colours[5];          // invalid = the grid's own background
+    // A line the entry boxes can take (neither a bye nor a place still waiting).
+    bool loadable() const { return team1 > 0 && team2 > 0; }
+};
+
+// The matches of a table that hold a result or are byes: newest round first,
+// then by team 1; the texts and colours of each line built.
+std::vector<RecordedLine> RecordedResultLines(int competition, int table);
+
+QString RecordedResultsFormat();
+
+// A score in a recorded-results cell: the special results as their words
+// (messages 43, 44, 45), a waiting place's -9 as nothing, any other as its number.
+QString RecordedScoreText(int score);
+
+// ---- Team picker -----------------------------------------------------------
+
+struct PickerLine {
+    int team = 0;
+    QString name;   // the first player's name and first name
+    QString club;
+};
+
+// One line per team of the competition (its first player), by team number.
+std::vector<PickerLine> TeamPickerLines(int competition);
+
+QString TeamPickerFormat();
+
+// The team's match of the current round: table A (as team 1, then as team 2),
+// then table B. roundA / roundB are the tables' current rounds.
+std::optional<MatchRow> FindCurrentRoundMatch(int competition, int team, int roundA, int roundB);
+
+// ---- Pointer to column -----------------------------------------------------
+
+// The column under a horizontal position, measured from the grid's left edge by
+// the column widths (any unit, the same for both). A position exactly on an edge
+// counts to the column on its right, or with edgeToLeft to the one on its left.
+// widths.size() when the position lies right of every column.
+int ColumnUnderPointer(const QList<int>& widths, int x, bool edgeToLeft = false);

@@ -1,0 +1,117 @@
+#include "results/teampickerwindow.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/twips.h"
+#include "results/gridsort.h"
+#include "results/resultentrywindow.h"
+#include "results/resultgrids.h"
+
+#include <QMouseEvent>
+
+namespace {
+ResultEntryWindow* entryWindow() { return qobject_cast<ResultEntryWindow*>(findWindow(QStringLiteral("EResultats"))); }
+}
+
+void TranslateTeamPicker(QWidget* window) { window->setWindowTitle(msg(30)); }
+
+TeamPickerWindow::TeamPickerWindow() : WorkWindow(QStringLiteral("listequipe"))
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::CustomizeWindowHint);
+    resize(twipsToPixels(4800), twipsToPixels(4500));
+    grid_ = new Grid(this);
+    grid_->setObjectName(QStringLiteral("Les_équipes"));
+    grid_->setFixedRows(1);
+    grid_->setFixedCols(0);
+    grid_->setSelectionKind(Grid::Selection::ByRow);
+    setTwipsGeometry(grid_, 150, 240, 4335, 4095);
+    grid_->viewport()->installEventFilter(this);
+    connect(grid_, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+        if (button != Qt::RightButton)
+            pickOnClick_ = true;
+    });
+    connect(grid_, &Grid::cellClicked, this, [this](int row, int) {
+        if (pickOnClick_)
+            pickTeamMatch(row);
+    });
+    fillTeamPicker();
+}
+
+void TeamPickerWindow::fillTeamPicker()
+{
+    TranslateTeamPicker(this);
+    grid_->clearRows();
+    // Placed in pixels, wider than the window: its right part shows when the
+    // operator widens the window.
+    grid_->move(10, grid_->y());
+    grid_->resize(450, grid_->height());
+    grid_->setFormatString(TeamPickerFormat());
+    ResultEntryWindow* entry = entryWindow();
+    competition_ = entry ? entry->competition() : gCurrentCompetition;
+    const std::vector<PickerLine> lines = TeamPickerLines(competition_);
+    std::vector<QStringList> texts;
+    std::vector<QVariant> data;
+    texts.reserve(lines.size());
+    data.reserve(lines.size());
+    for (const PickerLine& l : lines) {
+        texts.push_back({QString::number(l.team), l.name, l.club});
+        data.push_back(l.team);
+    }
+    grid_->setAllRows(texts, data);
+}
+
+void TeamPickerWindow::sortTeamPicker(int x)
+{
+    const int column = std::min(GridColumnAt(grid_, x, true), grid_->cols() - 1);
+    grid_->setCol(column);
+    // The current row's cell tells a number column from a text column (the first
+    // team's when the cursor is still on the header).
+    int row = grid_->row();
+    if (row < grid_->fixedRows())
+        row = grid_->fixedRows();
+    bool numeric = false;
+    if (row < grid_->rows())
+        grid_->textMatrix(row, column).trimmed().toDouble(&numeric);
+    grid_->sort(column, numeric ? Grid::SortOrder::NumericAscending : Grid::SortOrder::StringNoCaseAscending);
+    pickOnClick_ = false;
+}
+
+void TeamPickerWindow::pickTeamMatch(int row)
+{
+    if (row < grid_->fixedRows() || row >= grid_->rows())
+        return;   // the header row, or a list without teams
+    const int team = grid_->rowData(row).toInt();
+    ResultEntryWindow* entry = entryWindow();
+    if (!entry || entry->competition() != competition_) {
+        close();
+        return;
+    }
+    entry->notePickedTeam(team);
+    const auto match = FindCurrentRoundMatch(competition_, team, gRoundA, gRoundB);
+    if (!match) {
+        messageBox(msg(49), Buttons::Ok, Icon::None, msg(1) + QStringLiteral(" - ") + msg(4));
+        entry->showNoCurrentMatch();
+    } else if (match->team1 == team && match->team2 == 0) {
+        entry->showBye(match->table, match->match);
+    } else {
+        // A place still waiting for its second team has no figures to show.
+        const bool waiting = match->team1 == WaitingTeam || match->team2 == WaitingTeam;
+        entry->showMatch(match->table, match->match,
+                         waiting ? ResultEntryWindow::ScoreFill::Empty : ResultEntryWindow::ScoreFill::Stored);
+        entry->focusFirstScore();
+    }
+    close();
+}
+
+bool TeamPickerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::RightButton)
+            sortTeamPicker(m->position().toPoint().x());
+    }
+    return WorkWindow::eventFilter(watched, event);
+}

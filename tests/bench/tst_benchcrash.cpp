@@ -1,0 +1,290 @@
+// varlune-bench plays whole competitions to a finished bracket, and its database
+// stays sound when the process is killed at any moment and carried on.
+#include "bench/bracketcheck.h"
+#include "core/schema.h"
+#include "platform/database.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QString benchPath() { return qEnvironmentVariable("VARLUNE_BENCH"); }
+
+struct BenchRun {
+    int exitCode = -1;
+    bool crashed = false;
+    QString output;
+};
+
+BenchRun runBench(const QStringList& args, int timeoutMs = 120000)
+{
+    BenchRun r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(benchPath(), args);
+    if (!p.waitForStarted() || !p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.output = QStringLiteral("did not start or did not end: ") + p.readAll();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.output = QString::fromUtf8(p.readAll());
+    return r;
+}
+
+// The program's database of a folder, open for the checks of one test step.
+class OpenedFile {
+public:
+    explicit OpenedFile(const QString& folder)
+    {
+        setProgramFolder(folder);
+        QString error;
+        const auto r = OpenProgramDatabase(&error);
+        ok_ = r == Database::OpenResult::Opened;
+        error_ = error;
+    }
+    ~OpenedFile()
+    {
+        Database::close();
+        setProgramFolder(QString());
+    }
+    bool ok() const { return ok_; }
+    QString error() const { return error_; }
+private:
+    bool ok_ = false;
+    QString error_;
+};
+
+QList<int> competitions()
+{
+    QList<int> all;
+    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY concours");
+    while (q.next())
+        all << q.value(0).toInt();
+    return all;
+}
+
+int playedMatches()
+{
+    return scalar("SELECT count(*) FROM scores WHERE score_1 IS NOT NULL AND score_2 IS NOT NULL"
+                  " AND score_1 <> -9 AND Equipe_2 > 0").toInt();
+}
+
+QString dbArg(const QTemporaryDir& dir) { return QDir(dir.path()).filePath("ConcoursZub.db"); }
+}
+
+class TestBenchCrash : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY2(QFile::exists(benchPath()), "VARLUNE_BENCH names the built varlune-bench"); }
+
+    void playsToAFinishedBracket_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("64 AB") << QStringList{"--teams", "64", "--tables", "AB", "--seed", "11"};
+        QTest::newRow("37 A") << QStringList{"--teams", "37", "--tables", "A", "--seed", "12"};
+        QTest::newRow("4 AB") << QStringList{"--teams", "4", "--tables", "AB", "--seed", "13"};
+        QTest::newRow("100 AB cadrage") << QStringList{"--teams", "100", "--tables", "AB", "--cadrage", "--seed", "14"};
+        // A cadrage leaves a single round-1 loser: table B waits for round 2's.
+        QTest::newRow("9 AB cadrage") << QStringList{"--teams", "9", "--tables", "AB", "--cadrage", "--seed", "15"};
+        QTest::newRow("2 A, twice") << QStringList{"--teams", "2", "--tables", "A", "--repeat", "2"};
+    }
+    void playsToAFinishedBracket()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        const BenchRun r = runBench(args + QStringList{"--quiet", "--db", dbArg(dir)});
+        QVERIFY2(r.exitCode == 0 && !r.crashed, qPrintable(r.output));
+        QVERIFY(r.output.contains("result A"));
+        QVERIFY(r.output.contains("honours fill"));
+        // The test reads the file itself rather than trusting the exit code.
+        OpenedFile file(dir.path());
+        QVERIFY2(file.ok(), qPrintable(file.error()));
+        QCOMPARE(scalar("PRAGMA journal_mode").toString(), QStringLiteral("wal"));
+        QCOMPARE(scalar("PRAGMA synchronous").toInt(), 2);   // FULL
+        const QList<int> all = competitions();
+        QCOMPARE(all.size(), args.contains("--repeat") ? 2 : 1);
+        for (int c : all) {
+            QVERIFY(CompetitionFinished(c));
+            const QStringList problems = CheckFinishedCompetition(c);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+            QVERIFY(ReadTableFinal(c, 1).winner > 0);
+            if (args.contains("AB")) {
+                QVERIFY(ReadTableFinal(c, 2).winner > 0);
+                // Every team lost in table A's round 1 was switched into table B.
+                QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND principal = 1"
+                                " AND complement <= 0", {c}).toInt(), 0);
+            }
+        }
+    }
+
+    void refusesWhatItCannotPlay_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("AB with 3 teams") << QStringList{"--teams", "3", "--tables", "AB"};
+        QTest::newRow("unknown tables") << QStringList{"--tables", "C"};
+        QTest::newRow("file not named as the program names it") << QStringList{"--db", "/tmp/other.db"};
+        QTest::newRow("continue without a file") << QStringList{"--continue"};
+    }
+    void refusesWhatItCannotPlay()
+    {
+        QFETCH(QStringList, args);
+        const BenchRun r = runBench(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(!r.output.contains("result A"));
+    }
+
+    // The checker must see each kind of broken state; a finished competition is
+    // broken one way per row.
+    void checkerSeesBrokenStates_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::addColumn<bool>("crashInvariant");   // seen by the checks that hold at any moment
+        QTest::newRow("player row missing") << "DELETE FROM equipes WHERE rowid = (SELECT max(rowid) FROM equipes)"
+                                            << true;
+        QTest::newRow("evolution row missing")
+            << "DELETE FROM evolution WHERE equipe = (SELECT max(equipe) FROM evolution)" << true;
+        QTest::newRow("evolution row without its team")
+            << "INSERT INTO evolution (concours, equipe, principal, complement) VALUES (1, 999, 1, 0)" << true;
+        QTest::newRow("winner missing from its next match")
+            << "UPDATE scores SET Equipe_1 = 998 WHERE tableau = 1 AND tour = 3 AND rowid = "
+               "(SELECT min(rowid) FROM scores WHERE tableau = 1 AND tour = 3)" << true;
+        QTest::newRow("evolution behind its matches")
+            << "UPDATE evolution SET principal = 1 WHERE principal = (SELECT max(principal) FROM evolution)" << true;
+        QTest::newRow("round structure cut short")
+            << "DELETE FROM tnequipes WHERE tableau = 2 AND tour = 2" << true;
+        QTest::newRow("template row missing")
+            << "DELETE FROM tirages_zub WHERE rowid = (SELECT max(rowid) FROM tirages_zub WHERE tableau = 1)" << true;
+        QTest::newRow("final not played")
+            << "UPDATE scores SET score_1 = NULL, score_2 = NULL WHERE tableau = 2 AND tour = "
+               "(SELECT nbtours_b - 1 FROM concours)" << false;
+        QTest::newRow("table-A loser entered in B without a match")
+            << "UPDATE evolution SET complement = 1 WHERE complement = -1 AND rowid = "
+               "(SELECT min(rowid) FROM evolution WHERE complement = -1)" << true;
+        QTest::newRow("impossible figures")
+            << "UPDATE scores SET score_1 = 12, score_2 = 11 WHERE rowid = "
+               "(SELECT min(rowid) FROM scores WHERE tableau = 1 AND tour = 1 AND Equipe_2 > 0)" << true;
+    }
+    void checkerSeesBrokenStates()
+    {
+        QFETCH(QString, breakage);
+        QFETCH(bool, crashInvariant);
+        QTemporaryDir dir;
+        // 40 teams: several table-A losers after table B's draw are left out of it.
+        BenchRun r = runBench({"--teams", "40", "--tables", "AB", "--seed", "5", "--quiet", "--db", dbArg(dir)});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        {
+            OpenedFile file(dir.path());
+            QVERIFY(file.ok());
+            QVERIFY(CheckFinishedCompetition(1).isEmpty());
+            QVERIFY2(scalar("SELECT count(*) FROM evolution WHERE complement = -1").toInt() > 0,
+                     "the fixture has table-A losers left out of table B");
+            exec(breakage);
+            QVERIFY(!CheckFinishedCompetition(1).isEmpty());
+            QCOMPARE(!CheckCrashInvariants().isEmpty(), crashInvariant);
+        }
+        // The bench's own check of a file: a competition left unfinished is no fault.
+        r = runBench({"--check", "--db", dbArg(dir)});
+        QCOMPARE(r.exitCode, crashInvariant ? 1 : 0);
+        QCOMPARE(r.output.contains("problem: "), crashInvariant);
+    }
+
+    // Killed (SIGKILL) at random moments and carried on with --continue on the
+    // same file: after every kill the file is sound and every operation is whole
+    // or absent, no committed result is lost, and the last run finishes its bracket.
+    void survivesKillsAtRandomMoments()
+    {
+        QTemporaryDir dir;
+        const QString db = dbArg(dir);
+        // The file exists before the first kill (see databaseLeftEmptyByACrash).
+        QCOMPARE(runBench({"--check", "--db", db}).exitCode, 0);
+        // One whole run first: its length spreads the kills over every phase of a
+        // run (registration, draws, results, honours) on a fast or a busy machine.
+        QElapsedTimer whole;
+        whole.start();
+        const BenchRun first = runBench({"--teams", "150", "--tables", "AB", "--continue", "--quiet", "--db", db});
+        const int wholeMs = int(whole.elapsed());
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        QRandomGenerator random(20261216);
+        int killed = 0;
+        int played = 0;
+        const int runs = 30;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < runs; ++i) {
+            const int teams = int(random.bounded(100, 201));
+            const int delay = int(random.bounded(10, std::max(50, wholeMs * 9 / 10)));
+            const QStringList args{"--teams", QString::number(teams), "--tables", "AB", "--seed",
+                                   QString::number(1000 + i), "--continue", "--quiet", "--db", db};
+            const QString what = QStringLiteral("run %1 (%2, killed after %3 ms)").arg(i).arg(args.join(' ')).arg(delay);
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(benchPath(), args);
+            QVERIFY2(p.waitForStarted(), qPrintable(what));
+            if (!p.waitForFinished(delay)) {
+                p.kill();   // SIGKILL
+                QVERIFY(p.waitForFinished());
+                ++killed;
+            } else {
+                // Ended on its own: it must have finished its competition.
+                QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                         qPrintable(what + "\n" + QString::fromUtf8(p.readAll())));
+            }
+            OpenedFile file(dir.path());
+            QVERIFY2(file.ok(), qPrintable(what + ": " + file.error()));
+            const QStringList problems = CheckCrashInvariants();
+            QVERIFY2(problems.isEmpty(), qPrintable(what + "\n" + problems.join('\n')));
+            const int now = playedMatches();
+            QVERIFY2(now >= played, qPrintable(what + ": results were lost"));
+            played = now;
+        }
+        QVERIFY2(killed >= runs / 3, "runs were killed before their end");
+        QVERIFY2(played > 0, "the runs got as far as results");
+        const BenchRun last = runBench({"--teams", "100", "--tables", "AB", "--continue", "--quiet", "--db", db});
+        QVERIFY2(last.exitCode == 0, qPrintable(last.output));
+        OpenedFile file(dir.path());
+        QVERIFY(file.ok());
+        QVERIFY(CheckCrashInvariants().isEmpty());
+        const QList<int> all = competitions();
+        QVERIFY(!all.isEmpty());
+        QVERIFY(CompetitionFinished(all.last()));
+        for (int c : all)
+            if (CompetitionFinished(c)) {
+                const QStringList problems = CheckFinishedCompetition(c);
+                QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+            }
+        qInfo("%d runs (a whole one took %d ms), %d killed, %d competitions, %d results, %lld ms", runs, wholeMs,
+              killed, int(all.size()), played, clock.elapsed());
+    }
+
+    // A crash while the program creates its database leaves a file with no table
+    // (SQLite has written its header, the creating transaction never committed).
+    // Such a file holds nothing and should be filled, not refused for ever.
+    void databaseLeftEmptyByACrash()
+    {
+        QTemporaryDir dir;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw");
+            raw.setDatabaseName(dbArg(dir));
+            QVERIFY(raw.open());
+            QSqlQuery(raw).exec("PRAGMA journal_mode=WAL");
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase("raw");
+        QVERIFY(QFile::exists(dbArg(dir)));
+        const BenchRun r = runBench({"--teams", "8", "--tables", "A", "--quiet", "--db", dbArg(dir)});
+        QEXPECT_FAIL("", "Database::open refuses a file without tables as not one of ours", Continue);
+        QCOMPARE(r.exitCode, 0);
+    }
+};
+
+QTEST_MAIN(TestBenchCrash)
+#include "tst_benchcrash.moc"

@@ -1,0 +1,385 @@
+// The windows of missing and recorded results and the team picker, driven with
+// clicks and keys beside a real result entry window.
+#include "core/messages.h"
+#include "core/state.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "platform/placeholderwindow.h"
+#include "results/missingresultswindow.h"
+#include "results/recordedresultswindow.h"
+#include "results/resultentrywindow.h"
+#include "results/resultswindows.h"
+#include "tests/support/testsupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void addMatch(int c, int table, int tour, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {},
+              bool typed = true, int lancee = 0)
+{
+    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel,"
+         " lancee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {c, table, tour, match, e1, e2, s1, s2, typed ? 1 : 0, lancee});
+}
+
+QVariantList scoresOf(int c, int table, int match)
+{
+    QSqlQuery q = exec("SELECT score_1, score_2, score_reel, lancee FROM scores WHERE concours = ? AND tableau = ?"
+                       " AND rencontre = ?", {c, table, match});
+    if (!q.next())
+        return {};
+    return {q.value(0), q.value(1), q.value(2), q.value(3)};
+}
+
+QPoint centreOf(const Grid* g, int r, int c) { return g->visualRect(g->model()->index(r, c)).center(); }
+
+void click(Grid* g, int r, int c, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(g->viewport(), button, {}, centreOf(g, r, c));
+}
+
+QStringList column(const Grid* g, int c)
+{
+    QStringList out;
+    for (int r = g->fixedRows(); r < g->rows(); ++r)
+        out << g->textMatrix(r, c).trimmed();
+    return out;
+}
+
+} // namespace
+
+class TestResultGridWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void missingGridClickToggleAndSort();
+    void recordedGridClickAndSort();
+    void currencyFlags();
+    void teamPicker();
+
+private:
+    void open();
+    Grid* grid(const char* window, int index);
+    template <class T> T* child(const char* name) { return win_->findChild<T*>(QLatin1String(name)); }
+    void typeScore(const char* box, const QString& text);
+    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<BoxScript> boxes_;
+    ResultEntryWindow* win_ = nullptr;
+    int c_ = 0;
+};
+
+void TestResultGridWindows::init()
+{
+    db_ = std::make_unique<TestDatabase>();
+    boxes_ = std::make_unique<BoxScript>();
+    RegisterResultWindows();
+    for (const char* name : {"Econcours", "palmares", "TableauB"})
+        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    gScoreTyped = false;
+
+    // Tables A and B drawn; results stored without the progression, so that the
+    // grids show exactly these rows.
+    c_ = InsertCompetition(2);
+    InsertTeams(c_, 12, 3);
+    addMatch(c_, 1, 1, 1, 1, 2);
+    addMatch(c_, 1, 1, 2, 3, 4);
+    addMatch(c_, 1, 1, 3, 5, 6, 13, 7);
+    addMatch(c_, 1, 1, 4, 7, 8, {}, {}, true, 1);   // called
+    addMatch(c_, 1, 1, 5, 9, 0);                    // bye
+    addMatch(c_, 1, 3, 6, 5, 7);
+    addMatch(c_, 1, 2, 7, 6, 8);
+    addMatch(c_, 2, 1, 1, 9, 10);
+    addMatch(c_, 2, 1, 2, 1, 2);                    // the same pair as table A's match 1
+    addMatch(c_, 2, 1, 3, 11, 0);
+    exec("UPDATE concours SET tourpri = 1, tourcom = 1, zub = 0 WHERE concours = ?", {c_});
+}
+
+void TestResultGridWindows::cleanup()
+{
+    for (const QString& name : loadedWindows())
+        closeWindow(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    win_ = nullptr;
+    boxes_.reset();
+    db_.reset();
+}
+
+void TestResultGridWindows::open()
+{
+    win_ = qobject_cast<ResultEntryWindow*>(showWindow(QStringLiteral("EResultats")));
+    QVERIFY(win_);
+    QCOMPARE(win_->competition(), c_);
+    QVERIFY(!gZub);
+}
+
+Grid* TestResultGridWindows::grid(const char* window, int index)
+{
+    QWidget* w = findWindow(QLatin1String(window));
+    if (!w)
+        return nullptr;
+    for (Grid* g : w->findChildren<Grid*>(QStringLiteral("les_resultats")))
+        if (g->property("controlIndex").toInt() == index)
+            return g;
+    return nullptr;
+}
+
+void TestResultGridWindows::typeScore(const char* box, const QString& text)
+{
+    auto* line = child<QLineEdit>(box);
+    QVERIFY(line);
+    line->setFocus();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+void TestResultGridWindows::missingGridClickToggleAndSort()
+{
+    open();
+    QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
+    QWidget* w = findWindow(QStringLiteral("manqres"));
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), msg(32));
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), msg(16));
+    Grid* a = grid("manqres", 0);
+    Grid* b = grid("manqres", 1);
+    // Not called first, then by round and team 1; byes, waiting and played matches left out.
+    QCOMPARE(column(a, 0), (QStringList{"1", "1", "C", "2", "1"}));
+    QCOMPARE(column(a, 1), (QStringList{"1", "3", "6", "5", "7"}));
+    QCOMPARE(a->cellBackColor(1, 3), QColor(Qt::red));
+    QCOMPARE(a->cellBackColor(5, 4), QColor(Qt::white));
+    QCOMPARE(a->textMatrix(0, 1), msg(24).leftJustified(10, QLatin1Char(' '), true));
+    QCOMPARE(column(b, 1), (QStringList{"1", "9"}));
+
+    // A click on table B's (1, 2) fills the boxes; the save then writes that very
+    // match, although the pair stands in table A too.
+    child<QLineEdit>("Score1")->setText(QStringLiteral("5"));
+    click(b, 1, 1);
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("2"));
+    QVERIFY(child<QLineEdit>("Score1")->text().isEmpty());
+    QCOMPARE(child<QLabel>("Label5")->text(), msg(47));
+    QVERIFY(child<QLabel>("Label5")->isVisibleTo(win_));
+    QCOMPARE(win_->shownTable(), 2);
+    typeScore("Score1", QStringLiteral("6"));
+    QVERIFY(boxes_->texts.isEmpty());
+    QCOMPARE(scoresOf(c_, 2, 2).mid(0, 2), (QVariantList{6, 13}));
+    QVERIFY(scoresOf(c_, 1, 1).at(0).isNull());
+    // The open window was refilled by the save.
+    QCOMPARE(column(b, 1), QStringList{"9"});
+
+    // B calls the selected match and undoes the call.
+    a->setFocus();
+    click(a, 2, 1);
+    QTest::keyClick(a, Qt::Key_B);
+    QCOMPARE(a->cellBackColor(2, 3), QColor(Qt::white));
+    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 1);
+    QTest::keyClick(a, Qt::Key_B, Qt::ShiftModifier);
+    QCOMPARE(a->cellBackColor(2, 4), QColor(Qt::red));
+    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 0);
+
+    // Right click on the round column: highest round first, the cadrage round
+    // between rounds 1 and 3; nothing toggled.
+    QTest::mousePress(a->viewport(), Qt::RightButton, {}, centreOf(a, 4, 0));
+    QCOMPARE(column(a, 0), (QStringList{"2", "C", "1", "1", "1"}));
+    QCOMPARE(column(a, 1), (QStringList{"5", "6", "1", "3", "7"}));
+    QCOMPARE(a->cellBackColor(5, 3), QColor(Qt::white));   // colours move with their rows
+    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 0);
+    // On a team column: ascending team numbers.
+    QTest::mousePress(a->viewport(), Qt::RightButton, {}, centreOf(a, 1, 2));
+    QCOMPARE(column(a, 2), (QStringList{"2", "4", "7", "8", "8"}));
+    // On a score column: the selected row is toggled, not the one under the pointer.
+    click(a, 1, 1);   // (1, 2)
+    QTest::mousePress(a->viewport(), Qt::RightButton, {}, centreOf(a, 3, 4));
+    QCOMPARE(scoresOf(c_, 1, 1).at(3).toInt(), 1);
+    QCOMPARE(scoresOf(c_, 1, 4).at(3).toInt(), 1);
+    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 0);
+}
+
+void TestResultGridWindows::recordedGridClickAndSort()
+{
+    addMatch(c_, 2, 2, 4, 10, 12, -2, 13);
+    open();
+    QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
+    QWidget* w = findWindow(QStringLiteral("valresu"));
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), msg(40));
+    Grid* a = grid("valresu", 0);
+    Grid* b = grid("valresu", 1);
+    QCOMPARE(column(a, 2), (QStringList{"6", msg(42)}));
+    QCOMPARE(column(b, 0), (QStringList{"C", "1"}));
+    QCOMPARE(a->colWidth(1), 600);
+
+    // A bye line loads nothing.
+    click(a, 2, 1);
+    QVERIFY(child<QLineEdit>("Equipe1")->text().isEmpty());
+
+    // A line is copied with its colours and figures; typing the loser's points again
+    // stores the correction in that match.
+    click(a, 1, 1);
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("5"));
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("6"));
+    QCOMPARE(child<QLineEdit>("Equipe1")->palette().color(QPalette::Base), QColor(Qt::green));
+    QCOMPARE(child<QLineEdit>("Equipe2")->palette().color(QPalette::Base), QColor(Qt::red));
+    QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("13"));
+    QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("7"));
+    QCOMPARE(child<QLabel>("Label5")->text(), msg(46));
+    QCOMPARE(win_->focusWidget(), child<QWidget>("Score1"));
+    typeScore("Score2", QStringLiteral("\b9"));
+    QCOMPARE(scoresOf(c_, 1, 3).mid(0, 3), (QVariantList{13, 9, 1}));
+    QCOMPARE(child<QLineEdit>("Equipe1")->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(a->textMatrix(1, 4), QStringLiteral("9"));   // refilled by the save
+
+    // A special result is copied as its word.
+    click(b, 1, 1);
+    QCOMPARE(child<QLineEdit>("Score1")->text(), msg(44));
+    QCOMPARE(win_->shownTable(), 2);
+
+    // A right press sorts by the column under the pointer (round: lowest first) and
+    // the click reported for it loads nothing; the next left click loads.
+    child<QLineEdit>("Equipe1")->clear();
+    QTest::mousePress(b->viewport(), Qt::RightButton, {}, centreOf(b, 1, 0));
+    QTest::mouseRelease(b->viewport(), Qt::RightButton, {}, centreOf(b, 1, 0));
+    QCOMPARE(column(b, 0), (QStringList{"1", "C"}));
+    emit b->cellClicked(2, 0);
+    QVERIFY(child<QLineEdit>("Equipe1")->text().isEmpty());
+    click(b, 2, 0);
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("10"));
+}
+
+void TestResultGridWindows::currencyFlags()
+{
+    open();
+    QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
+    auto* rec = qobject_cast<WorkWindow*>(findWindow(QStringLiteral("valresu")));
+    QVERIFY(rec);
+    QVERIFY(gRecordedGridCurrent);
+    Grid* a = grid("valresu", 0);
+    QCOMPARE(a->rows(), 3);
+    // A moved window goes back to its place when the operator comes back to it.
+    const QPoint place = rec->pos();
+    rec->move(place + QPoint(40, 40));
+
+    // Current: coming back to the window keeps its grids.
+    exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 1 AND rencontre = 2", {c_});
+    markWorkedWindow(win_);
+    rec->showAndActivate();
+    QCOMPARE(a->rows(), 3);
+    QCOMPARE(rec->pos(), place);
+    // Stale: the next activation refills them.
+    gRecordedGridCurrent = false;
+    markWorkedWindow(win_);
+    rec->showAndActivate();
+    QCOMPARE(a->rows(), 4);
+    QVERIFY(gRecordedGridCurrent);
+
+    // A hidden window is left alone by a save; the button shows the current state.
+    QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
+    Grid* m = grid("manqres", 0);
+    QCOMPARE(m->rows(), 5);
+    hideWindow(QStringLiteral("manqres"));
+    hideWindow(QStringLiteral("valresu"));
+    markWorkedWindow(win_);
+    child<QLineEdit>("Equipe1")->setFocus();
+    QTest::keyClicks(child<QLineEdit>("Equipe1"), QStringLiteral("1"));
+    QTest::keyClick(child<QLineEdit>("Equipe1"), Qt::Key_Return);
+    typeScore("Score1", QStringLiteral("3"));
+    QCOMPARE(scoresOf(c_, 1, 1).at(0).toInt(), 3);
+    QCOMPARE(m->rows(), 5);
+    QCOMPARE(a->rows(), 4);
+    QVERIFY(gMissingGridCurrent && gRecordedGridCurrent);
+    QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
+    QCOMPARE(m->rows(), 4);
+    QVERIFY(findWindow(QStringLiteral("manqres"))->isVisible());
+}
+
+void TestResultGridWindows::teamPicker()
+{
+    exec("UPDATE equipes SET nom = 'aaa' WHERE concours = ? AND equipe = 12", {c_});
+    exec("UPDATE scores SET score_1 = 9, score_2 = 13, score_reel = 0 WHERE concours = ? AND tableau = 1"
+         " AND rencontre = 4", {c_});
+    open();
+    auto pick = [this](const char* box, int team) {
+        QTest::mouseClick(child<QLineEdit>(box), Qt::LeftButton, Qt::ShiftModifier);
+        QWidget* p = findWindow(QStringLiteral("listequipe"));
+        QVERIFY(p);
+        auto* g = p->findChild<Grid*>(QStringLiteral("Les_équipes"));
+        QVERIFY(g);
+        int row = -1;
+        for (int r = 1; r < g->rows(); ++r)
+            if (g->textMatrix(r, 0) == QString::number(team))
+                row = r;
+        QVERIFY(row > 0);
+        click(g, row, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!findWindow(QStringLiteral("listequipe")));
+    };
+
+    // The list: one line per team, its first player.
+    QTest::mouseClick(child<QLineEdit>("Equipe1"), Qt::LeftButton, Qt::ShiftModifier);
+    QWidget* p = findWindow(QStringLiteral("listequipe"));
+    QVERIFY(p);
+    QCOMPARE(p->windowTitle(), msg(30));
+    auto* g = p->findChild<Grid*>(QStringLiteral("Les_équipes"));
+    QCOMPARE(g->rows(), 13);
+    QCOMPARE(g->textMatrix(3, 1), QStringLiteral("Nom3 P0"));
+    QCOMPARE(g->textMatrix(0, 0), msg(17).leftJustified(8, QLatin1Char(' '), true));
+    // Right click on the name column: by name, case ignored; its press picks nothing.
+    QTest::mousePress(g->viewport(), Qt::RightButton, {}, centreOf(g, 2, 1));
+    QTest::mouseRelease(g->viewport(), Qt::RightButton, {}, centreOf(g, 2, 1));
+    QCOMPARE(column(g, 0).mid(0, 4), (QStringList{"12", "1", "10", "11"}));
+    emit g->cellClicked(1, 0);
+    QVERIFY(findWindow(QStringLiteral("listequipe")));
+    // On the number column: by number.
+    QTest::mousePress(g->viewport(), Qt::RightButton, {}, centreOf(g, 2, 0));
+    QCOMPARE(column(g, 0).mid(0, 3), (QStringList{"1", "2", "3"}));
+    closeWindow(QStringLiteral("listequipe"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A team playing as team 2 of table A's match: the stored order, table A, focus
+    // on Score1; the save writes that match (the pair stands in table B too).
+    pick("Equipe1", 2);
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("2"));
+    QCOMPARE(child<QLabel>("Label5")->text(), msg(46));
+    QCOMPARE(win_->focusWidget(), child<QWidget>("Score1"));
+    typeScore("Score1", QStringLiteral("4"));
+    QVERIFY(boxes_->texts.isEmpty());
+    QCOMPARE(scoresOf(c_, 1, 1).mid(0, 2), (QVariantList{4, 13}));
+    QVERIFY(scoresOf(c_, 2, 2).at(0).isNull());
+
+    // A stored result shows its figures, typed or not.
+    pick("Equipe1", 8);
+    QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("9"));
+    QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("13"));
+    // A team found only in table B; the score boxes emptied.
+    pick("Equipe2", 10);
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("9"));
+    QCOMPARE(child<QLabel>("Label5")->text(), msg(47));
+    QVERIFY(child<QLineEdit>("Score1")->text().isEmpty());
+    QCOMPARE(win_->shownTable(), 2);
+
+    // A bye of table A (team 9 also plays in table B): the bye text, scores locked.
+    child<QLineEdit>("Equipe1")->setFocus();
+    pick("Equipe1", 9);
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), msg(42));
+    QCOMPARE(child<QLabel>("Label5")->text(), msg(46));
+    QVERIFY(child<QLineEdit>("Score1")->isReadOnly());
+    QVERIFY(child<QLineEdit>("Score2")->isReadOnly());
+
+    // No match in either current round: message 49, team boxes emptied.
+    pick("Equipe1", 12);
+    QCOMPARE(boxes_->texts, QStringList{msg(49)});
+    QCOMPARE(boxes_->requests.first().title, msg(1) + QStringLiteral(" - ") + msg(4));
+    QVERIFY(child<QLineEdit>("Equipe1")->text().isEmpty());
+    QVERIFY(child<QLineEdit>("Equipe2")->text().isEmpty());
+    QCOMPARE(child<QLabel>("Label5")->text(), msg(47));
+}
+
+QTEST_MAIN(TestResultGridWindows)
+#include "tst_resultgridwindows.moc"
