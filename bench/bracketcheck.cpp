@@ -40,7 +40,7 @@ QString where(int competition, int table)
 std::vector<MatchRow> readRows(int competition, int table)
 {
     std::vector<MatchRow> rows;
-    QSqlQuery q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores "
+    SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores "
                        "WHERE concours = ? AND tableau = ?", {competition, table});
     while (q.next()) {
         MatchRow r;
@@ -70,7 +70,7 @@ struct Competition {
 Competition readCompetition(int competition)
 {
     Competition c;
-    QSqlQuery q = exec("SELECT abc, type, tourpri, tourcom, nbtours_a, nbtours_b FROM concours WHERE concours = ?",
+    SqlRows q = exec("SELECT abc, type, tourpri, tourcom, nbtours_a, nbtours_b FROM concours WHERE concours = ?",
                        {competition});
     if (!q.next())
         return c;
@@ -90,7 +90,7 @@ void checkTeams(int competition, const Competition& c, QStringList& problems)
         problems << QStringLiteral("competition %1: unknown discipline").arg(competition);
         return;
     }
-    QSqlQuery q = exec("SELECT equipe, count(*), min(doublon), max(doublon), count(DISTINCT doublon) "
+    SqlRows q = exec("SELECT equipe, count(*), min(doublon), max(doublon), count(DISTINCT doublon) "
                        "FROM equipes WHERE concours = ? GROUP BY equipe", {competition});
     while (q.next()) {
         const int n = q.value(1).toInt();
@@ -120,7 +120,7 @@ void checkStructure(int competition, int table, const Competition& c, const std:
 {
     const int count = c.roundCount(table);
     std::vector<int> entering, playing, byes;
-    QSqlQuery q = exec("SELECT tour, nbequipes, jouent, exempts FROM tnequipes WHERE concours = ? AND tableau = ? "
+    SqlRows q = exec("SELECT tour, nbequipes, jouent, exempts FROM tnequipes WHERE concours = ? AND tableau = ? "
                        "ORDER BY tour", {competition, table});
     int expectRound = 1;
     bool ordered = true;
@@ -180,7 +180,7 @@ void checkAdvances(int competition, int table, const Competition& c, const std::
     }
     const int finalRound = count - 1;
     QHash<int, int> next;   // match -> the template match its winner goes to
-    QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub WHERE concours = ? AND tableau = ?",
+    SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub WHERE concours = ? AND tableau = ?",
                        {competition, table});
     while (q.next()) {
         for (int side = 1; side <= 2; ++side) {
@@ -245,7 +245,7 @@ void checkEvolution(int competition, int table, const std::vector<MatchRow>& row
         }
     }
     const bool drawn = !rows.empty();
-    QSqlQuery q = exec(QStringLiteral("SELECT equipe, %1 FROM evolution WHERE concours = ?")
+    SqlRows q = exec(QStringLiteral("SELECT equipe, %1 FROM evolution WHERE concours = ?")
                            .arg(table == 1 ? "principal" : "complement"), {competition});
     QSet<int> known;
     while (q.next()) {
@@ -296,7 +296,7 @@ void checkFigures(int competition, int table, const std::vector<MatchRow>& rows,
 QStringList CheckDatabaseIntegrity()
 {
     QStringList problems;
-    QSqlQuery q = exec("PRAGMA integrity_check");
+    SqlRows q = exec("PRAGMA integrity_check");
     QStringList lines;
     while (q.next())
         lines << q.value(0).toString();
@@ -326,7 +326,7 @@ QStringList CheckCompetitionWhole(int competition)
 QStringList CheckCrashInvariants()
 {
     QStringList problems = CheckDatabaseIntegrity();
-    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY concours");
+    SqlRows q = exec("SELECT concours FROM concours ORDER BY concours");
     QList<int> competitions;
     while (q.next())
         competitions << q.value(0).toInt();
@@ -351,7 +351,7 @@ TableFinal ReadTableFinal(int competition, int table)
     if (count < 2)
         return f;
     f.round = count - 1;
-    QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores "
+    SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores "
                        "WHERE concours = ? AND tableau = ? AND tour = ?", {competition, table, f.round});
     if (!q.next())
         return f;
@@ -441,7 +441,7 @@ QStringList CheckFinishedCompetition(int competition)
         }
     }
     if (c.tables == 2 || !lostInTableA.isEmpty()) {
-        QSqlQuery q = exec("SELECT equipe, complement FROM evolution WHERE concours = ?", {competition});
+        SqlRows q = exec("SELECT equipe, complement FROM evolution WHERE concours = ?", {competition});
         while (q.next()) {
             const int team = q.value(0).toInt();
             const int complement = q.value(1).toInt();

@@ -93,7 +93,7 @@ private:
 
 const char* const kPendingColumns = "SELECT tableau, tour, rencontre, Equipe_1, Equipe_2 FROM scores ";
 
-void addRows(PendingPools& pools, QSqlQuery& q)
+void addRows(PendingPools& pools, SqlRows& q)
 {
     while (q.next())
         pools.add(Pending{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
@@ -103,7 +103,7 @@ void addRows(PendingPools& pools, QSqlQuery& q)
 void rescanTable(PendingPools& pools, int competition, int table)
 {
     pools.clearTable(table);
-    QSqlQuery q = exec(QString::fromLatin1(kPendingColumns)
+    SqlRows q = exec(QString::fromLatin1(kPendingColumns)
                            + "WHERE concours = ? AND tableau = ? AND score_1 IS NULL AND score_2 IS NULL"
                              " AND Equipe_1 > 0 AND Equipe_2 > 0", {competition, table});
     addRows(pools, q);
@@ -115,7 +115,7 @@ void discoverTeam(PendingPools& pools, int competition, int table, int team)
     // One look-up per side, each through the index that leads with that side
     // (the scores are tested here, so that no index of unplayed rows is preferred).
     for (const char* side : {"Equipe_1", "Equipe_2"}) {
-        QSqlQuery q = exec(QStringLiteral("SELECT tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2"
+        SqlRows q = exec(QStringLiteral("SELECT tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2"
                                           " FROM scores WHERE concours = ? AND tableau = ? AND %1 = ?")
                                .arg(QLatin1String(side)),
                            {competition, table, team});
@@ -269,7 +269,7 @@ private:
     QList<int> leftOutOfTableB()
     {
         QList<int> teams;
-        QSqlQuery q = exec("SELECT equipe FROM evolution WHERE concours = ? AND complement < 0 ORDER BY equipe",
+        SqlRows q = exec("SELECT equipe FROM evolution WHERE concours = ? AND complement < 0 ORDER BY equipe",
                            {competition_});
         while (q.next())
             teams << q.value(0).toInt();

@@ -47,7 +47,7 @@ BoxReply answerBox(const BoxRequest& r)
 int checkFile()
 {
     QStringList problems = CheckCrashInvariants();
-    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY concours");
+    SqlRows q = exec("SELECT concours FROM concours ORDER BY concours");
     QList<int> finished;
     int competitions = 0;
     while (q.next()) {

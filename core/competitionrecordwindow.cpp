@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
@@ -74,14 +75,7 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(QStringLiteral("
     number_->setDuplicatesEnabled(true);
     {
         // 18 points, or less where the screen's font would not show six digits.
-        QFont f(QStringLiteral("MS Sans Serif"));
-        const int room = twipsToPixels(1575) - number_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 12;
-        for (int size = 18; size >= 8; --size) {
-            f.setPointSize(size);
-            if (QFontMetrics(f).horizontalAdvance(QStringLiteral("000000")) <= room)
-                break;
-        }
-        number_->setFont(f);
+        FitComboFont(number_, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
         QPalette p = number_->palette();
         p.setColor(QPalette::Text, Qt::red);
         number_->setPalette(p);

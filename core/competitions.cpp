@@ -13,7 +13,7 @@ const char* const kDuplicatedText = "Concours dupliqué sous le numéro ";
 
 namespace {
 
-CompetitionRecord recordFrom(const QSqlQuery& q)
+CompetitionRecord recordFrom(const SqlRows& q)
 {
     CompetitionRecord r;
     r.number = q.value(0).toInt();
@@ -37,7 +37,7 @@ QString disciplineCode(const QString& text)
 // "code - label" of the discipline with that code, or nullopt.
 std::optional<QString> storedDiscipline(const QString& code)
 {
-    QSqlQuery q = exec("SELECT type, Libelle FROM typconcours WHERE type = ? ORDER BY rowid LIMIT 1", {code});
+    SqlRows q = exec("SELECT type, Libelle FROM typconcours WHERE type = ? ORDER BY rowid LIMIT 1", {code});
     if (!q.next())
         return std::nullopt;
     return q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString();
@@ -61,7 +61,7 @@ std::optional<CompetitionRecord> ReadCompetition(int number)
 {
     if (number <= 0)
         return std::nullopt;
-    QSqlQuery q = exec("SELECT concours, date, lieu, organisateur, type, categorie, abc, zub FROM concours "
+    SqlRows q = exec("SELECT concours, date, lieu, organisateur, type, categorie, abc, zub FROM concours "
                        "WHERE concours = ?", {number});
     if (!q.next())
         return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<CompetitionRecord> ReadCompetition(int number)
 std::vector<int> AllCompetitionNumbers()
 {
     std::vector<int> numbers;
-    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY concours");
+    SqlRows q = exec("SELECT concours FROM concours ORDER BY concours");
     while (q.next())
         numbers.push_back(q.value(0).toInt());
     return numbers;
@@ -80,7 +80,7 @@ std::vector<int> AllCompetitionNumbers()
 std::vector<CompetitionRecord> ListCompetitions()
 {
     std::vector<CompetitionRecord> list;
-    QSqlQuery q = exec("SELECT concours, date, lieu, organisateur, type, categorie, abc, zub FROM concours "
+    SqlRows q = exec("SELECT concours, date, lieu, organisateur, type, categorie, abc, zub FROM concours "
                        "ORDER BY concours");
     while (q.next())
         list.push_back(recordFrom(q));
@@ -90,7 +90,7 @@ std::vector<CompetitionRecord> ListCompetitions()
 QStringList DisciplineChoices()
 {
     QStringList list;
-    QSqlQuery q = exec("SELECT type, Libelle FROM typconcours WHERE lang = 1 ORDER BY rowid");
+    SqlRows q = exec("SELECT type, Libelle FROM typconcours WHERE lang = 1 ORDER BY rowid");
     while (q.next())
         list << q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString();
     return list;
@@ -99,7 +99,7 @@ QStringList DisciplineChoices()
 QStringList CategoryChoices()
 {
     QStringList list;
-    QSqlQuery q = exec("SELECT Libelle FROM \"catégories\" WHERE lang = 1 ORDER BY Libelle COLLATE FOLD, Libelle");
+    SqlRows q = exec("SELECT Libelle FROM \"catégories\" WHERE lang = 1 ORDER BY Libelle COLLATE FOLD, Libelle");
     while (q.next())
         list << q.value(0).toString();
     return list;

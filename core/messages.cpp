@@ -20,7 +20,7 @@ void LoadLanguage()
     gMessages = QVector<QString>(kMessageCount);
     gLanguage = 1;
     QString icon;
-    QSqlQuery t = exec("SELECT numero, icone FROM traduc WHERE actif <> 0 ORDER BY rowid LIMIT 1");
+    SqlRows t = exec("SELECT numero, icone FROM traduc WHERE actif <> 0 ORDER BY rowid LIMIT 1");
     if (t.next()) {
         gLanguage = t.value(0).toInt();
         icon = t.value(1).toString();
@@ -31,7 +31,7 @@ void LoadLanguage()
     gIconPath = folder.filePath(plainName ? icon : QStringLiteral("1.ico"));
     if (!QFileInfo::exists(gIconPath))
         gIconPath = folder.filePath(QStringLiteral("1.ico"));
-    QSqlQuery q = exec("SELECT num, mes FROM langues WHERE lang = ?", {gLanguage});
+    SqlRows q = exec("SELECT num, mes FROM langues WHERE lang = ?", {gLanguage});
     while (q.next()) {
         const int n = q.value(0).toInt();
         if (n >= 0 && n < kMessageCount)

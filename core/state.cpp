@@ -25,7 +25,7 @@ int LoadCompetition(int& number)
     }
     if (number <= 0)
         return -1;
-    QSqlQuery q = exec("SELECT date, lieu, categorie, tourpri, tourcom, zub, abc, nbtours_a, nbtours_b, "
+    SqlRows q = exec("SELECT date, lieu, categorie, tourpri, tourcom, zub, abc, nbtours_a, nbtours_b, "
                        "Tour_verser, type FROM concours WHERE concours = ?", {number});
     if (!q.next())
         return -1;

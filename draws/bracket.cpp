@@ -42,7 +42,7 @@ void storeStructure(int competition, int table, const std::vector<RoundRow>& row
 std::vector<Source> firstRoundSources(int competition, int table)
 {
     std::vector<Source> sources;
-    QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
+    SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
                        " WHERE concours = ? AND tableau = ? AND tour = 1 ORDER BY rencontre",
                        {competition, table});
     while (q.next())
@@ -53,7 +53,7 @@ std::vector<Source> firstRoundSources(int competition, int table)
 std::vector<Source> templateSources(int competition, int table, int round)
 {
     std::vector<Source> sources;
-    QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub"
+    SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub"
                        " WHERE concours = ? AND tableau = ? AND tour = ? ORDER BY rencontre",
                        {competition, table, round});
     while (q.next())
@@ -148,7 +148,7 @@ std::vector<RoundRow> RoundStructureForTeams(int teams)
 FirstRoundFigures ReadFirstRoundFigures(int competition, int table)
 {
     FirstRoundFigures f;
-    QSqlQuery q = exec("SELECT count(*), coalesce(sum(CASE WHEN Equipe_1 > 0 AND Equipe_2 > 0 THEN 1 ELSE 0 END), 0)"
+    SqlRows q = exec("SELECT count(*), coalesce(sum(CASE WHEN Equipe_1 > 0 AND Equipe_2 > 0 THEN 1 ELSE 0 END), 0)"
                        " FROM scores WHERE concours = ? AND tableau = ? AND tour = 1",
                        {competition, table});
     const int rows = q.next() ? q.value(0).toInt() : 0;
@@ -198,7 +198,7 @@ std::vector<RoundRow> ComputeComplementaryTableRounds(int competition, bool writ
 std::vector<RoundRow> StoredTableRounds(int competition, int table)
 {
     std::vector<RoundRow> rows;
-    QSqlQuery q = exec("SELECT tour, nbequipes, jouent, exempts, cadrage FROM tnequipes"
+    SqlRows q = exec("SELECT tour, nbequipes, jouent, exempts, cadrage FROM tnequipes"
                        " WHERE concours = ? AND tableau = ? ORDER BY tour",
                        {competition, table});
     while (q.next())

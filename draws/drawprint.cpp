@@ -122,7 +122,7 @@ DrawPrintRound ReadDrawPrintRound(int competition, int table, int round)
     r.table = table;
     r.round = round;
     // Each team's club is that of its first player (lowest slot) of the same competition.
-    QSqlQuery q = exec(
+    SqlRows q = exec(
         "SELECT s.Equipe_1, s.Equipe_2,"
         " (SELECT e.societe FROM equipes e WHERE e.concours = s.concours AND e.equipe = s.Equipe_1"
         "  ORDER BY e.doublon LIMIT 1),"

@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "platform/fonts.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
@@ -115,9 +116,7 @@ DrawWindow::DrawWindow() : WorkWindow(QStringLiteral("Tirages"))
     listconcours->setEditable(true);
     listconcours->setInsertPolicy(QComboBox::NoInsert);
     {
-        QFont f(QStringLiteral("MS Sans Serif"));
-        f.setPointSize(18);
-        listconcours->setFont(f);
+        FitComboFont(listconcours, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
         QPalette p = listconcours->palette();
         p.setColor(QPalette::Text, Qt::red);
         listconcours->setPalette(p);

@@ -142,7 +142,7 @@ std::vector<DrawTeam> ReadTableTeams(int competition, int table)
         : QStringLiteral("SELECT v.equipe, (SELECT e.societe FROM equipes e WHERE e.concours = v.concours"
                          " AND e.equipe = v.equipe ORDER BY e.doublon LIMIT 1)"
                          " FROM evolution v WHERE v.concours = ? AND v.complement >= 1 ORDER BY v.equipe");
-    QSqlQuery q = exec(sql, {competition});
+    SqlRows q = exec(sql, {competition});
     while (q.next())
         teams.push_back({q.value(0).toInt(), q.value(1).toString()});
     return teams;

@@ -14,7 +14,7 @@ QString ParticipationText(int team, const QString& name, const QString& firstNam
 std::vector<ParticipationLine> ListTableBParticipation(int competition)
 {
     std::vector<ParticipationLine> lines;
-    QSqlQuery q = exec(
+    SqlRows q = exec(
         "SELECT v.equipe, v.complement, e.nom, e.prenom, e.societe FROM evolution v"
         " LEFT JOIN equipes e ON e.concours = v.concours AND e.equipe = v.equipe AND e.doublon ="
         " (SELECT min(x.doublon) FROM equipes x WHERE x.concours = v.concours AND x.equipe = v.equipe)"

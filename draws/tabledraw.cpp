@@ -43,7 +43,7 @@ int makeWaitingPlaces(int competition)
                             {competition, transferRound}).toInt();
     if (open == 0)
         return 0;
-    QSqlQuery q = exec("UPDATE scores SET Equipe_2 = -9, score_1 = -9, score_2 = -9"
+    SqlRows q = exec("UPDATE scores SET Equipe_2 = -9, score_1 = -9, score_2 = -9"
                        " WHERE concours = ? AND tableau = 2 AND tour = 1 AND Equipe_2 = 0"
                        " AND score_1 IS NULL AND score_2 IS NULL", {competition});
     return q.numRowsAffected();
@@ -160,7 +160,7 @@ CancelStep CancelFirstRound(int competition, int table)
 DrawWindowFacts ReadDrawWindowFacts(int competition)
 {
     DrawWindowFacts f;
-    QSqlQuery q = exec("SELECT date, type, categorie, lieu, abc FROM concours WHERE concours = ?", {competition});
+    SqlRows q = exec("SELECT date, type, categorie, lieu, abc FROM concours WHERE concours = ?", {competition});
     if (!q.next())
         return f;
     f.found = true;
@@ -169,7 +169,7 @@ DrawWindowFacts ReadDrawWindowFacts(int competition)
     f.tables = q.value(4).toInt();
     f.category = q.value(2).toString() + (f.tables == 1 ? " A" : f.tables == 2 ? " AB" : "");
     f.place = q.value(3).toString();
-    QSqlQuery counts = exec("SELECT count(*), coalesce(sum(principal = 1), 0), coalesce(sum(complement = 1), 0)"
+    SqlRows counts = exec("SELECT count(*), coalesce(sum(principal = 1), 0), coalesce(sum(complement = 1), 0)"
                             " FROM evolution WHERE concours = ?", {competition});
     if (counts.next()) {
         f.teams = counts.value(0).toInt();
@@ -184,7 +184,7 @@ DrawWindowFacts ReadDrawWindowFacts(int competition)
 std::vector<int> ListCompetitionNumbers()
 {
     std::vector<int> numbers;
-    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY concours");
+    SqlRows q = exec("SELECT concours FROM concours ORDER BY concours");
     while (q.next())
         numbers.push_back(q.value(0).toInt());
     return numbers;

@@ -94,7 +94,7 @@ QStringList SheetCompositionLines(int competition, const SheetSubject& subject)
     if (subject.club) {
         lines << kIndent + QStringLiteral("Club : ") + subject.clubName;
         // The club's name goes as a value; societe compares ignoring case and accents.
-        QSqlQuery q = exec(QStringLiteral("SELECT equipe, nom, prenom, licence FROM equipes"
+        SqlRows q = exec(QStringLiteral("SELECT equipe, nom, prenom, licence FROM equipes"
                                           " WHERE concours = ? AND societe = ? ORDER BY equipe, doublon"),
                            {competition, subject.clubName});
         int previous = 0;
@@ -106,7 +106,7 @@ QStringList SheetCompositionLines(int competition, const SheetSubject& subject)
                     + QLatin1Char(' ') + q.value(3).toString();
         }
     } else {
-        QSqlQuery q = exec(QStringLiteral("SELECT nom, prenom, licence, societe FROM equipes"
+        SqlRows q = exec(QStringLiteral("SELECT nom, prenom, licence, societe FROM equipes"
                                           " WHERE concours = ? AND equipe = ? ORDER BY doublon"),
                            {competition, subject.team});
         while (q.next())

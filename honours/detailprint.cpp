@@ -50,7 +50,7 @@ public:
             return teamClub;
         auto it = cache_.constFind(licence);
         if (it == cache_.constEnd()) {
-            QSqlQuery q = exec(QStringLiteral("SELECT societe FROM equipes WHERE concours = 0 AND licence = ?"
+            SqlRows q = exec(QStringLiteral("SELECT societe FROM equipes WHERE concours = 0 AND licence = ?"
                                               " ORDER BY equipe, doublon LIMIT 1"),
                                {licence});
             it = cache_.insert(licence, q.next() ? q.value(0).toString() : QString());
@@ -63,7 +63,7 @@ private:
     QHash<QString, QString> cache_;
 };
 
-TeamMemberLine memberFrom(const QSqlQuery& q, RegisterClubs& clubs)
+TeamMemberLine memberFrom(const SqlRows& q, RegisterClubs& clubs)
 {
     TeamMemberLine m;
     m.team = q.value(0).toInt();
@@ -265,7 +265,7 @@ std::vector<TeamMemberLine> TeamMemberLines(int competition, int team)
     if (competition <= 0 || team <= 0)   // competition 0 holds the pre-registered players
         return out;
     RegisterClubs clubs;
-    QSqlQuery q = exec(QStringLiteral("SELECT equipe, nom, prenom, licence, societe FROM equipes"
+    SqlRows q = exec(QStringLiteral("SELECT equipe, nom, prenom, licence, societe FROM equipes"
                                       " WHERE concours = ? AND equipe = ? ORDER BY doublon"),
                        {competition, team});
     while (q.next())
@@ -279,7 +279,7 @@ std::vector<TeamMembers> AllTeamMembers(int competition)
     if (competition <= 0)
         return out;
     RegisterClubs clubs;
-    QSqlQuery q = exec(QStringLiteral("SELECT equipe, nom, prenom, licence, societe FROM equipes"
+    SqlRows q = exec(QStringLiteral("SELECT equipe, nom, prenom, licence, societe FROM equipes"
                                       " WHERE concours = ? ORDER BY equipe, doublon"),
                        {competition});
     while (q.next()) {

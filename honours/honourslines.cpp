@@ -125,7 +125,7 @@ std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNam
 
     // Every match of the table, round by round.
     std::vector<HonoursMatch> matches;
-    QSqlQuery q = exec(QStringLiteral(
+    SqlRows q = exec(QStringLiteral(
         "SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
         " WHERE concours = ? AND tableau = ? AND tour >= 1 ORDER BY tour, rencontre"), {competition, table});
     while (q.next()) {
@@ -146,7 +146,7 @@ std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNam
 
     // The first player (lowest slot) of each team, for its name and club.
     QHash<int, FirstPlayer> players;
-    QSqlQuery p = exec(QStringLiteral(
+    SqlRows p = exec(QStringLiteral(
         "SELECT equipe, nom, prenom, societe FROM equipes WHERE concours = ? ORDER BY equipe, doublon"),
         {competition});
     while (p.next()) {
@@ -158,7 +158,7 @@ std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNam
     // Teams entering each round, as the round structure gives them.
     QHash<int, int> entering;
     int finalRound = 0;
-    QSqlQuery t = exec(QStringLiteral("SELECT tour, nbequipes FROM tnequipes WHERE concours = ? AND tableau = ?"),
+    SqlRows t = exec(QStringLiteral("SELECT tour, nbequipes FROM tnequipes WHERE concours = ? AND tableau = ?"),
                        {competition, table});
     bool hasStructure = false;
     while (t.next()) {

@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +125,25 @@ QString foldText(const QString& s)
     return out.toCaseFolded();
 }
 
+namespace {
+// Prepared statements by text, ready for reuse; dropped when the connection closes.
+QHash<QString, std::vector<QSqlQuery*>>& statementPool()
+{
+    static QHash<QString, std::vector<QSqlQuery*>> pool;
+    return pool;
+}
+quint64 gGeneration = 1;
+
+void clearStatementPool()
+{
+    for (auto& list : statementPool())
+        for (QSqlQuery* q : list)
+            delete q;
+    statementPool().clear();
+    ++gGeneration;
+}
+}
+
 namespace Database {
 
 QSqlDatabase& connection()
@@ -192,6 +212,7 @@ OpenResult open(const QString& path, QString* error, const std::function<void()>
 
 void close()
 {
+    clearStatementPool();
     QSqlDatabase& db = connection();
     if (db.isOpen())
         db.close();
@@ -202,25 +223,71 @@ void close()
 
 }
 
-QSqlQuery exec(const QString& sql, const QVariantList& values)
+SqlRows::SqlRows(QString sql, QSqlQuery* q, quint64 generation)
+    : sql_(std::move(sql)), q_(q), generation_(generation)
+{
+}
+
+SqlRows::SqlRows(SqlRows&& other) noexcept
+    : sql_(std::move(other.sql_)), q_(std::exchange(other.q_, nullptr)), generation_(other.generation_)
+{
+}
+
+SqlRows& SqlRows::operator=(SqlRows&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        sql_ = std::move(other.sql_);
+        q_ = std::exchange(other.q_, nullptr);
+        generation_ = other.generation_;
+    }
+    return *this;
+}
+
+SqlRows::~SqlRows() { release(); }
+
+void SqlRows::release()
+{
+    if (!q_)
+        return;
+    q_->finish();
+    if (generation_ == gGeneration && Database::isOpen())
+        statementPool()[sql_].push_back(q_);
+    else
+        delete q_;
+    q_ = nullptr;
+}
+
+SqlRows exec(const QString& sql, const QVariantList& values)
 {
     QSqlDatabase& db = Database::connection();
     if (!db.isOpen())
         throw DbError(QStringLiteral("La base de données n'est pas ouverte"));
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + " [" + sql + "]");
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text() + " [" + sql + "]");
-    return q;
+    QSqlQuery* q = nullptr;
+    auto it = statementPool().find(sql);
+    if (it != statementPool().end() && !it->empty()) {
+        q = it->back();
+        it->pop_back();
+    } else {
+        q = new QSqlQuery(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QString why = q->lastError().text();
+            delete q;
+            throw DbError(why + " [" + sql + "]");
+        }
+    }
+    SqlRows rows(sql, q, gGeneration);
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values.at(i));
+    if (!q->exec())
+        throw DbError(q->lastError().text() + " [" + sql + "]");
+    return rows;
 }
 
 QVariant scalar(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = exec(sql, values);
+    SqlRows q = exec(sql, values);
     if (q.next())
         return q.value(0);
     return QVariant();

@@ -8,6 +8,7 @@
 // the connection: it folds letter case and accents alike (É = é = e).
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -40,9 +41,33 @@ QSqlDatabase& connection();
 QString path();
 }
 
+// The rows of one executed statement. Statements are prepared once per text and
+// kept for reuse; a SqlRows hands its statement back when it goes out of scope.
+class SqlRows {
+public:
+    SqlRows(SqlRows&& other) noexcept;
+    SqlRows& operator=(SqlRows&& other) noexcept;
+    SqlRows(const SqlRows&) = delete;
+    ~SqlRows();
+    bool next() { return q_->next(); }
+    QVariant value(int i) const { return q_->value(i); }
+    QVariant value(const QString& name) const { return q_->value(name); }
+    bool isNull(int i) const { return q_->isNull(i); }
+    int numRowsAffected() const { return q_->numRowsAffected(); }
+    QSqlRecord record() const { return q_->record(); }
+    const QSqlQuery& query() const { return *q_; }
+private:
+    void release();
+    friend SqlRows exec(const QString& sql, const QVariantList& values);
+    SqlRows(QString sql, QSqlQuery* q, quint64 generation);
+    QString sql_;
+    QSqlQuery* q_;
+    quint64 generation_;
+};
+
 // Runs a statement with bound values; throws DbError on failure.
-// The returned query is positioned before the first row.
-QSqlQuery exec(const QString& sql, const QVariantList& values = {});
+// The returned rows are positioned before the first one.
+SqlRows exec(const QString& sql, const QVariantList& values = {});
 // The first column of the first row, or an invalid QVariant when there is none.
 QVariant scalar(const QString& sql, const QVariantList& values = {});
 // The id of the row inserted last on the connection.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 BoxAnswerer gAnswerer;
@@ -41,6 +42,13 @@ Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString
         break;
     case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     }
+    // The program speaks French whatever the machine's language.
+    if (auto* y = box.button(QMessageBox::Yes))
+        y->setText(QStringLiteral("Oui"));
+    if (auto* n = box.button(QMessageBox::No))
+        n->setText(QStringLiteral("Non"));
+    if (auto* c = box.button(QMessageBox::Cancel))
+        c->setText(QStringLiteral("Annuler"));
     const int b = box.exec();
     switch (b) {
     case QMessageBox::Yes: return Answer::Yes;
@@ -62,8 +70,11 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
         const BoxReply reply = gAnswerer(r);
         return reply.answer == Answer::Ok ? reply.inputText : QString();
     }
-    bool ok = false;
-    const QString s = QInputDialog::getText(QApplication::activeWindow(), r.title, prompt,
-                                            QLineEdit::Normal, def, &ok);
-    return ok ? s : QString();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(r.title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(def);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuler"));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }

@@ -44,7 +44,7 @@ int CreateClub(const QString& name)
 QStringList ClubNames()
 {
     QStringList names;
-    QSqlQuery q = exec("SELECT societe FROM societes ORDER BY societe COLLATE FOLD, rowid");
+    SqlRows q = exec("SELECT societe FROM societes ORDER BY societe COLLATE FOLD, rowid");
     while (q.next())
         names << q.value(0).toString();
     return names;

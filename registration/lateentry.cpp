@@ -7,7 +7,7 @@ constexpr int kWaitingTeam = -9;
 // The first free place of round 1, in match order.
 bool findFreePlace(int competition, int table, int& match, int& opponent)
 {
-    QSqlQuery q = exec("SELECT rencontre, Equipe_1 FROM scores"
+    SqlRows q = exec("SELECT rencontre, Equipe_1 FROM scores"
                        " WHERE concours = ? AND tableau = ? AND tour = 1"
                        " AND Equipe_1 > 0 AND (Equipe_2 = 0 OR Equipe_2 = ?)"
                        " ORDER BY rencontre LIMIT 1",

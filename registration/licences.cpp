@@ -16,7 +16,7 @@ KnownPlayer knownPlayer(const QString& licence)
     KnownPlayer k;
     if (licence.isEmpty())
         return k;
-    QSqlQuery q = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ?"
+    SqlRows q = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ?"
                        " ORDER BY concours = 0 DESC, concours DESC, rowid DESC LIMIT 1", {licence});
     if (q.next())
         k = {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
@@ -34,7 +34,7 @@ LicenceLookUpResult LookUpTeamLicences(const LicenceLookUp& in)
         return r;
 
     // Held by another player of the competition?
-    QSqlQuery q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
+    SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
                        " WHERE licence = ? AND concours = ? AND NOT (equipe = ? AND doublon = ?)"
                        " ORDER BY equipe, doublon LIMIT 1",
                        {l, in.competition, in.team, in.slot});

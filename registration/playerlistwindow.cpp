@@ -16,7 +16,7 @@
 QVector<QStringList> PlayerListRows()
 {
     QVector<QStringList> rows;
-    QSqlQuery q = exec("SELECT equipe, nom, prenom, licence, societe, ne, sexe FROM equipes"
+    SqlRows q = exec("SELECT equipe, nom, prenom, licence, societe, ne, sexe FROM equipes"
                        " WHERE concours = 0 ORDER BY nom, societe, equipe");
     while (q.next()) {
         const QDate birth = DateFromStorage(q.value(5));

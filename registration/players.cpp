@@ -23,7 +23,7 @@ int NextPlayerNumber() { return HighestPlayerNumber() + 1; }
 QList<int> PlayerNumbers()
 {
     QList<int> numbers;
-    QSqlQuery q = exec("SELECT DISTINCT equipe FROM equipes WHERE concours = 0 ORDER BY equipe");
+    SqlRows q = exec("SELECT DISTINCT equipe FROM equipes WHERE concours = 0 ORDER BY equipe");
     while (q.next())
         numbers << q.value(0).toInt();
     return numbers;
@@ -32,7 +32,7 @@ QList<int> PlayerNumbers()
 StoredPlayer ReadPlayer(int number)
 {
     StoredPlayer p;
-    QSqlQuery q = exec("SELECT societe, licence, nom, prenom, sexe, ne FROM equipes"
+    SqlRows q = exec("SELECT societe, licence, nom, prenom, sexe, ne FROM equipes"
                        " WHERE concours = 0 AND equipe = ? ORDER BY doublon LIMIT 1", {number});
     if (!q.next())
         return p;
@@ -69,7 +69,7 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
         prenom = prenom.left(kPlayerNameLength);
     }
     if (!licence.isEmpty()) {
-        QSqlQuery q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
+        SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
                            " WHERE licence = ? AND concours = 0 AND equipe <> ? ORDER BY equipe LIMIT 1",
                            {licence, form.number});
         if (q.next()) {
@@ -97,7 +97,7 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
 bool DeletePlayer(int number)
 {
     Transaction t;
-    QSqlQuery q = exec("DELETE FROM equipes WHERE concours = 0 AND equipe = ?", {number});
+    SqlRows q = exec("DELETE FROM equipes WHERE concours = 0 AND equipe = ?", {number});
     const bool deleted = q.numRowsAffected() > 0;
     t.commit();
     return deleted;
@@ -110,7 +110,7 @@ PlayerLicenceResult LookUpPlayerLicence(int number, const QString& licence, cons
     const QString l = licence.trimmed();
     if (l.isEmpty())
         return r;
-    QSqlQuery q = exec("SELECT equipe, doublon, nom, prenom, societe FROM equipes"
+    SqlRows q = exec("SELECT equipe, doublon, nom, prenom, societe FROM equipes"
                        " WHERE licence = ? AND concours = 0 ORDER BY equipe <> ?, equipe LIMIT 1", {l, number});
     if (q.next()) {
         if (q.value(0).toInt() == number && q.value(1).toInt() == 0) {
@@ -123,7 +123,7 @@ PlayerLicenceResult LookUpPlayerLicence(int number, const QString& licence, cons
         r.clearWholeRow = r.duplicate.nom == nom && r.duplicate.prenom == prenom && r.duplicate.societe == club;
         return r;
     }
-    QSqlQuery any = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ?"
+    SqlRows any = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ?"
                          " ORDER BY concours DESC, rowid DESC LIMIT 1", {l});
     if (any.next()) {
         r.status = PlayerLicenceStatus::Found;

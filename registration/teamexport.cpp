@@ -15,7 +15,7 @@ QString FixedWidth(const QString& text, int width)
 QVector<TeamListRow> TeamListRows(int competition)
 {
     QVector<TeamListRow> rows;
-    QSqlQuery q = exec("SELECT equipe, nom, prenom, licence, societe, tableau FROM equipes"
+    SqlRows q = exec("SELECT equipe, nom, prenom, licence, societe, tableau FROM equipes"
                        " WHERE concours = ? ORDER BY equipe, doublon", {competition});
     while (q.next())
         rows.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -39,7 +39,7 @@ TeamListHeading TeamListHeadingFor(int competition, int players)
 {
     TeamListHeading h;
     h.players = players;
-    QSqlQuery q = exec("SELECT lieu, date, categorie, abc FROM concours WHERE concours = ?", {competition});
+    SqlRows q = exec("SELECT lieu, date, categorie, abc FROM concours WHERE concours = ?", {competition});
     if (q.next()) {
         h.place = q.value(0).toString();
         h.date = FormatDate(DateFromStorage(q.value(1)));

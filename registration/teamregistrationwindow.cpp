@@ -11,6 +11,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "platform/fonts.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
@@ -118,9 +119,7 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Ee
     mReference->setInsertPolicy(QComboBox::NoInsert);
     mReference->setCompleter(nullptr);   // a typed number is never completed into another
     {
-        QFont f = mReference->font();
-        f.setPointSize(18);
-        mReference->setFont(f);
+        FitComboFont(mReference, mReference->font(), 18, QStringLiteral("000000"), 1575);
         QPalette p = mReference->palette();
         p.setColor(QPalette::Text, Qt::red);
         mReference->setPalette(p);
@@ -326,7 +325,7 @@ void TeamRegistrationWindow::onActivated()
 
 void TeamRegistrationWindow::fillCompetitionLabels(int competition)
 {
-    QSqlQuery q = exec("SELECT lieu, date, type, zub, categorie, abc FROM concours WHERE concours = ?", {competition});
+    SqlRows q = exec("SELECT lieu, date, type, zub, categorie, abc FROM concours WHERE concours = ?", {competition});
     if (!q.next())
         return;
     mPlace->setText(q.value(0).toString());
@@ -411,7 +410,7 @@ void TeamRegistrationWindow::InitTeamRegistration()
     gRegistrationForm = this;
 
     mReference->clear();
-    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY concours");
+    SqlRows q = exec("SELECT concours FROM concours ORDER BY concours");
     while (q.next())
         mReference->addItem(ZeroPad(q.value(0), 6), q.value(0).toInt());
     if (mReference->count() == 0) {

@@ -25,7 +25,7 @@ bool findDuplicate(const TeamForm& form, DuplicateLicence& d)
                 return true;
             }
         }
-        QSqlQuery q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
+        SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
                            " WHERE licence = ? AND concours = ? AND equipe <> ? ORDER BY equipe, doublon LIMIT 1",
                            {l, form.competition, form.team});
         if (q.next()) {
@@ -61,7 +61,7 @@ void writePlayerRow(const TeamForm& form, int slot, const QString& club, bool in
                                  TableauValue(form.tableA, form.tableB), EngageValue(form.tableA, form.tableB),
                                  form.competition, form.team, slot};
     if (!insert) {
-        QSqlQuery q = exec("UPDATE equipes SET nom = ?, prenom = ?, licence = ?, societe = ?, tableau = ?, engage = ?"
+        SqlRows q = exec("UPDATE equipes SET nom = ?, prenom = ?, licence = ?, societe = ?, tableau = ?, engage = ?"
                            " WHERE concours = ? AND equipe = ? AND doublon = ?", values);
         if (q.numRowsAffected() > 0)
             return;
@@ -88,7 +88,7 @@ int NextTeamNumber(int competition) { return HighestTeamNumber(competition) + 1;
 QList<int> TeamNumbers(int competition)
 {
     QList<int> numbers;
-    QSqlQuery q = exec("SELECT DISTINCT equipe FROM equipes WHERE concours = ? ORDER BY equipe", {competition});
+    SqlRows q = exec("SELECT DISTINCT equipe FROM equipes WHERE concours = ? ORDER BY equipe", {competition});
     while (q.next())
         numbers << q.value(0).toInt();
     return numbers;
@@ -117,7 +117,7 @@ StoredTeam ReadTeam(int competition, int team, int players)
 {
     StoredTeam s;
     s.players.resize(std::max(0, players));
-    QSqlQuery q = exec("SELECT doublon, nom, prenom, licence, societe, engage FROM equipes"
+    SqlRows q = exec("SELECT doublon, nom, prenom, licence, societe, engage FROM equipes"
                        " WHERE concours = ? AND equipe = ? ORDER BY doublon", {competition, team});
     while (q.next()) {
         if (!s.exists) {

@@ -13,7 +13,7 @@ namespace {
 
 const char* const kMatchColumns = "tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel";
 
-MatchRow rowFrom(const QSqlQuery& q)
+MatchRow rowFrom(const SqlRows& q)
 {
     MatchRow r;
     r.table = q.value(0).toInt();
@@ -29,7 +29,7 @@ MatchRow rowFrom(const QSqlQuery& q)
 
 std::optional<MatchRow> firstRow(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery q = exec(sql, values);
+    SqlRows q = exec(sql, values);
     if (!q.next())
         return std::nullopt;
     return rowFrom(q);
@@ -236,7 +236,7 @@ QString RemainingMatchesText(int competition, int table, int round)
 CompetitionHeader ReadCompetitionHeader(int competition)
 {
     CompetitionHeader h;
-    QSqlQuery q = exec("SELECT date, type, categorie, abc, lieu FROM concours WHERE concours = ?", {competition});
+    SqlRows q = exec("SELECT date, type, categorie, abc, lieu FROM concours WHERE concours = ?", {competition});
     if (!q.next())
         return h;
     h.found = true;
@@ -255,7 +255,7 @@ CompetitionHeader ReadCompetitionHeader(int competition)
 QList<int> ResultEntryCompetitionNumbers()
 {
     QList<int> numbers;
-    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY rowid");
+    SqlRows q = exec("SELECT concours FROM concours ORDER BY rowid");
     while (q.next())
         numbers << q.value(0).toInt();
     return numbers;

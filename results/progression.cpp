@@ -45,7 +45,7 @@ void advanceByes(int competition, int table, int round)
 {
     struct Bye { int match; int team; };
     std::vector<Bye> byes;
-    QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
+    SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
                        " WHERE concours = ? AND tableau = ? AND tour = ? AND (Equipe_1 = 0 OR Equipe_2 = 0)"
                        " ORDER BY rencontre",
                        {competition, table, round});
@@ -68,7 +68,7 @@ void advanceByes(int competition, int table, int round)
 
 void exchangeProgress(int competition, int winner, int loser, bool principal, bool complement)
 {
-    QSqlQuery q = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ? AND equipe IN (?, ?)",
+    SqlRows q = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ? AND equipe IN (?, ?)",
                        {competition, winner, loser});
     int wp = 0, wc = 0, lp = 0, lc = 0;
     bool haveW = false, haveL = false;
@@ -178,7 +178,7 @@ void CorrectEnteredResult(int competition, int table, int round, int winner, int
 {
     Transaction t;
     std::vector<std::pair<qint64, int>> sides;   // row, side (1 or 2) holding the loser
-    QSqlQuery q = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY scores_Equipes"
+    SqlRows q = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY scores_Equipes"
                        " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND tour > ?"
                        " UNION ALL SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY scores_Equipe2"
                        " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? AND tour > ?",
@@ -226,7 +226,7 @@ void AdvanceWinner(int competition, int table, int match, int team)
     for (int step = 0;; ++step) {
         if (step >= bound)
             throw ProgressionError(QStringLiteral("La suite du tableau ne se termine pas (rencontre %1).").arg(match));
-        QSqlQuery tq = exec("SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
+        SqlRows tq = exec("SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
                             " WHERE concours = ? AND tableau = ? AND Equipe_1 = ?"
                             " UNION ALL SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
                             " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? LIMIT 1",
@@ -239,7 +239,7 @@ void AdvanceWinner(int competition, int table, int match, int team)
         const bool byeSide = tq.value(2).toInt() == 0 || tq.value(3).toInt() == 0;
         reached = nextRound;
 
-        QSqlQuery sq = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ?"
+        SqlRows sq = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ?"
                             " AND rencontre = ? LIMIT 1",
                             {competition, table, next});
         if (!sq.next()) {

@@ -8,6 +8,7 @@
 #include "core/resizeform.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -143,9 +144,7 @@ void ResultEntryWindow::buildControls()
     listconcours->setInsertPolicy(QComboBox::NoInsert);
     setTwipsGeometry(listconcours, 2040, 0, 1575, 555);
     {
-        QFont f(QStringLiteral("MS Sans Serif"));
-        f.setPointSize(18);
-        listconcours->setFont(f);
+        FitComboFont(listconcours, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
         QPalette p = listconcours->palette();
         p.setColor(QPalette::Text, Qt::red);
         listconcours->setPalette(p);

@@ -35,7 +35,7 @@ std::vector<MissingLine> MissingResultLines(int competition, int table)
 {
     std::vector<MissingLine> lines;
     // Not called (lancee 0) first, whichever value a called match holds.
-    QSqlQuery q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, lancee FROM scores INDEXED BY scores_pending"
+    SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, lancee FROM scores INDEXED BY scores_pending"
                        " WHERE concours = ? AND tableau = ? AND score_1 IS NULL AND Equipe_2 > 0"
                        " ORDER BY (lancee <> 0), tour, Equipe_1",
                        {competition, table});
@@ -60,7 +60,7 @@ QString MissingResultsFormat()
 int ToggleMatchCalled(int competition, int table, int team1, int team2)
 {
     Transaction t;
-    QSqlQuery q = exec("UPDATE scores SET lancee = CASE WHEN lancee <> 0 THEN 0 ELSE 1 END"
+    SqlRows q = exec("UPDATE scores SET lancee = CASE WHEN lancee <> 0 THEN 0 ELSE 1 END"
                        " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ?",
                        {competition, table, team1, team2});
     const int changed = q.numRowsAffected();
@@ -111,7 +111,7 @@ void buildRecordedLine(RecordedLine& l)
 std::vector<RecordedLine> RecordedResultLines(int competition, int table)
 {
     std::vector<RecordedLine> lines;
-    QSqlQuery q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
+    SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
                        " INDEXED BY scores_tirage WHERE concours = ? AND tableau = ?"
                        " AND (score_1 IS NOT NULL OR Equipe_2 = 0) ORDER BY tour DESC, Equipe_1",
                        {competition, table});
@@ -141,7 +141,7 @@ QString RecordedResultsFormat()
 std::vector<PickerLine> TeamPickerLines(int competition)
 {
     std::vector<PickerLine> lines;
-    QSqlQuery q = exec("SELECT equipe, nom, prenom, societe FROM equipes WHERE concours = ? AND doublon = 0"
+    SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes WHERE concours = ? AND doublon = 0"
                        " ORDER BY equipe",
                        {competition});
     while (q.next()) {

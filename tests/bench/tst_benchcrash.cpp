@@ -66,7 +66,7 @@ private:
 QList<int> competitions()
 {
     QList<int> all;
-    QSqlQuery q = exec("SELECT concours FROM concours ORDER BY concours");
+    SqlRows q = exec("SELECT concours FROM concours ORDER BY concours");
     while (q.next())
         all << q.value(0).toInt();
     return all;

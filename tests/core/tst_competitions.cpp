@@ -127,7 +127,7 @@ void TestCompetitions::createWritesRowAndMakesItCurrent()
     const CompetitionSaveOutcome second = SaveCompetition(input(FormatDate(kToday.addDays(3)), "3 - Tête à tête"), kToday);
     QCOMPARE(first.status, CompetitionSaveOutcome::Status::Created);
     QCOMPARE(second.number, first.number + 1);
-    QSqlQuery q = exec("SELECT date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, nbtours_a, "
+    SqlRows q = exec("SELECT date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, nbtours_a, "
                        "nbtours_b FROM concours WHERE concours = ?", {second.number});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), DateToStorage(kToday.addDays(3)));
@@ -165,7 +165,7 @@ void TestCompetitions::updateRewritesDescriptionAndReloadsState()
     QCOMPARE(o.status, CompetitionSaveOutcome::Status::Updated);
     QCOMPARE(o.number, c);
     QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 2);
-    QSqlQuery q = exec("SELECT date, lieu, type, abc, zub, tourpri, tourcom, nbtours_a, nbtours_b FROM concours "
+    SqlRows q = exec("SELECT date, lieu, type, abc, zub, tourpri, tourcom, nbtours_a, nbtours_b FROM concours "
                        "WHERE concours = ?", {c});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), DateToStorage(kToday.addDays(7)));
@@ -350,7 +350,7 @@ void TestCompetitions::duplicate()
 
     const int m = DuplicateCompetition(12);
     QVERIFY(m > 12);
-    QSqlQuery q = exec("SELECT date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, nbtours_a, "
+    SqlRows q = exec("SELECT date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, nbtours_a, "
                        "nbtours_b FROM concours WHERE concours = ?", {m});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("2026-12-20"));
@@ -367,7 +367,7 @@ void TestCompetitions::duplicate()
                     "AND a.doublon = b.doublon AND a.nom = b.nom AND a.licence = b.licence AND a.societe = b.societe "
                     "AND a.engage = b.engage AND a.tableau IS b.tableau AND a.ne IS b.ne AND a.sexe IS b.sexe "
                     "WHERE a.concours = ?", {m}).toInt(), 4);
-    QSqlQuery e = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ? ORDER BY equipe", {m});
+    SqlRows e = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ? ORDER BY equipe", {m});
     QVERIFY(e.next());
     QCOMPARE(e.value(1).toInt(), 1);
     QCOMPARE(e.value(2).toInt(), 0);

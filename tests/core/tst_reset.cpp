@@ -34,7 +34,7 @@ const QStringList kKeptTables = {"societes", "typconcours", QString::fromUtf8("c
 // Every row of a table, as sorted texts.
 QStringList dump(const QString& table, const QString& where = QString())
 {
-    QSqlQuery q = exec("SELECT * FROM \"" + table + "\"" + (where.isEmpty() ? QString() : " WHERE " + where));
+    SqlRows q = exec("SELECT * FROM \"" + table + "\"" + (where.isEmpty() ? QString() : " WHERE " + where));
     QStringList rows;
     while (q.next()) {
         QStringList fields;
@@ -182,7 +182,7 @@ private slots:
         boxes.answer(Answer::Yes).answer(Answer::Ok);
         {
             // A reader still running on the connection makes the compaction fail.
-            QSqlQuery reader = exec("SELECT num FROM langues");
+            SqlRows reader = exec("SELECT num FROM langues");
             QVERIFY(reader.next());
             triggerReset(*w);
         }

@@ -18,7 +18,7 @@ const QStringList kTables = {"concours", "equipes", "evolution", "scores", "tneq
 
 QStringList dump(const QString& table)
 {
-    QSqlQuery q = exec("SELECT * FROM \"" + table + "\"");
+    SqlRows q = exec("SELECT * FROM \"" + table + "\"");
     QStringList rows;
     while (q.next()) {
         QStringList fields;

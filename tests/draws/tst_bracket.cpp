@@ -77,7 +77,7 @@ void checkTemplate(int competition, int table)
     std::vector<Source> sources;
     int last = 0;
     {
-        QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ? "
+        SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ? "
                            "AND tour = 1 ORDER BY rencontre", {competition, table});
         while (q.next()) {
             sources.push_back({q.value(0).toInt(), !(q.value(1).toInt() > 0 && q.value(2).toInt() > 0)});
@@ -101,7 +101,7 @@ void checkTemplate(int competition, int table)
         std::multiset<int> placed;
         std::vector<Source> next;
         int zeroRows = 0;
-        QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub WHERE concours = ? AND tableau = ? "
+        SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub WHERE concours = ? AND tableau = ? "
                            "AND tour = ? ORDER BY rencontre", {competition, table, r.round});
         int expected = last + 1;
         while (q.next()) {

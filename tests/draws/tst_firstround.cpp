@@ -17,7 +17,7 @@ struct Row {
 std::vector<Row> roundOne(int competition, int table)
 {
     std::vector<Row> rows;
-    QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores"
+    SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores"
                        " WHERE concours = ? AND tableau = ? AND tour = 1 ORDER BY rencontre", {competition, table});
     while (q.next())
         rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3), q.value(4)});

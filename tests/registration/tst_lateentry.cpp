@@ -15,7 +15,7 @@ void addMatch(int c, int table, int tour, int match, int t1, int t2, QVariant s1
 struct Row { int e1, e2; QVariant s1, s2; };
 Row matchRow(int c, int table, int match)
 {
-    QSqlQuery q = exec("SELECT Equipe_1, Equipe_2, score_1, score_2 FROM scores"
+    SqlRows q = exec("SELECT Equipe_1, Equipe_2, score_1, score_2 FROM scores"
                        " WHERE concours = ? AND tableau = ? AND rencontre = ?", {c, table, match});
     if (!q.next())
         return {-1, -1, {}, {}};

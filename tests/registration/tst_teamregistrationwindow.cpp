@@ -326,7 +326,7 @@ void TestTeamRegistrationWindow::savesTheTableBoxCombination()
     child<QCheckBox>("niveau(1)")->setChecked(b);
     QTest::mouseClick(child<QPushButton>("Okc"), Qt::LeftButton);
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
-    QSqlQuery q = exec("SELECT doublon, nom, licence, societe, tableau, engage FROM equipes"
+    SqlRows q = exec("SELECT doublon, nom, licence, societe, tableau, engage FROM equipes"
                        " WHERE concours = ? AND equipe = 12 ORDER BY doublon", {c});
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toString(), QStringLiteral("Petit"));

@@ -30,7 +30,7 @@ void addMatch(int c, int table, int tour, int match, int t1, int t2, QVariant s1
 int num(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toInt(); }
 QPair<int, int> evolution(int c, int team)
 {
-    QSqlQuery q = exec("SELECT principal, complement FROM evolution WHERE concours = ? AND equipe = ?", {c, team});
+    SqlRows q = exec("SELECT principal, complement FROM evolution WHERE concours = ? AND equipe = ?", {c, team});
     if (!q.next())
         return {-99, -99};
     return {q.value(0).toInt(), q.value(1).toInt()};
@@ -92,7 +92,7 @@ void TestTeams::newTeamRowsForEachTableCombination()
     const SaveOutcome out = SaveTeam(form(c, 1, a, b, "Club X", 3));
     QCOMPARE(out.status, SaveStatus::Saved);
     QVERIFY(out.isNew);
-    QSqlQuery q = exec("SELECT doublon, nom, prenom, licence, societe, tableau, engage FROM equipes"
+    SqlRows q = exec("SELECT doublon, nom, prenom, licence, societe, tableau, engage FROM equipes"
                        " WHERE concours = ? AND equipe = 1 ORDER BY doublon", {c});
     for (int slot = 0; slot < 3; ++slot) {
         QVERIFY(q.next());
@@ -275,7 +275,7 @@ void TestTeams::editRewritesTheTeamAsExactlyItsPlayers()
     exec("INSERT INTO equipes (concours, equipe, doublon, nom, societe, engage) VALUES (?, 1, 2, 'Extra', 'Club 1', 1)",
          {c});
     QCOMPARE(SaveTeam(form(c, 1, true, false)).status, SaveStatus::Saved);
-    QSqlQuery q = exec("SELECT doublon, nom FROM equipes WHERE concours = ? AND equipe = 1 ORDER BY doublon", {c});
+    SqlRows q = exec("SELECT doublon, nom FROM equipes WHERE concours = ? AND equipe = 1 ORDER BY doublon", {c});
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toString(), QStringLiteral("Nom0"));
     QVERIFY(q.next());
@@ -336,7 +336,7 @@ void TestTeams::lateEntryIntoANewMatchNeedsTheAnswer()
     const SaveOutcome out = SaveTeam(form(c, 5, true, false), yes);
     QCOMPARE(out.status, SaveStatus::Saved);
     QCOMPARE(out.placedA.kind, LateEntryKind::NewMatch);
-    QSqlQuery q = exec("SELECT tour, rencontre, Equipe_2, score_1 FROM scores WHERE concours = ? AND Equipe_1 = 5", {c});
+    SqlRows q = exec("SELECT tour, rencontre, Equipe_2, score_1 FROM scores WHERE concours = ? AND Equipe_1 = 5", {c});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 1);
     QCOMPARE(q.value(1).toInt(), 3);

@@ -190,7 +190,7 @@ public:
 std::map<int, RowView> storedRows(int c, int table)
 {
     std::map<int, RowView> out;
-    QSqlQuery q = exec("SELECT rencontre, tour, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
+    SqlRows q = exec("SELECT rencontre, tour, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
                        " WHERE concours = ? AND tableau = ?", {c, table});
     while (q.next()) {
         const int m = q.value(0).toInt();
@@ -250,7 +250,7 @@ bool TestCompetitionPlay::compare(const Model& m, QString& why)
             return false;
         }
     }
-    QSqlQuery q = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ?", {m.c});
+    SqlRows q = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ?", {m.c});
     while (q.next()) {
         const int team = q.value(0).toInt();
         const int p = m.roundReached(1, team, m.principal0.at(team));
@@ -262,7 +262,7 @@ bool TestCompetitionPlay::compare(const Model& m, QString& why)
             return false;
         }
     }
-    QSqlQuery cq = exec("SELECT tourpri, tourcom, nbtours_a, nbtours_b FROM concours WHERE concours = ?", {m.c});
+    SqlRows cq = exec("SELECT tourpri, tourcom, nbtours_a, nbtours_b FROM concours WHERE concours = ?", {m.c});
     cq.next();
     if (cq.value(0).toInt() != m.t[1].current || cq.value(1).toInt() != m.t[2].current
         || gRoundA != m.t[1].current || gRoundB != m.t[2].current) {
@@ -455,7 +455,7 @@ void TestCompetitionPlay::playsToTheFinals()
                     for (auto& [bm, teams] : T.r1)
                         if (teams.second == -9)
                             teams.second = 0;
-                QSqlQuery tq = exec("SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
+                SqlRows tq = exec("SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
                                     " WHERE concours = ? AND tableau = ?", {m.c, table});
                 while (tq.next())
                     T.tpl[tq.value(0).toInt()] = {tq.value(1).toInt(), tq.value(2).toInt(), tq.value(3).toInt()};
@@ -536,7 +536,7 @@ void TestCompetitionPlay::drawnWithTheDrawItself()
     QCOMPARE(DrawFirstRound(c, 1, cadrage).status, FirstRoundStatus::Drawn);
     int results = 0;
     for (;;) {
-        QSqlQuery q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = 1"
+        SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = 1"
                            " AND Equipe_1 > 0 AND Equipe_2 > 0 AND score_1 IS NULL ORDER BY rencontre LIMIT 1", {c});
         if (!q.next())
             break;

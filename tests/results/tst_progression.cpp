@@ -30,7 +30,7 @@ struct Row {
 };
 Row row(int c, int table, int match)
 {
-    QSqlQuery q = exec("SELECT tour, Equipe_1, Equipe_2, score_1, score_2 FROM scores"
+    SqlRows q = exec("SELECT tour, Equipe_1, Equipe_2, score_1, score_2 FROM scores"
                        " WHERE concours = ? AND tableau = ? AND rencontre = ?", {c, table, match});
     if (!q.next())
         return {};
@@ -54,7 +54,7 @@ void setComplement(int c, int team, int v)
 QStringList allRows(int c)
 {
     QStringList out;
-    QSqlQuery q = exec("SELECT tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
+    SqlRows q = exec("SELECT tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
                        " WHERE concours = ? ORDER BY tableau, rencontre", {c});
     while (q.next()) {
         QStringList f;
@@ -62,7 +62,7 @@ QStringList allRows(int c)
             f << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
         out << f.join(',');
     }
-    QSqlQuery e = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ? ORDER BY equipe", {c});
+    SqlRows e = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ? ORDER BY equipe", {c});
     while (e.next())
         out << QStringLiteral("evo %1 %2 %3").arg(e.value(0).toInt()).arg(e.value(1).toInt()).arg(e.value(2).toInt());
     return out;

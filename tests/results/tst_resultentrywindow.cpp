@@ -42,7 +42,7 @@ struct Scores {
 };
 Scores scores(int c, int table, int match)
 {
-    QSqlQuery q = exec("SELECT score_1, score_2, score_reel FROM scores WHERE concours = ? AND tableau = ?"
+    SqlRows q = exec("SELECT score_1, score_2, score_reel FROM scores WHERE concours = ? AND tableau = ?"
                        " AND rencontre = ?", {c, table, match});
     if (!q.next())
         return {};

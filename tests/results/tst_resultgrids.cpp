@@ -167,7 +167,7 @@ void TestResultGrids::pickerListsFirstPlayers()
     QCOMPARE(int(lines.size()), 3);
     QCOMPARE(lines[0].team, 1);
     QCOMPARE(lines[2].team, 3);
-    QSqlQuery q = exec("SELECT nom || ' ' || prenom, societe FROM equipes WHERE concours = ? AND equipe = 2"
+    SqlRows q = exec("SELECT nom || ' ' || prenom, societe FROM equipes WHERE concours = ? AND equipe = 2"
                        " AND doublon = 0", {c});
     QVERIFY(q.next());
     QCOMPARE(lines[1].name, q.value(0).toString());

@@ -29,7 +29,7 @@ void addMatch(int c, int table, int tour, int match, int e1, int e2, QVariant s1
 
 QVariantList scoresOf(int c, int table, int match)
 {
-    QSqlQuery q = exec("SELECT score_1, score_2, score_reel, lancee FROM scores WHERE concours = ? AND tableau = ?"
+    SqlRows q = exec("SELECT score_1, score_2, score_reel, lancee FROM scores WHERE concours = ? AND tableau = ?"
                        " AND rencontre = ?", {c, table, match});
     if (!q.next())
         return {};
