@@ -158,6 +158,34 @@ QSqlDatabase& connection()
 bool isOpen() { return connection().isOpen(); }
 QString path() { return gPath; }
 
+namespace {
+// Opens the connection on a file and sets it up; throws DbError.
+void openConnection(const QString& file)
+{
+    QSqlDatabase& db = connection();
+    db.setDatabaseName(file);
+    db.setConnectOptions(QString());
+    if (!db.open())
+        throw DbError(db.lastError().text());
+    if (!registerFolding(db)) {
+        db.close();
+        throw DbError(QStringLiteral("FOLD"));
+    }
+    gPath = file;
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec("PRAGMA foreign_keys=OFF");
+    // A write must not fail at once when another program briefly holds the file.
+    exec("PRAGMA busy_timeout=5000");
+}
+
+void removeDatabaseFiles(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+}
+
 OpenResult open(const QString& path, QString* error, const std::function<void()>& createContents)
 {
     close();
@@ -169,43 +197,41 @@ OpenResult open(const QString& path, QString* error, const std::function<void()>
                 "Il n'a pas été modifié.").arg(QDir::toNativeSeparators(path));
         return OpenResult::NotADatabase;
     }
-    QSqlDatabase& db = connection();
-    db.setDatabaseName(path);
-    db.setConnectOptions(QString());
     auto fail = [&](const QString& why) {
         if (error)
             *error = QCoreApplication::translate("Database", "La base %1 ne peut pas être ouverte : %2")
                          .arg(QDir::toNativeSeparators(path), why);
-        if (db.isOpen())
-            db.close();
+        close();
         return OpenResult::CannotOpen;
     };
-    if (!db.open())
-        return fail(db.lastError().text());
-    if (!registerFolding(db))
-        return fail(QStringLiteral("FOLD"));
-    gPath = path;
-    try {
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
-        exec("PRAGMA foreign_keys=OFF");
-        // A write must not fail at once when another program briefly holds the file.
-        exec("PRAGMA busy_timeout=5000");
-        if (!existed) {
+    if (!existed) {
+        // A new file is built under another name and put in place whole, so that a
+        // program stopped while creating it never leaves a half-made database behind.
+        const QString building = path + QStringLiteral(".creation");
+        removeDatabaseFiles(building);
+        try {
+            openConnection(building);
             Transaction t;
             createContents();
             t.commit();
-        } else {
-            // Proves that the file is writable before the operator relies on it.
-            exec("BEGIN IMMEDIATE");
-            exec("ROLLBACK");
+        } catch (const DbError& e) {
+            close();
+            removeDatabaseFiles(building);
+            return fail(e.text());
         }
+        close(); // checkpoints the journal into the file
+        if (!QFile::rename(building, path)) {
+            removeDatabaseFiles(building);
+            return fail(QCoreApplication::translate("Database", "le fichier ne peut pas être créé"));
+        }
+    }
+    try {
+        openConnection(path);
+        // Proves that the file is writable before the operator relies on it.
+        exec("BEGIN IMMEDIATE");
+        exec("ROLLBACK");
     } catch (const DbError& e) {
-        const QString why = e.text();
-        close();
-        if (!existed)
-            QFile::remove(path);
-        return fail(why);
+        return fail(e.text());
     }
     return existed ? OpenResult::Opened : OpenResult::Created;
 }

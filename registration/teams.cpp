@@ -25,7 +25,7 @@ bool findDuplicate(const TeamForm& form, DuplicateLicence& d)
                 return true;
             }
         }
-        SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
+        SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes INDEXED BY equipes_engage"
                            " WHERE licence = ? AND concours = ? AND equipe <> ? ORDER BY equipe, doublon LIMIT 1",
                            {l, form.competition, form.team});
         if (q.next()) {

@@ -37,7 +37,7 @@ QVariant numberKey(const QString& text)
     return ok ? QVariant(n) : QVariant();
 }
 
-QVariantList rowData(const RecordedLine& l)
+QVariantList rowData(const RecordedResultLine& l)
 {
     return {l.match, l.round, numberKey(l.texts[1]), numberKey(l.texts[2]), numberKey(l.texts[3]),
             numberKey(l.texts[4])};
@@ -123,12 +123,12 @@ void RecordedResultsWindow::fillGrid(int index)
     g->setFormatString(RecordedResultsFormat());
     g->setColWidth(1, 600);
     g->setColWidth(2, 650);
-    const std::vector<RecordedLine> lines = RecordedResultLines(competition_, index + 1);
+    const std::vector<RecordedResultLine> lines = RecordedResultLines(competition_, index + 1);
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
     texts.reserve(lines.size());
     data.reserve(lines.size());
-    for (const RecordedLine& l : lines) {
+    for (const RecordedResultLine& l : lines) {
         texts.push_back(l.texts);
         data.push_back(rowData(l));
     }

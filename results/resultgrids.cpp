@@ -84,7 +84,7 @@ QString RecordedScoreText(int score)
 namespace {
 QString teamText(int team) { return team == WaitingTeam ? kWaitingText : QString::number(team); }
 
-void buildRecordedLine(RecordedLine& l)
+void buildRecordedLine(RecordedResultLine& l)
 {
     const bool firstWins = l.team2 == 0
                         || (!l.score1.isNull() && !l.score2.isNull() && l.score1.toInt() > l.score2.toInt());
@@ -108,15 +108,15 @@ void buildRecordedLine(RecordedLine& l)
 }
 } // namespace
 
-std::vector<RecordedLine> RecordedResultLines(int competition, int table)
+std::vector<RecordedResultLine> RecordedResultLines(int competition, int table)
 {
-    std::vector<RecordedLine> lines;
+    std::vector<RecordedResultLine> lines;
     SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
                        " INDEXED BY scores_tirage WHERE concours = ? AND tableau = ?"
                        " AND (score_1 IS NOT NULL OR Equipe_2 = 0) ORDER BY tour DESC, Equipe_1",
                        {competition, table});
     while (q.next()) {
-        RecordedLine l;
+        RecordedResultLine l;
         l.round = q.value(0).toInt();
         l.match = q.value(1).toInt();
         l.team1 = q.value(2).toInt();

@@ -54,7 +54,7 @@ int ToggleMatchCalled(int competition, int table, int team1, int team2);
 
 // ---- Recorded results ------------------------------------------------------
 
-struct RecordedLine {
+struct RecordedResultLine {
     int round = 0;
     int match = 0;
     int team1 = 0;
@@ -70,7 +70,7 @@ struct RecordedLine {
 
 // The matches of a table that hold a result or are byes: newest round first,
 // then by team 1; the texts and colours of each line built.
-std::vector<RecordedLine> RecordedResultLines(int competition, int table);
+std::vector<RecordedResultLine> RecordedResultLines(int competition, int table);
 
 QString RecordedResultsFormat();
 

@@ -204,7 +204,6 @@ private slots:
     {
         QTemporaryDir dir;
         const QString db = dbArg(dir);
-        // The file exists before the first kill (see databaseLeftEmptyByACrash).
         QCOMPARE(runBench({"--check", "--db", db}).exitCode, 0);
         // One whole run first: its length spreads the kills over every phase of a
         // run (registration, draws, results, honours) on a fast or a busy machine.
@@ -265,24 +264,36 @@ private slots:
               killed, int(all.size()), played, clock.elapsed());
     }
 
-    // A crash while the program creates its database leaves a file with no table
-    // (SQLite has written its header, the creating transaction never committed).
-    // Such a file holds nothing and should be filled, not refused for ever.
-    void databaseLeftEmptyByACrash()
+    // Killed while it creates its database, the program leaves either no database
+    // file or a complete one, never a file it would refuse at the next start; a
+    // half-built file left under the building name does not get in the way.
+    void killedWhileCreatingTheDatabase()
     {
+        for (int delay : {0, 5, 15, 30, 60, 120}) {
+            QTemporaryDir dir;
+            const QString db = dbArg(dir);
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(benchPath(), {"--teams", "8", "--tables", "A", "--quiet", "--db", db});
+            QVERIFY(p.waitForStarted());
+            if (!p.waitForFinished(delay)) {
+                p.kill();
+                QVERIFY(p.waitForFinished());
+            }
+            const BenchRun r = runBench({"--teams", "8", "--tables", "A", "--continue", "--quiet", "--db", db});
+            QVERIFY2(r.exitCode == 0, qPrintable(QStringLiteral("killed after %1 ms:\n").arg(delay) + r.output));
+        }
         QTemporaryDir dir;
         {
             QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw");
-            raw.setDatabaseName(dbArg(dir));
+            raw.setDatabaseName(dbArg(dir) + ".creation");
             QVERIFY(raw.open());
             QSqlQuery(raw).exec("PRAGMA journal_mode=WAL");
             raw.close();
         }
         QSqlDatabase::removeDatabase("raw");
-        QVERIFY(QFile::exists(dbArg(dir)));
         const BenchRun r = runBench({"--teams", "8", "--tables", "A", "--quiet", "--db", dbArg(dir)});
-        QEXPECT_FAIL("", "Database::open refuses a file without tables as not one of ours", Continue);
-        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
     }
 };
 

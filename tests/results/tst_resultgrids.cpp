@@ -99,10 +99,10 @@ void TestResultGrids::recordedLinesAndColours()
     addMatch(c, 1, 4, 7, 9, 10, -2, 13);               // special result
     addMatch(c, 1, 3, 6, 11, 12, 13, 0);
 
-    const std::vector<RecordedLine> lines = RecordedResultLines(c, 1);
+    const std::vector<RecordedResultLine> lines = RecordedResultLines(c, 1);
     QCOMPARE(int(lines.size()), 6);
     QStringList order;
-    for (const RecordedLine& l : lines)
+    for (const RecordedResultLine& l : lines)
         order << l.texts.join(QLatin1Char(','));
     QCOMPARE(order, (QStringList{"3,9,10," + msg(44) + ",13", "2,11,12,13,0", "C,2,attente,,", "1,1,2,13,7",
                                  "1,3,4,,", "1,5," + msg(42) + ",,"}));
