@@ -22,50 +22,15 @@ void PreparedStatement::run(const QVariantList& values)
 }
 
 namespace {
-QString valuesClause(int columns, int rows)
+QString singleRow(const QString& head, int columns)
 {
-    QString one = QStringLiteral("(");
+    QString sql = head + QStringLiteral(" VALUES (");
     for (int c = 0; c < columns; ++c)
-        one += c == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    one += ')';
-    QString all;
-    all.reserve(rows * (one.size() + 2));
-    for (int r = 0; r < rows; ++r) {
-        if (r > 0)
-            all += QStringLiteral(", ");
-        all += one;
-    }
-    return all;
+        sql += c == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return sql + ')';
 }
 }
 
-BatchInsert::BatchInsert(const QString& head, int columns, int chunk)
-    : head_(head), columns_(columns), chunk_(std::max(1, chunk))
-{
-}
+BatchInsert::BatchInsert(const QString& head, int columns) : insert_(singleRow(head, columns)) {}
 
-void BatchInsert::add(const QVariantList& row)
-{
-    pending_ += row;
-    if (pending_.size() >= columns_ * chunk_)
-        send(chunk_);
-}
-
-void BatchInsert::finish()
-{
-    if (!pending_.isEmpty())
-        send(int(pending_.size()) / columns_);
-}
-
-void BatchInsert::send(int rows)
-{
-    if (rows == chunk_) {
-        if (!full_)
-            full_ = std::make_unique<PreparedStatement>(head_ + QStringLiteral(" VALUES ") + valuesClause(columns_, chunk_));
-        full_->run(pending_);
-    } else {
-        PreparedStatement rest(head_ + QStringLiteral(" VALUES ") + valuesClause(columns_, rows));
-        rest.run(pending_);
-    }
-    pending_.clear();
-}
+void BatchInsert::add(const QVariantList& row) { insert_.add(row); }

@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include "platform/bulkinsert.h"
+
 #include <memory>
 
 class PreparedStatement {
@@ -17,19 +19,13 @@ private:
     QString sql_;
 };
 
-// Many rows into one table: the rows are sent in multi-row INSERT statements of up to
-// `chunk` rows, each statement prepared once. Call finish() to send the rest.
+// Many rows into one table, through one statement prepared once.
 class BatchInsert {
 public:
     // head: "INSERT INTO t (a, b, c)"; columns: the number of values per row.
-    BatchInsert(const QString& head, int columns, int chunk = 64);
+    BatchInsert(const QString& head, int columns);
     void add(const QVariantList& row);   // throws DbError
-    void finish();                       // throws DbError
+    void finish() {}                     // every row is written as it is added
 private:
-    void send(int rows);
-    QString head_;
-    int columns_;
-    int chunk_;
-    QVariantList pending_;
-    std::unique_ptr<PreparedStatement> full_;
+    BulkInsert insert_;
 };
