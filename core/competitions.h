@@ -61,9 +61,6 @@ struct CompetitionSaveOutcome {
     int number = 0;         // the competition created or rewritten
 };
 
-// Older name, kept for the callers written against it.
-using SaveOutcome = CompetitionSaveOutcome;
-
 // The checks of the save, in their order; nullopt when the record may be saved.
 std::optional<CompetitionSaveOutcome> CheckCompetition(const CompetitionInput& in, const QDate& today);
 

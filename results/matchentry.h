@@ -88,11 +88,6 @@ struct ResultSaveOutcome {
     QString text;           // the message to show, for the refusals that have one
 };
 
-// Older spellings, kept for the callers written against them. Registration has
-// classes of those names of its own: never include both headers in one file.
-using SaveOutcome = ResultSaveOutcome;
-using SaveStatus = ResultSaveStatus;
-
 // Finds the match a save would write into, without writing.
 ResultSaveOutcome ResolveMatch(const SaveRequest& request);
 
