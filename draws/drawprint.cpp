@@ -32,7 +32,7 @@ public:
         PrintFitted(page_, (round_.table == 1 ? msg(46) : msg(47)).toUpper(), 2800, page_.printableWidth(), true);
         page_.setFontSize(kClubSize);
         page_.setFontBold(false);
-        PrintEmptyLine(page_);
+        LineBreakAndEnd(page_);
         linesOnPage_ = 0;
     }
 

@@ -23,7 +23,7 @@ public:
         PrintFitted(page_, title_, 2000, page_.printableWidth(), true);
         page_.setFontSize(kLineSize);
         page_.setFontBold(false);
-        PrintEmptyLine(page_);
+        LineBreakAndEnd(page_);
         linesOnPage_ = 0;
     }
 

@@ -1,4 +1,5 @@
 #include "draws/printframe.h"
+#include "platform/printtext.h"
 #include "core/printing.h"
 #include "core/state.h"
 #include "platform/page.h"
@@ -6,7 +7,6 @@
 #include <algorithm>
 
 namespace {
-constexpr double kSmallestSize = 7;
 constexpr int kPageNumberFromRight = 2200;
 }
 
@@ -15,40 +15,6 @@ namespace drawprint {
 CompetitionPrintHeader CurrentCompetitionPrintHeader()
 {
     return {gCompetitionDate, gCompetitionPlace, gDiscipline, gCategoryText};
-}
-
-void PrintFitted(Page& page, const QString& text, int x, int maxRight, bool endLine)
-{
-    const double size = page.fontSize();
-    const int room = std::max(0, maxRight - x);
-    QString shown = text;
-    while (page.textWidth(shown) > room && page.fontSize() > kSmallestSize)
-        page.setFontSize(std::max(kSmallestSize, page.fontSize() - 0.5));
-    while (!shown.isEmpty() && page.textWidth(shown) > room)
-        shown.chop(1);
-    page.setCurrentX(x);
-    if (page.fontSize() == size) {
-        page.print(shown, endLine);
-        return;
-    }
-    // Keep the line height of the size in use, so that the lines stay evenly spaced.
-    const int y = page.currentY();
-    page.print(shown, false);
-    const int afterX = page.currentX();
-    page.setFontSize(size);
-    if (endLine) {
-        page.setCurrentX(0);
-        page.setCurrentY(y + page.textHeight());
-    } else {
-        page.setCurrentX(afterX);
-        page.setCurrentY(y);
-    }
-}
-
-void PrintEmptyLine(Page& page)
-{
-    page.setCurrentY(page.currentY() + 2 * page.textHeight());
-    page.setCurrentX(0);
 }
 
 void PrintCompetitionLine(Page& page, const CompetitionPrintHeader& header, int disciplineX)
@@ -69,7 +35,7 @@ void PrintCompetitionLine(Page& page, const CompetitionPrintHeader& header, int 
     page.print(discipline, false);
     PrintFitted(page, header.category, page.currentX(), printable, false);
     page.setCurrentY(y);
-    PrintEmptyLine(page);
+    LineBreakAndEnd(page);
 }
 
 void PrintPageFooter(Page& page, int y, int pageNumber)

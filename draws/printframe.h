@@ -1,6 +1,8 @@
 #pragma once
 // What the draw printouts share: the competition line of their page headers, the
 // numbered footer, and texts kept within the room they have on the page.
+#include "platform/printtext.h"
+
 #include <QString>
 
 class Page;
@@ -18,13 +20,9 @@ struct CompetitionPrintHeader {
 // The current competition's header values.
 CompetitionPrintHeader CurrentCompetitionPrintHeader();
 
-// Prints the text from x so that it ends before maxRight: a text too wide is printed
-// in a smaller size (and, beyond the smallest size, cut). The cursor moves as if the
-// text had been printed in the size in use, which stays the size in use.
-void PrintFitted(Page& page, const QString& text, int x, int maxRight, bool endLine);
-
-// Ends the line and leaves one empty line under it (a line break printed as a line).
-void PrintEmptyLine(Page& page);
+// Texts kept within their room, and the empty line, as every printout prints them.
+using ::PrintFitted;
+using ::LineBreakAndEnd;
 
 // The competition line of a page header, 18 pt regular at y 300: the date and the
 // place from x 400, the discipline word and the category from disciplineX (moved to

@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "core/printing.h"
-#include "honours/printtext.h"
+#include "platform/printtext.h"
 #include "platform/database.h"
 #include "platform/page.h"
 

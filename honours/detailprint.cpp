@@ -4,7 +4,7 @@
 #include "core/printing.h"
 #include "core/state.h"
 #include "honours/honourswindow.h"
-#include "honours/printtext.h"
+#include "platform/printtext.h"
 #include "platform/database.h"
 #include "platform/page.h"
 #include "platform/windows.h"

@@ -1,5 +1,6 @@
 #include "honours/honoursprint.h"
 #include "core/printing.h"
+#include "platform/printtext.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -19,45 +20,6 @@ constexpr int kFooterFromBottom = 1500;
 constexpr int kFooterGap = 150;        // rows end at least this far above the footer
 constexpr int kPageNumberFromRight = 2200;
 constexpr double kBodySize = 14;
-constexpr double kSmallestSize = 7;
-
-// Prints the text from x so that it ends before maxRight: a text too wide is printed
-// in a smaller size (and, beyond the smallest size, cut), so that nothing runs past
-// the printable area or into the text beside it.
-void printFitted(Page& page, const QString& text, int x, int maxRight, bool endLine)
-{
-    const double size = page.fontSize();
-    QString shown = text;
-    const int room = std::max(0, maxRight - x);
-    while (page.textWidth(shown) > room && page.fontSize() > kSmallestSize)
-        page.setFontSize(std::max(kSmallestSize, page.fontSize() - 0.5));
-    while (!shown.isEmpty() && page.textWidth(shown) > room)
-        shown.chop(1);
-    page.setCurrentX(x);
-    if (page.fontSize() == size) {
-        page.print(shown, endLine);
-        return;
-    }
-    // Keep the line height of the size in use, so that rows stay evenly spaced.
-    const int y = page.currentY();
-    page.print(shown, false);
-    const int afterX = page.currentX();
-    page.setFontSize(size);
-    if (endLine) {
-        page.setCurrentX(0);
-        page.setCurrentY(y + page.textHeight());
-    } else {
-        page.setCurrentX(afterX);
-        page.setCurrentY(y);
-    }
-}
-
-// Ends the line and leaves one empty line under it.
-void lineBreakAndEnd(Page& page)
-{
-    page.setCurrentY(page.currentY() + 2 * page.textHeight());
-    page.setCurrentX(0);
-}
 
 class SimplePrintout {
 public:
@@ -72,7 +34,7 @@ public:
         page_.setFontSize(18);
         page_.setFontBold(false);
         page_.setCurrentY(300);
-        printFitted(page_, header_.date + QLatin1Char(' ') + header_.place + QLatin1Char(' '), 400, printable,
+        PrintFitted(page_, header_.date + QLatin1Char(' ') + header_.place + QLatin1Char(' '), 400, printable,
                     false);
         const QString discipline = DisciplineWord(header_.discipline);
         const int disciplineWidth = page_.textWidth(discipline + header_.category);
@@ -80,18 +42,18 @@ public:
         const int y = page_.currentY();
         page_.setCurrentX(x);
         page_.print(discipline, false);
-        printFitted(page_, header_.category, page_.currentX(), printable, false);
+        PrintFitted(page_, header_.category, page_.currentX(), printable, false);
         page_.setCurrentY(y);
-        lineBreakAndEnd(page_);
+        LineBreakAndEnd(page_);
 
         page_.setFontSize(28);
         page_.setFontBold(true);
         const QString title = (table_ == 1 ? msg(46) : msg(47)).toUpper();
-        printFitted(page_, title, table_ == 1 ? 2800 : 1000, printable, true);
+        PrintFitted(page_, title, table_ == 1 ? 2800 : 1000, printable, true);
 
         page_.setFontSize(kBodySize);
         page_.setFontBold(false);
-        lineBreakAndEnd(page_);
+        LineBreakAndEnd(page_);
         rowsOnPage_ = 0;
     }
 
@@ -102,7 +64,7 @@ public:
         page_.setFontSize(10);
         const int numberX = page_.printableWidth() - kPageNumberFromRight;
         page_.setCurrentY(page_.printableHeight() - kFooterFromBottom);
-        printFitted(page_, PrintFooterText(), 400, numberX - 100, false);
+        PrintFitted(page_, PrintFooterText(), 400, numberX - 100, false);
         page_.setCurrentX(numberX);
         page_.print(QStringLiteral("Page "), false);
         page_.printNumber(pageCounter_, true);
@@ -128,14 +90,14 @@ public:
         if (heading) {
             page_.setFontBold(true);
             page_.setCurrentY(page_.currentY() + kHeadingGap);
-            printFitted(page_, r.heading, kHeadingX, printable, true);
+            PrintFitted(page_, r.heading, kHeadingX, printable, true);
         }
         page_.setFontBold(false);
         const int scoreRight = std::min(page_.paperWidth() - kScoreMargin, printable);
         const int scoreWidth = page_.textWidth(r.score);
         const int scoreX = std::max(kLineX, scoreRight - scoreWidth);
         const int y = page_.currentY();
-        printFitted(page_, r.line, kLineX, r.score.isEmpty() ? scoreRight : scoreX - 100, false);
+        PrintFitted(page_, r.line, kLineX, r.score.isEmpty() ? scoreRight : scoreX - 100, false);
         page_.setCurrentY(y);
         page_.setCurrentX(scoreX);
         page_.print(r.score, true);

@@ -1,4 +1,4 @@
-#include "honours/printtext.h"
+#include "platform/printtext.h"
 
 #include "platform/page.h"
 
