@@ -3,3 +3,13 @@
 
 // The text printed at the bottom left of every printed page.
 QString PrintFooterText();
+
+// What a printout's page header names of its competition.
+struct CompetitionPrintHeader {
+    QString date;          // already in the date format of the texts
+    QString place;
+    int discipline = 0;    // players per team
+    QString category;      // category and " A" / " AB"
+};
+// The current competition's header values.
+CompetitionPrintHeader CurrentCompetitionPrintHeader();

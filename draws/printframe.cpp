@@ -12,11 +12,6 @@ constexpr int kPageNumberFromRight = 2200;
 
 namespace drawprint {
 
-CompetitionPrintHeader CurrentCompetitionPrintHeader()
-{
-    return {gCompetitionDate, gCompetitionPlace, gDiscipline, gCategoryText};
-}
-
 void PrintCompetitionLine(Page& page, const CompetitionPrintHeader& header, int disciplineX)
 {
     page.setFontSize(18);

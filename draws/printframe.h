@@ -1,6 +1,7 @@
 #pragma once
 // What the draw printouts share: the competition line of their page headers, the
 // numbered footer, and texts kept within the room they have on the page.
+#include "core/printing.h"
 #include "platform/printtext.h"
 
 #include <QString>
@@ -10,15 +11,8 @@ class Page;
 // The draw printouts' own helpers, apart from the other folders' printouts.
 namespace drawprint {
 
-// What a page header names of the competition.
-struct CompetitionPrintHeader {
-    QString date;          // already in the date format of the texts
-    QString place;
-    int discipline = 0;    // players per team
-    QString category;      // category and " A" / " AB"
-};
-// The current competition's header values.
-CompetitionPrintHeader CurrentCompetitionPrintHeader();
+using ::CompetitionPrintHeader;
+using ::CurrentCompetitionPrintHeader;
 
 // Texts kept within their room, and the empty line, as every printout prints them.
 using ::PrintFitted;

@@ -128,7 +128,7 @@ bool RowNamesSubject(const HonoursRow& row, const SheetSubject& subject)
 }
 
 void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSubject& subject,
-                          const std::vector<HonoursRow>& rows, const HonoursPrintHeader& header)
+                          const std::vector<HonoursRow>& rows, const CompetitionPrintHeader& header)
 {
     // Read before anything is printed.
     const QStringList composition = SheetCompositionLines(competition, subject);
@@ -198,7 +198,7 @@ void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSub
 }
 
 void PrintTeamOrClubSheet(int competition, int table, const SheetSubject& subject,
-                          const std::vector<HonoursRow>& rows, const HonoursPrintHeader& header)
+                          const std::vector<HonoursRow>& rows, const CompetitionPrintHeader& header)
 {
     PrintRequest request;
     request.documentName = subject.club ? QStringLiteral("Fiche_club") : QStringLiteral("Fiche_equipe");

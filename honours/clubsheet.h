@@ -29,7 +29,7 @@ bool RowNamesSubject(const HonoursRow& row, const SheetSubject& subject);
 // document and sets the page to portrait. header gives the competition's place and
 // date (already in the date format of the texts).
 void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSubject& subject,
-                          const std::vector<HonoursRow>& rows, const HonoursPrintHeader& header);
+                          const std::vector<HonoursRow>& rows, const CompetitionPrintHeader& header);
 // The same on the printer, without a printer dialog.
 void PrintTeamOrClubSheet(int competition, int table, const SheetSubject& subject,
-                          const std::vector<HonoursRow>& rows, const HonoursPrintHeader& header);
+                          const std::vector<HonoursRow>& rows, const CompetitionPrintHeader& header);

@@ -85,7 +85,7 @@ void ClubSheetWindow::translate()
 }
 
 void ClubSheetWindow::fill(int competition, int table, const HonoursSide& first, const HonoursSide& second,
-                           const HonoursPrintHeader& header)
+                           const CompetitionPrintHeader& header)
 {
     competition_ = competition;
     table_ = table;

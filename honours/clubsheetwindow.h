@@ -19,7 +19,7 @@ public:
     // Fills the chooser with the two teams of a line of the honours list of the
     // competition's table 1 or 2. The options' selection is kept.
     void fill(int competition, int table, const HonoursSide& first, const HonoursSide& second,
-              const HonoursPrintHeader& header);
+              const CompetitionPrintHeader& header);
     void translate();
     // The subject of the first selected (and enabled) option; false when none.
     bool chosenSubject(SheetSubject* subject) const;
@@ -41,7 +41,7 @@ private:
     int competition_ = 0;
     int table_ = 0;
     HonoursSide sides_[2];
-    HonoursPrintHeader header_;
+    CompetitionPrintHeader header_;
 };
 
 // The caption procedure of the chooser (acts on the open chooser, if any).

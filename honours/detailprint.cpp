@@ -76,7 +76,7 @@ TeamMemberLine memberFrom(const SqlRows& q, RegisterClubs& clubs)
 // The page frame of both printouts: header, title, numbered footer, page breaks.
 class DetailFrame {
 public:
-    DetailFrame(Page& page, int table, bool landscape, const HonoursPrintHeader& header)
+    DetailFrame(Page& page, int table, bool landscape, const CompetitionPrintHeader& header)
         : page_(page), table_(table), landscape_(landscape), header_(header) {}
 
     Page& page() { return page_; }
@@ -176,7 +176,7 @@ private:
     Page& page_;
     int table_;
     bool landscape_;
-    HonoursPrintHeader header_;
+    CompetitionPrintHeader header_;
     int pageCounter_ = 0;
     int textsOnPage_ = 0;
 };
@@ -184,7 +184,7 @@ private:
 class DetailedPrintout {
 public:
     DetailedPrintout(Page& page, int competition, int table, const DetailedPrintOptions& options,
-                     const HonoursPrintHeader& header)
+                     const CompetitionPrintHeader& header)
         : frame_(page, table, options.landscape, header), page_(page), competition_(competition), options_(options)
     {}
 
@@ -293,14 +293,14 @@ std::vector<TeamMembers> AllTeamMembers(int competition)
 
 void PrintDetailedHonours(Page& page, int competition, int table, const std::vector<HonoursRow>& rows,
                           int first, int last, const DetailedPrintOptions& options,
-                          const HonoursPrintHeader& header)
+                          const CompetitionPrintHeader& header)
 {
     DetailedPrintout(page, competition, table, options, header).print(rows, first, last);
 }
 
 HonoursPrintOutcome PrintDetailedHonours(int competition, int table, const std::vector<HonoursRow>& rows,
                                          int first, int last, const DetailedPrintOptions& options,
-                                         const HonoursPrintHeader& header)
+                                         const CompetitionPrintHeader& header)
 {
     PrintRequest request;
     request.documentName = QStringLiteral("Palmares_detaille");
@@ -314,7 +314,7 @@ HonoursPrintOutcome PrintDetailedHonours(int competition, int table, const std::
     return HonoursPrintOutcome::Printed;
 }
 
-void PrintTeamList(Page& page, int competition, const HonoursPrintHeader& header)
+void PrintTeamList(Page& page, int competition, const CompetitionPrintHeader& header)
 {
     DetailFrame frame(page, 0, false, header);
     frame.start();
@@ -353,7 +353,7 @@ void PrintDetailedList(int table, const QString& mode)
         PrintJob job = openPrinter(request);
         if (!job.page)
             return;
-        PrintTeamList(*job.page, gCurrentCompetition, CurrentHonoursPrintHeader());
+        PrintTeamList(*job.page, gCurrentCompetition, CurrentCompetitionPrintHeader());
         return;
     }
     if (mode == QLatin1String("palmares") && (table == 1 || table == 2)) {

@@ -41,15 +41,15 @@ struct DetailedPrintOptions {
 // page back to portrait. The players are those of the competition.
 void PrintDetailedHonours(Page& page, int competition, int table, const std::vector<HonoursRow>& rows,
                           int first, int last, const DetailedPrintOptions& options,
-                          const HonoursPrintHeader& header);
+                          const CompetitionPrintHeader& header);
 // Opens the printer (with its dialog) and prints as above. Cancel prints nothing.
 HonoursPrintOutcome PrintDetailedHonours(int competition, int table, const std::vector<HonoursRow>& rows,
                                          int first, int last, const DetailedPrintOptions& options,
-                                         const HonoursPrintHeader& header);
+                                         const CompetitionPrintHeader& header);
 
 // The list of all teams of the competition under the title "Liste des équipes",
 // portrait; ends the document.
-void PrintTeamList(Page& page, int competition, const HonoursPrintHeader& header);
+void PrintTeamList(Page& page, int competition, const CompetitionPrintHeader& header);
 
 // mode "equipes" (table 0): the list of all teams of the current competition on the
 // printer, without a printer dialog. mode "palmares" (table 1 or 2): the detailed

@@ -23,7 +23,7 @@ constexpr double kBodySize = 14;
 
 class SimplePrintout {
 public:
-    SimplePrintout(Page& page, int table, bool landscape, const HonoursPrintHeader& header)
+    SimplePrintout(Page& page, int table, bool landscape, const CompetitionPrintHeader& header)
         : page_(page), table_(table), landscape_(landscape), header_(header) {}
 
     void pageHeader()
@@ -115,7 +115,7 @@ private:
     Page& page_;
     int table_;
     bool landscape_;
-    HonoursPrintHeader header_;
+    CompetitionPrintHeader header_;
     int pageCounter_ = 0;
     int rowsOnPage_ = 0;
 };
@@ -129,13 +129,8 @@ std::pair<int, int> printRange(int first, int last, int rowCount)
 }
 }
 
-HonoursPrintHeader CurrentHonoursPrintHeader()
-{
-    return {gCompetitionDate, gCompetitionPlace, gDiscipline, gCategoryText};
-}
-
 void PrintHonoursListSimple(Page& page, int table, const std::vector<HonoursRow>& rows, int first, int last,
-                            bool landscape, const HonoursPrintHeader& header)
+                            bool landscape, const CompetitionPrintHeader& header)
 {
     const auto [low, high] = printRange(first, last, int(rows.size()));
     page.setFontName(QStringLiteral("Times New Roman"));
@@ -147,7 +142,7 @@ void PrintHonoursListSimple(Page& page, int table, const std::vector<HonoursRow>
 }
 
 HonoursPrintOutcome PrintHonoursListSimple(int table, const std::vector<HonoursRow>& rows, int first, int last,
-                                           bool landscape, const HonoursPrintHeader& header)
+                                           bool landscape, const CompetitionPrintHeader& header)
 {
     const auto [low, high] = printRange(first, last, int(rows.size()));
     if (low > high)

@@ -53,7 +53,7 @@ int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines)
 }
 
 HonoursWindow::HonoursWindow(int competition)
-    : WorkWindow(QStringLiteral("palmares")), competition_(competition), header_(CurrentHonoursPrintHeader())
+    : WorkWindow(QStringLiteral("palmares")), competition_(competition), header_(CurrentCompetitionPrintHeader())
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);

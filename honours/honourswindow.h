@@ -48,7 +48,7 @@ private:
     void clearSelection(int table);
 
     int competition_;
-    HonoursPrintHeader header_;
+    CompetitionPrintHeader header_;
     int widthTwips_ = 0;
     Grid* grids_[2] = {};
     QLabel* titles_[2] = {};

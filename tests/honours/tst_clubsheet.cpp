@@ -21,7 +21,7 @@
 using namespace honoursfixture;
 
 namespace {
-const HonoursPrintHeader kHeader{QStringLiteral("16/12/2026"), QStringLiteral("Lyon"), 2, QStringLiteral("Open A")};
+const CompetitionPrintHeader kHeader{QStringLiteral("16/12/2026"), QStringLiteral("Lyon"), 2, QStringLiteral("Open A")};
 
 // Teams 1 "Club 1", 2 "*Panachée", 10 "Club 10", 11 "club 1", 12 "Club 11".
 // Rows: Tour 1: 1 bat 10, 11 bat 2, 12 bye; Cadrage: 1 vs 12, 11 bye.

@@ -23,7 +23,7 @@
 using namespace honoursfixture;
 
 namespace {
-const HonoursPrintHeader kHeader{QStringLiteral("16/12/2026"), QStringLiteral("Lyon"), 2, QStringLiteral("Open A")};
+const CompetitionPrintHeader kHeader{QStringLiteral("16/12/2026"), QStringLiteral("Lyon"), 2, QStringLiteral("Open A")};
 
 // Table A of 5 teams: round 1 (1 bat 2, 4 bat 3, 5 bye), cadrage (1 bat 5, 4 bye),
 // final 4 bat 1. Team 4's second player is pre-registered with another club.
@@ -374,7 +374,7 @@ void TestDetailPrint::teamListEdgeCases()
          " 'X', '', 'Club du registre')");
     LoadCompetition(c);
     RecordingPage page;
-    PrintTeamList(page, c, CurrentHonoursPrintHeader());
+    PrintTeamList(page, c, CurrentCompetitionPrintHeader());
     QStringList numbers, names, clubs;
     for (const RecordedText& t : page.texts) {
         if (t.x == 300)

@@ -28,7 +28,7 @@ std::vector<HonoursRow> makeRows(int n, int every = 5)
     return rows;
 }
 
-const HonoursPrintHeader kHeader{QStringLiteral("16/12/2026"), QStringLiteral("Lyon"), 2, QStringLiteral("Open AB")};
+const CompetitionPrintHeader kHeader{QStringLiteral("16/12/2026"), QStringLiteral("Lyon"), 2, QStringLiteral("Open AB")};
 
 // The width of a recorded text in its own font.
 int widthOf(const RecordedText& t)
@@ -187,7 +187,7 @@ void TestHonoursPrint::rowAndHeaderPlaces()
     TestDatabase db;
     gMessages[46] = QStringLiteral("Principal");
     gMessages[47] = QString::fromUtf8("Complémentaire");
-    HonoursPrintHeader header = kHeader;
+    CompetitionPrintHeader header = kHeader;
     header.discipline = discipline;
     RecordingPage page;
     std::vector<HonoursRow> rows = {makeRow(QStringLiteral("Tour 1"), QStringLiteral("Ligne A"), QStringLiteral("13:2")),
@@ -275,7 +275,7 @@ void TestHonoursPrint::longTextsStayInside()
     RecordingPage page;
     const QString longLine = QStringLiteral("Ligne ") + QString(40, QLatin1Char('W'))
         + QStringLiteral(" (Club de pétanque des amis du boulodrome)  bat ") + QString(40, QLatin1Char('M'));
-    HonoursPrintHeader header = kHeader;
+    CompetitionPrintHeader header = kHeader;
     header.place = QString(60, QLatin1Char('P'));
     std::vector<HonoursRow> rows = {makeRow(QString(), longLine, QStringLiteral("13:12")),
                                     makeRow(QString(), longLine, QString())};
