@@ -6,6 +6,7 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "results/gridsort.h"
+#include "results/gridwindowparts.h"
 #include "results/resultentrywindow.h"
 #include "results/resultgrids.h"
 
@@ -20,39 +21,12 @@ constexpr int kDesignHeight = 5250;
 // What each grid row keeps beside its texts.
 enum RowField { kMatch, kRound, kTeam1, kTeam2 };
 
-ResultEntryWindow* entryWindow() { return qobject_cast<ResultEntryWindow*>(findWindow(QStringLiteral("EResultats"))); }
-
-int entryCompetition()
-{
-    if (ResultEntryWindow* e = entryWindow())
-        return e->competition();
-    return gCurrentCompetition;
-}
-
 int field(const QVariant& data, RowField f) { return data.toList().value(f).toInt(); }
 
-QLabel* makeTitle(QWidget* parent, const char* name, int l, int t, int w, int h)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    label->setFont(f);
-    setTwipsGeometry(label, l, t, w, h);
-    return label;
-}
 
 } // namespace
 
-void TranslateMissingResults(QWidget* window)
-{
-    window->setWindowTitle(msg(32));
-    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label1")))
-        l->setText(msg(15));
-    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label2")))
-        l->setText(msg(16));
-}
+void TranslateMissingResults(QWidget* window) { TranslateTwoTableWindow(window, 32); }
 
 void FillMissingResultsGrids()
 {
@@ -65,8 +39,8 @@ MissingResultsWindow::MissingResultsWindow() : WorkWindow(QStringLiteral("manqre
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
     setTwipsGeometry(this, 0, 0, kDesignWidth, kDesignHeight);
-    Label1 = makeTitle(this, "Label1", 169, 240, 2415, 255);
-    Label2 = makeTitle(this, "Label2", 3039, 240, 2608, 255);
+    Label1 = MakeGridTitle(this, "Label1", 169, 240, 2415, 255);
+    Label2 = MakeGridTitle(this, "Label2", 3039, 240, 2608, 255);
     const int lefts[2] = {120, 3360};
     for (int i = 0; i < 2; ++i) {
         Grid* g = new Grid(this);
@@ -89,7 +63,7 @@ MissingResultsWindow::MissingResultsWindow() : WorkWindow(QStringLiteral("manqre
         les_resultats[i] = g;
     }
     TranslateMissingResults(this);
-    competition_ = entryCompetition();
+    competition_ = ResultEntryCompetition();
     gMissingGridCurrent = false;
 }
 
@@ -98,7 +72,7 @@ void MissingResultsWindow::fillGrids()
     TranslateMissingResults(this);
     if (!isVisible())
         return;
-    competition_ = entryCompetition();
+    competition_ = ResultEntryCompetition();
     fillGrid(0);
     fillGrid(1);
     gMissingGridCurrent = !gMissingGridCurrent;
@@ -135,7 +109,7 @@ void MissingResultsWindow::loadMissingMatch(int index)
     if (row < g->fixedRows() || row >= g->rows())
         return;
     g->setRow(row);
-    ResultEntryWindow* entry = entryWindow();
+    ResultEntryWindow* entry = OpenResultEntry();
     if (!entry || entry->competition() != competition_)
         return;
     if (!entry->showMatch(index + 1, field(g->rowData(row), kMatch), ResultEntryWindow::ScoreFill::Empty))
@@ -201,7 +175,7 @@ void MissingResultsWindow::placeWindow()
     if (QWidget* main = findWindow(QStringLiteral("Varlune")))
         top = twipsGeometry(main).top();
     int left = screenWidthTwips() / 2;
-    if (ResultEntryWindow* e = entryWindow()) {
+    if (ResultEntryWindow* e = OpenResultEntry()) {
         const QRect r = twipsGeometry(e);
         left = r.left() + r.width();
     }

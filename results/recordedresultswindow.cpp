@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "results/gridsort.h"
+#include "results/gridwindowparts.h"
 #include "results/resultentrywindow.h"
 #include "results/resultgrids.h"
 
@@ -21,15 +22,6 @@ constexpr int kDesignHeight = 5400;
 // special results, an empty score).
 enum RowField { kMatch, kKeys };
 
-ResultEntryWindow* entryWindow() { return qobject_cast<ResultEntryWindow*>(findWindow(QStringLiteral("EResultats"))); }
-
-int entryCompetition()
-{
-    if (ResultEntryWindow* e = entryWindow())
-        return e->competition();
-    return gCurrentCompetition;
-}
-
 QVariant numberKey(const QString& text)
 {
     bool ok = false;
@@ -43,28 +35,10 @@ QVariantList rowData(const RecordedResultLine& l)
             numberKey(l.texts[4])};
 }
 
-QLabel* makeTitle(QWidget* parent, const char* name, int l, int t, int w, int h)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(9.75);
-    f.setBold(true);
-    label->setFont(f);
-    setTwipsGeometry(label, l, t, w, h);
-    return label;
-}
 
 } // namespace
 
-void TranslateRecordedResults(QWidget* window)
-{
-    window->setWindowTitle(msg(40));
-    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label1")))
-        l->setText(msg(15));
-    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label2")))
-        l->setText(msg(16));
-}
+void TranslateRecordedResults(QWidget* window) { TranslateTwoTableWindow(window, 40); }
 
 void FillRecordedResultsGrids()
 {
@@ -77,8 +51,8 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(QStringLiteral("valr
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
     setTwipsGeometry(this, 0, 0, kDesignWidth, kDesignHeight);
-    Label1 = makeTitle(this, "Label1", 120, 0, 2295, 255);
-    Label2 = makeTitle(this, "Label2", 3840, 0, 2835, 255);
+    Label1 = MakeGridTitle(this, "Label1", 120, 0, 2295, 255);
+    Label2 = MakeGridTitle(this, "Label2", 3840, 0, 2835, 255);
     const int lefts[2] = {0, 3840};
     for (int i = 0; i < 2; ++i) {
         Grid* g = new Grid(this);
@@ -101,7 +75,7 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(QStringLiteral("valr
         les_resultats[i] = g;
     }
     TranslateRecordedResults(this);
-    competition_ = entryCompetition();
+    competition_ = ResultEntryCompetition();
     gRecordedGridCurrent = false;
 }
 
@@ -109,7 +83,7 @@ void RecordedResultsWindow::fillGrids()
 {
     TranslateRecordedResults(this);
     if (isVisible()) {
-        competition_ = entryCompetition();
+        competition_ = ResultEntryCompetition();
         fillGrid(0);
         fillGrid(1);
     }
@@ -156,7 +130,7 @@ void RecordedResultsWindow::loadRecordedResult(int index, int clicked)
     const QString second = g->textMatrix(row, 2);
     if (second == msg(42) || second == kWaitingText)
         return;
-    ResultEntryWindow* entry = entryWindow();
+    ResultEntryWindow* entry = OpenResultEntry();
     if (!entry || entry->competition() != competition_)
         return;
     const int match = g->rowData(row).toList().value(kMatch).toInt();
@@ -208,7 +182,7 @@ void RecordedResultsWindow::placeWindow()
         mainTop = twipsGeometry(main).top();
     int left = screenWidthTwips() / 2;
     int entryHeight = 0;
-    if (ResultEntryWindow* e = entryWindow()) {
+    if (ResultEntryWindow* e = OpenResultEntry()) {
         const QRect r = twipsGeometry(e);
         left = r.left() + r.width();
         entryHeight = r.height();

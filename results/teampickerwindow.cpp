@@ -6,13 +6,13 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "results/gridsort.h"
+#include "results/gridwindowparts.h"
 #include "results/resultentrywindow.h"
 #include "results/resultgrids.h"
 
 #include <QMouseEvent>
 
 namespace {
-ResultEntryWindow* entryWindow() { return qobject_cast<ResultEntryWindow*>(findWindow(QStringLiteral("EResultats"))); }
 }
 
 void TranslateTeamPicker(QWidget* window) { window->setWindowTitle(msg(30)); }
@@ -49,7 +49,7 @@ void TeamPickerWindow::fillTeamPicker()
     grid_->move(10, grid_->y());
     grid_->resize(450, grid_->height());
     grid_->setFormatString(TeamPickerFormat());
-    ResultEntryWindow* entry = entryWindow();
+    ResultEntryWindow* entry = OpenResultEntry();
     competition_ = entry ? entry->competition() : gCurrentCompetition;
     const std::vector<PickerLine> lines = TeamPickerLines(competition_);
     std::vector<QStringList> texts;
@@ -84,7 +84,7 @@ void TeamPickerWindow::pickTeamMatch(int row)
     if (row < grid_->fixedRows() || row >= grid_->rows())
         return;   // the header row, or a list without teams
     const int team = grid_->rowData(row).toInt();
-    ResultEntryWindow* entry = entryWindow();
+    ResultEntryWindow* entry = OpenResultEntry();
     if (!entry || entry->competition() != competition_) {
         close();
         return;

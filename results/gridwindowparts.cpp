@@ -1,0 +1,42 @@
+#include "results/gridwindowparts.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "platform/twips.h"
+#include "platform/windows.h"
+#include "results/resultentrywindow.h"
+
+#include <QLabel>
+
+ResultEntryWindow* OpenResultEntry()
+{
+    return qobject_cast<ResultEntryWindow*>(findWindow(QStringLiteral("EResultats")));
+}
+
+int ResultEntryCompetition()
+{
+    if (ResultEntryWindow* e = OpenResultEntry())
+        return e->competition();
+    return gCurrentCompetition;
+}
+
+QLabel* MakeGridTitle(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    label->setFont(f);
+    setTwipsGeometry(label, left, top, width, height);
+    return label;
+}
+
+void TranslateTwoTableWindow(QWidget* window, int captionMessage)
+{
+    window->setWindowTitle(msg(captionMessage));
+    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label1")))
+        l->setText(msg(15));
+    if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label2")))
+        l->setText(msg(16));
+}
