@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/database.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -77,4 +78,9 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Annuler"));
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+}
+
+void ShowDatabaseError(const DbError& e)
+{
+    messageBox(QStringLiteral("Erreur de la base de données : ") + e.text(), Buttons::Ok, Icon::Critical);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class DbError;
 class QWidget;
 
 enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
@@ -31,6 +32,9 @@ Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon 
                   const QString& title = QString());
 // Returns the typed text; the empty text when cancelled.
 QString inputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
+
+// Tells the operator that the database refused an operation (nothing was written).
+void ShowDatabaseError(const DbError& e);
 
 // Tests: every box goes to the answerer instead of the screen. Pass {} to restore.
 using BoxAnswerer = std::function<BoxReply(const BoxRequest&)>;

@@ -17,10 +17,6 @@ namespace {
 QColor windowBackground() { return QColor(Qt::white); }
 QColor highlight() { return QColor(0, 120, 215); }
 
-void showDbError(const DbError& e)
-{
-    messageBox(QStringLiteral("Erreur de la base de données : ") + e.text(), Buttons::Ok, Icon::Critical);
-}
 }
 
 ClubListWindow::ClubListWindow() : WorkWindow(QStringLiteral("Listesoc"))
@@ -80,7 +76,7 @@ void ClubListWindow::FillClubList()
         for (const QString& club : ClubNames())
             rows.push_back({club});
     } catch (const DbError& e) {
-        showDbError(e);
+        ShowDatabaseError(e);
     }
     mGrid->setAllRows(rows);
     mGrid->setCol(0);
@@ -146,7 +142,7 @@ void ClubListWindow::DeleteClub()
     try {
         DeleteClubNamed(name);
     } catch (const DbError& e) {
-        showDbError(e);
+        ShowDatabaseError(e);
         return;
     }
     // The rows below move up by one; the last row goes.
@@ -228,6 +224,6 @@ void EnsureClubExists(QWidget* window)
             box->setFocus();
         }
     } catch (const DbError& e) {
-        showDbError(e);
+        ShowDatabaseError(e);
     }
 }

@@ -80,7 +80,7 @@ void PlayerListWindow::FillPlayerList()
     try {
         rows = PlayerListRows();
     } catch (const DbError& e) {
-        messageBox(QStringLiteral("Erreur de la base de données : ") + e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
         return;
     }
     mGrid->setAllRows(std::vector<QStringList>(rows.begin(), rows.end()));

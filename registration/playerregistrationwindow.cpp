@@ -59,10 +59,6 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, int l, int t, int w, in
     return box;
 }
 
-void showDbError(const DbError& e)
-{
-    messageBox(QStringLiteral("Erreur de la base de données : ") + e.text(), Buttons::Ok, Icon::Critical);
-}
 }
 
 PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(QStringLiteral("Ejoueurs"))
@@ -173,7 +169,7 @@ template <class F> void PlayerRegistrationWindow::guarded(F&& f)
     try {
         f();
     } catch (const DbError& e) {
-        showDbError(e);
+        ShowDatabaseError(e);
     }
     mBusy = false;
 }

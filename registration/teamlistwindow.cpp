@@ -70,7 +70,7 @@ void TeamListWindow::FillTeamListAndExport()
         rows = TeamListRows(gCurrentCompetition);
         heading = TeamListHeadingFor(gCurrentCompetition, gDiscipline);
     } catch (const DbError& e) {
-        messageBox(QStringLiteral("Erreur de la base de données : ") + e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
         return;
     }
     std::vector<QStringList> texts;

@@ -29,10 +29,6 @@ namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
 constexpr int kMaxPlayerRows = 4;
 
-void showDbError(const DbError& e)
-{
-    messageBox(QStringLiteral("Erreur de la base de données : ") + e.text(), Buttons::Ok, Icon::Critical);
-}
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -306,7 +302,7 @@ template <class F> void TeamRegistrationWindow::guarded(F&& f)
     try {
         f();
     } catch (const DbError& e) {
-        showDbError(e);
+        ShowDatabaseError(e);
     }
     mBusy = false;
 }
