@@ -1,4 +1,5 @@
 #include "registration/playerregistrationwindow.h"
+#include "registration/formwidgets.h"
 #include "registration/clublistwindow.h"
 #include "registration/clubs.h"
 #include "registration/players.h"
@@ -36,20 +37,6 @@ int typedNumber(const QString& text)
     return int(v);
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    setTwipsGeometry(label, l, t, w, h);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, p.color(QPalette::HighlightedText));
-    label->setPalette(p);
-    return label;
-}
 
 QLineEdit* makeBox(QWidget* parent, const QString& name, int l, int t, int w, int h)
 {
@@ -71,7 +58,7 @@ PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(QStringLiteral
     setPalette(pal);
     setTwipsGeometry(this, 3060, 1845, 5220, 4995);
 
-    mLabel6 = makeLabel(this, QStringLiteral("Label6"), QStringLiteral("N° d'enregistrement"), 480, 360, 2535, 255);
+    mLabel6 = MakeFormLabel(this, QStringLiteral("Label6"), QStringLiteral("N° d'enregistrement"), 480, 360, 2535, 255);
     mNumberBox = new QComboBox(this);
     mNumberBox->setObjectName(QStringLiteral("Equipe"));
     mNumberBox->setEditable(true);
@@ -89,7 +76,7 @@ PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(QStringLiteral
     line->setFrameShape(QFrame::HLine);
     setTwipsGeometry(line, 360, 840, 4320, 15);
 
-    mLabel1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Société"), 240, 1200, 1815, 375);
+    mLabel1 = MakeFormLabel(this, QStringLiteral("Label1"), QStringLiteral("Société"), 240, 1200, 1815, 375);
     mClub = makeBox(this, QStringLiteral("Société"), 1680, 1200, 3375, 375);
     mClub->setMaxLength(kClubNameLength);
     {
@@ -97,14 +84,14 @@ PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(QStringLiteral
         f.setBold(true);
         mClub->setFont(f);
     }
-    mLabel5 = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Licence"), 240, 1680, 735, 255);
+    mLabel5 = MakeFormLabel(this, QStringLiteral("Label5"), QStringLiteral("Licence"), 240, 1680, 735, 255);
     mLabel5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mLicence = makeBox(this, QStringLiteral("LicenceJ(0)"), 1680, 1680, 1335, 285);
-    mLabel3 = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Nom"), 240, 2040, 1335, 255);
+    mLabel3 = MakeFormLabel(this, QStringLiteral("Label3"), QStringLiteral("Nom"), 240, 2040, 1335, 255);
     mName = makeBox(this, QStringLiteral("NomJ(0)"), 1680, 2040, 2295, 285);
-    mLabel4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Prénom"), 240, 2400, 975, 255);
+    mLabel4 = MakeFormLabel(this, QStringLiteral("Label4"), QStringLiteral("Prénom"), 240, 2400, 975, 255);
     mFirstName = makeBox(this, QStringLiteral("PrénomJ(0)"), 1680, 2400, 2295, 285);
-    mLabel2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Date Nais."), 240, 3000, 975, 255);
+    mLabel2 = MakeFormLabel(this, QStringLiteral("Label2"), QStringLiteral("Date Nais."), 240, 3000, 975, 255);
     mBirth = makeBox(this, QStringLiteral("ne"), 1680, 2880, 2175, 285);
     mMale = new QRadioButton(QStringLiteral("Masculin"), this);
     mMale->setObjectName(QStringLiteral("Masculin"));

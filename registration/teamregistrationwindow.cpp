@@ -1,4 +1,5 @@
 #include "registration/teamregistrationwindow.h"
+#include "registration/formwidgets.h"
 #include "registration/clublistwindow.h"
 #include "registration/clubs.h"
 #include "registration/licences.h"
@@ -64,25 +65,6 @@ QString disciplineCode(const QString& type)
     return code;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h,
-                  bool normalFont = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    setTwipsGeometry(label, l, t, w, h);
-    QPalette p = label->palette();
-    if (normalFont) {
-        p.setColor(QPalette::WindowText, QColor(255, 255, 225));
-    } else {
-        QFont f(QStringLiteral("MS Sans Serif"));
-        f.setPointSizeF(8.25);
-        f.setBold(true);
-        label->setFont(f);
-        p.setColor(QPalette::WindowText, p.color(QPalette::HighlightedText));
-    }
-    label->setPalette(p);
-    return label;
-}
 
 void setIndex(QWidget* w, int i) { w->setProperty("controlIndex", i); }
 }
@@ -108,7 +90,7 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Ee
     setPalette(pal);
     setTwipsGeometry(this, 3060, 1845, 5220, 6015);
 
-    mLReference = makeLabel(this, QStringLiteral("Lréférence"), QStringLiteral("Concours"), 240, 120, 1695, 255);
+    mLReference = MakeFormLabel(this, QStringLiteral("Lréférence"), QStringLiteral("Concours"), 240, 120, 1695, 255);
     mReference = new QComboBox(this);
     mReference->setObjectName(QStringLiteral("référence"));
     mReference->setEditable(true);
@@ -122,15 +104,15 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Ee
     }
     setTwipsGeometry(mReference, 1920, 0, 1575, 555);
 
-    mCategory = makeLabel(this, QStringLiteral("categorie"), QString(), 240, 360, 1575, 240, true);
-    mDate = makeLabel(this, QStringLiteral("datec"), QString(), 3600, 0, 1575, 240, true);
+    mCategory = MakeFormLabel(this, QStringLiteral("categorie"), QString(), 240, 360, 1575, 240, true);
+    mDate = MakeFormLabel(this, QStringLiteral("datec"), QString(), 3600, 0, 1575, 240, true);
     mDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mType = makeLabel(this, QStringLiteral("typec"), QString(), 3600, 240, 1575, 240, true);
+    mType = MakeFormLabel(this, QStringLiteral("typec"), QString(), 3600, 240, 1575, 240, true);
     mType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mPlace = makeLabel(this, QStringLiteral("Lieuc"), QString(), 1680, 600, 3495, 240, true);
+    mPlace = MakeFormLabel(this, QStringLiteral("Lieuc"), QString(), 1680, 600, 3495, 240, true);
     mPlace->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mLabel7 = makeLabel(this, QStringLiteral("Label7"), QStringLiteral("0"), 960, 1080, 735, 255);
-    mLabel8 = makeLabel(this, QStringLiteral("Label8"), QString(), 2160, 1080, 3015, 255);
+    mLabel7 = MakeFormLabel(this, QStringLiteral("Label7"), QStringLiteral("0"), 960, 1080, 735, 255);
+    mLabel8 = MakeFormLabel(this, QStringLiteral("Label8"), QString(), 2160, 1080, 3015, 255);
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
@@ -147,12 +129,12 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Ee
         mLevel[i]->setObjectName(QStringLiteral("niveau(%1)").arg(i));
         setIndex(mLevel[i], i);
         setTwipsGeometry(mLevel[i], levelLeft[i], 1800, 135 + 120, 195);
-        mLevelLabel[i] = makeLabel(this, QStringLiteral("Label6(%1)").arg(i), levelText[i], labelLeft[i], 1800,
+        mLevelLabel[i] = MakeFormLabel(this, QStringLiteral("Label6(%1)").arg(i), levelText[i], labelLeft[i], 1800,
                                    labelWidth[i], 255);
         setIndex(mLevelLabel[i], i);
     }
 
-    mLabel2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Equipe N°"), 120, 2280, 1815, 375);
+    mLabel2 = MakeFormLabel(this, QStringLiteral("Label2"), QStringLiteral("Equipe N°"), 120, 2280, 1815, 375);
     mTeam = new QComboBox(this);
     mTeam->setObjectName(QStringLiteral("Equipe"));
     mTeam->setEditable(true);
@@ -165,9 +147,9 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Ee
     }
     setTwipsGeometry(mTeam, 2040, 2280, 1215, 420);
 
-    mLabel5 = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Licence"), 240, 2880, 1335, 255);
-    mLabel3 = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Nom"), 1680, 2880, 1695, 255);
-    mLabel4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Prénom"), 3600, 2880, 1575, 255);
+    mLabel5 = MakeFormLabel(this, QStringLiteral("Label5"), QStringLiteral("Licence"), 240, 2880, 1335, 255);
+    mLabel3 = MakeFormLabel(this, QStringLiteral("Label3"), QStringLiteral("Nom"), 1680, 2880, 1695, 255);
+    mLabel4 = MakeFormLabel(this, QStringLiteral("Label4"), QStringLiteral("Prénom"), 3600, 2880, 1575, 255);
     for (int i = 0; i < kMaxPlayerRows; ++i) {
         const int top = 3120 + 360 * i;
         mLicence[i] = new QLineEdit(this);
@@ -184,7 +166,7 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Ee
             setIndex(w, i);
     }
 
-    mLabel1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Société"), 120, 4800, 1815, 375);
+    mLabel1 = MakeFormLabel(this, QStringLiteral("Label1"), QStringLiteral("Société"), 120, 4800, 1815, 375);
     mClub = new QLineEdit(this);
     mClub->setObjectName(QStringLiteral("Société"));
     mClub->setMaxLength(kClubNameLength);
