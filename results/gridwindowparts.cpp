@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "platform/grid.h"
 #include "platform/twips.h"
 #include "platform/windows.h"
 #include "results/resultentrywindow.h"
@@ -39,4 +40,17 @@ void TranslateTwoTableWindow(QWidget* window, int captionMessage)
         l->setText(msg(15));
     if (auto* l = window->findChild<QLabel*>(QStringLiteral("Label2")))
         l->setText(msg(16));
+}
+
+Grid* MakeResultGrid(QWidget* window, int index, const QString& format)
+{
+    Grid* g = new Grid(window);
+    g->setObjectName(QStringLiteral("les_resultats"));
+    g->setProperty("controlIndex", index);
+    g->setFixedRows(1);
+    g->setFixedCols(0);
+    g->setSelectionKind(Grid::Selection::ByRow);
+    g->setFormatString(format);
+    g->viewport()->installEventFilter(window);
+    return g;
 }

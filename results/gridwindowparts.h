@@ -1,7 +1,10 @@
 #pragma once
 // What the windows beside the result entry (missing and recorded results, team
 // picker) share.
+class Grid;
 class QLabel;
+class QObject;
+class QString;
 class QWidget;
 class ResultEntryWindow;
 
@@ -13,3 +16,6 @@ int ResultEntryCompetition();
 QLabel* MakeGridTitle(QWidget* parent, const char* name, int left, int top, int width, int height);
 // The window's caption from a message, and its two grid titles from the table names.
 void TranslateTwoTableWindow(QWidget* window, int captionMessage);
+// One of the window's two grids (index 0 for table A, 1 for table B): a header row,
+// whole rows selected, mouse presses on its surface sent to the window's event filter.
+Grid* MakeResultGrid(QWidget* window, int index, const QString& format);

@@ -43,15 +43,8 @@ MissingResultsWindow::MissingResultsWindow() : WorkWindow(QStringLiteral("manqre
     Label2 = MakeGridTitle(this, "Label2", 3039, 240, 2608, 255);
     const int lefts[2] = {120, 3360};
     for (int i = 0; i < 2; ++i) {
-        Grid* g = new Grid(this);
-        g->setObjectName(QStringLiteral("les_resultats"));
-        g->setProperty("controlIndex", i);
-        g->setFixedRows(1);
-        g->setFixedCols(0);
-        g->setSelectionKind(Grid::Selection::ByRow);
-        g->setFormatString(MissingResultsFormat());
+        Grid* g = MakeResultGrid(this, i, MissingResultsFormat());
         setTwipsGeometry(g, lefts[i], 600, 3165, 4575);
-        g->viewport()->installEventFilter(this);
         connect(g, &Grid::cellClicked, this, [this, i](int row, int) {
             if (row >= les_resultats[i]->fixedRows())
                 loadMissingMatch(i);

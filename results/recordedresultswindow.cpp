@@ -55,18 +55,11 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(QStringLiteral("valr
     Label2 = MakeGridTitle(this, "Label2", 3840, 0, 2835, 255);
     const int lefts[2] = {0, 3840};
     for (int i = 0; i < 2; ++i) {
-        Grid* g = new Grid(this);
-        g->setObjectName(QStringLiteral("les_resultats"));
-        g->setProperty("controlIndex", i);
-        g->setFixedRows(1);
-        g->setFixedCols(0);
-        g->setSelectionKind(Grid::Selection::ByRow);
+        Grid* g = MakeResultGrid(this, i, RecordedResultsFormat());
         g->setToolTip(QStringLiteral("clique droit : tri par colonne"));
-        g->setFormatString(RecordedResultsFormat());
         g->setColWidth(1, 600);
         g->setColWidth(2, 650);
         setTwipsGeometry(g, lefts[i], 360, 3735, 4935);
-        g->viewport()->installEventFilter(this);
         connect(g, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
             if (button != Qt::RightButton)
                 noclick_ = true;
