@@ -97,13 +97,13 @@ void AboutWindow::mouseDoubleClickEvent(QMouseEvent* e)
     QuitFromAboutBox();
 }
 
-bool AboutWindow::eventFilter(QObject* watched, QEvent* e)
+bool AboutWindow::filterEvent(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonDblClick) {
         QuitFromAboutBox();
         return true;
     }
-    return WorkWindow::eventFilter(watched, e);
+    return WorkWindow::filterEvent(watched, e);
 }
 
 void AboutWindow::resizeEvent(QResizeEvent* e)

@@ -17,7 +17,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool filterEvent(QObject* watched, QEvent* e) override;
 };
 
 void TranslateAboutBox(QWidget* window);

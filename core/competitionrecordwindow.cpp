@@ -377,7 +377,7 @@ bool CompetitionRecordWindow::checkDisciplineBox()
     return passed;
 }
 
-bool CompetitionRecordWindow::eventFilter(QObject* watched, QEvent* e)
+bool CompetitionRecordWindow::filterEvent(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -439,7 +439,7 @@ bool CompetitionRecordWindow::eventFilter(QObject* watched, QEvent* e)
             }
         }
     }
-    return WorkWindow::eventFilter(watched, e);
+    return WorkWindow::filterEvent(watched, e);
 }
 
 void CompetitionRecordWindow::saveCompetition()

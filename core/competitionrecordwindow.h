@@ -37,7 +37,7 @@ public:
 protected:
     void onActivated() override;
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool filterEvent(QObject* watched, QEvent* e) override;
 
 private:
     QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);

@@ -181,17 +181,7 @@ QAction* MainWindow::addCommand(QWidget* menu, const char* name, const QString& 
     return a;
 }
 
-void MainWindow::run(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const DbError& e) {
-        messageBox(QCoreApplication::translate("MainWindow", "Erreur de la base de données :\n%1").arg(e.text()),
-                   Buttons::Ok, Icon::Critical);
-    } catch (const std::exception& e) {
-        messageBox(QString::fromLocal8Bit(e.what()), Buttons::Ok, Icon::Critical);
-    }
-}
+void MainWindow::run(const std::function<void()>& command) { runGuarded(command); }
 
 void MainWindow::TranslateMainWindow()
 {

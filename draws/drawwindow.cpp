@@ -187,7 +187,7 @@ void DrawWindow::resizeEvent(QResizeEvent* e)
     ResizeForm(this);
 }
 
-bool DrawWindow::eventFilter(QObject* watched, QEvent* e)
+bool DrawWindow::filterEvent(QObject* watched, QEvent* e)
 {
     if (watched == listconcours && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -202,7 +202,7 @@ bool DrawWindow::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    return WorkWindow::eventFilter(watched, e);
+    return WorkWindow::filterEvent(watched, e);
 }
 
 void DrawWindow::InitDrawWindow()

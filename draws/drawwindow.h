@@ -49,7 +49,7 @@ public:
 protected:
     void onActivated() override;
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool filterEvent(QObject* watched, QEvent* e) override;
 
 private:
     void InitDrawWindow();

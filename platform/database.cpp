@@ -18,6 +18,8 @@ QString gFolder;
 QString gPath;
 int gDepth = 0;
 bool gDoomed = false;
+quint64 gTransactionSerial = 0;   // the running outermost transaction, 0 when none
+quint64 gTransactionCount = 0;
 std::vector<std::function<void()>> gRestores;
 
 int foldCompare(void*, int la, const void* a, int lb, const void* b)
@@ -126,6 +128,15 @@ QString foldText(const QString& s)
 }
 
 namespace {
+// SQLite's primary result code of a failure reported by Qt (the low byte of
+// the extended code Qt gives as text).
+int sqliteCode(const QSqlError& e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
+}
+
 // Prepared statements by text, ready for reuse; dropped when the connection closes.
 QHash<QString, std::vector<QSqlQuery*>>& statementPool()
 {
@@ -272,6 +283,16 @@ SqlRows& SqlRows::operator=(SqlRows&& other) noexcept
 
 SqlRows::~SqlRows() { release(); }
 
+bool SqlRows::next()
+{
+    if (q_->next())
+        return true;
+    const QSqlError e = q_->lastError();
+    if (e.type() != QSqlError::NoError)
+        throw DbError(e.text() + " [" + sql_ + "]", sqliteCode(e));
+    return false;
+}
+
 void SqlRows::release()
 {
     if (!q_)
@@ -299,15 +320,16 @@ SqlRows exec(const QString& sql, const QVariantList& values)
         q->setForwardOnly(true);
         if (!q->prepare(sql)) {
             const QString why = q->lastError().text();
+            const int code = sqliteCode(q->lastError());
             delete q;
-            throw DbError(why + " [" + sql + "]");
+            throw DbError(why + " [" + sql + "]", code);
         }
     }
     SqlRows rows(sql, q, gGeneration);
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, values.at(i));
     if (!q->exec())
-        throw DbError(q->lastError().text() + " [" + sql + "]");
+        throw DbError(q->lastError().text() + " [" + sql + "]", sqliteCode(q->lastError()));
     return rows;
 }
 
@@ -330,6 +352,7 @@ Transaction::Transaction()
         exec("BEGIN IMMEDIATE");
         gDoomed = false;
         gRestores.clear();
+        gTransactionSerial = ++gTransactionCount;
     }
     ++gDepth;
 }
@@ -348,6 +371,7 @@ void Transaction::commit()
     --gDepth;
     if (gDepth > 0)
         return;
+    gTransactionSerial = 0;
     if (gDoomed) {
         try { exec("ROLLBACK"); } catch (const DbError&) {}
         auto restores = std::move(gRestores);
@@ -379,6 +403,7 @@ void Transaction::rollback()
         gDoomed = true;
         return;
     }
+    gTransactionSerial = 0;
     if (Database::isOpen()) {
         try { exec("ROLLBACK"); } catch (const DbError&) {}
     }
@@ -395,3 +420,5 @@ void Transaction::onRollback(std::function<void()> restore)
 }
 
 bool Transaction::active() { return gDepth > 0; }
+
+quint64 Transaction::id() { return gDepth > 0 ? gTransactionSerial : 0; }

@@ -14,10 +14,17 @@
 #include <functional>
 #include <stdexcept>
 
+// A refused or failed database operation. text() is for the developer (it may
+// hold the statement); the operator is told through ShowDatabaseError, never this.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& what) : std::runtime_error(what.toStdString()) {}
+    explicit DbError(const QString& what, int code = 0)
+        : std::runtime_error(what.toStdString()), code_(code) {}
     QString text() const { return QString::fromStdString(what()); }
+    // SQLite's primary result code (SQLITE_FULL, SQLITE_CORRUPT, ...); 0 when unknown.
+    int code() const { return code_; }
+private:
+    int code_;
 };
 
 // The folder of the program: the database, PDF output, exported lists and icons
@@ -49,7 +56,10 @@ public:
     SqlRows& operator=(SqlRows&& other) noexcept;
     SqlRows(const SqlRows&) = delete;
     ~SqlRows();
-    bool next() { return q_->next(); }
+    // Moves to the next row; false at the end of the rows. A row that cannot be
+    // read (a damaged page, a lost connection) throws DbError: it is never taken
+    // for the end of the data.
+    bool next();
     QVariant value(int i) const { return q_->value(i); }
     QVariant value(const QString& name) const { return q_->value(name); }
     bool isNull(int i) const { return q_->isNull(i); }
@@ -89,6 +99,9 @@ public:
     void rollback();
     static void onRollback(std::function<void()> restore);
     static bool active();
+    // A number of the running outermost transaction, new for each one; 0 when none
+    // runs. Lets a cache register its restore once per transaction.
+    static quint64 id();
 private:
     bool done_ = false;
 };

@@ -2,9 +2,11 @@
 #include "platform/database.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <sqlite3.h>
 
 namespace {
 BoxAnswerer gAnswerer;
@@ -14,13 +16,14 @@ QString applicationTitle() { return QStringLiteral("Varlune"); }
 
 void setBoxAnswerer(BoxAnswerer answerer) { gAnswerer = std::move(answerer); }
 
-Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
+Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title, Answer defaultButton)
 {
     BoxRequest r;
     r.text = text;
     r.title = title.isEmpty() ? applicationTitle() : title;
     r.buttons = buttons;
     r.icon = icon;
+    r.defaultButton = defaultButton;
     if (gAnswerer)
         return gAnswerer(r).answer;
 
@@ -50,6 +53,12 @@ Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString
         n->setText(QStringLiteral("Non"));
     if (auto* c = box.button(QMessageBox::Cancel))
         c->setText(QStringLiteral("Annuler"));
+    const QMessageBox::StandardButton preferred = defaultButton == Answer::Yes ? QMessageBox::Yes
+                                                : defaultButton == Answer::No  ? QMessageBox::No
+                                                : defaultButton == Answer::Cancel ? QMessageBox::Cancel
+                                                                                  : QMessageBox::NoButton;
+    if (preferred != QMessageBox::NoButton && box.button(preferred))
+        box.setDefaultButton(preferred);
     const int b = box.exec();
     switch (b) {
     case QMessageBox::Yes: return Answer::Yes;
@@ -80,7 +89,43 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
+QString DatabaseErrorText(const DbError& e)
+{
+    QString reason;
+    switch (e.code()) {
+    case SQLITE_FULL:
+        reason = QStringLiteral("Le disque est plein.");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        reason = QStringLiteral("Le fichier n'accepte pas l'écriture.");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        reason = QStringLiteral("Le fichier est endommagé.");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        reason = QStringLiteral("Un autre programme utilise le fichier.");
+        break;
+    default:
+        break;
+    }
+    const QString file = Database::path().isEmpty() ? QStringLiteral("ConcoursZub.db")
+                                                     : QDir::toNativeSeparators(Database::path());
+    QString text = QStringLiteral("Erreur de la base de données");
+    if (!reason.isEmpty())
+        text += QStringLiteral(" : ") + reason;
+    text += QStringLiteral("\n\nL'opération n'a pas abouti ; ce qu'elle devait enregistrer ne l'a pas été.\n"
+                           "Fermez les autres programmes, vérifiez le disque (place libre, droits d'écriture), "
+                           "puis recommencez.\n"
+                           "Si l'erreur revient, fermez Varlune et restaurez une copie de %1.").arg(file);
+    return text;
+}
+
 void ShowDatabaseError(const DbError& e)
 {
-    messageBox(QStringLiteral("Erreur de la base de données : ") + e.text(), Buttons::Ok, Icon::Critical);
+    // The operator never sees the statement; the developer finds it here.
+    qWarning("database error: %s", e.what());
+    messageBox(DatabaseErrorText(e), Buttons::Ok, Icon::Critical);
 }

@@ -18,6 +18,7 @@ struct BoxRequest {
     Icon icon = Icon::None;
     bool isInput = false;   // input box: the answerer fills inputText
     QString inputDefault;
+    Answer defaultButton = Answer::Ok;   // the button Enter presses (Ok: the platform's own)
 };
 
 struct BoxReply {
@@ -29,12 +30,17 @@ struct BoxReply {
 QString applicationTitle(); // "Varlune"
 
 Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                  const QString& title = QString());
+                  const QString& title = QString(), Answer defaultButton = Answer::Ok);
 // Returns the typed text; the empty text when cancelled.
 QString inputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
 
-// Tells the operator that the database refused an operation (nothing was written).
+// The one way a database failure reaches the operator: a critical box saying
+// "Erreur de la base de données", the reason when known, what to do (close other
+// programs, check the disk, restore a copy), never the statement. Windows get it
+// through runGuarded()/WorkWindow::guard(); the text alone serves where a result
+// is reported in a text (an import's report).
 void ShowDatabaseError(const DbError& e);
+QString DatabaseErrorText(const DbError& e);
 
 // Tests: every box goes to the answerer instead of the screen. Pass {} to restore.
 using BoxAnswerer = std::function<BoxReply(const BoxRequest&)>;

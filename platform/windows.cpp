@@ -1,4 +1,6 @@
 #include "platform/windows.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -30,7 +32,27 @@ void WorkWindow::noteActivation()
     if (gLastWorked == this)
         return;
     gLastWorked = this;
-    onActivated();
+    guard([this] { onActivated(); });
+}
+
+bool WorkWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    bool handled = true;
+    guard([&] { handled = filterEvent(watched, e); });
+    return handled;
+}
+
+bool runGuarded(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const DbError& e) {
+        ShowDatabaseError(e);
+    } catch (const std::exception& e) {
+        ShowDatabaseError(DbError(QString::fromLocal8Bit(e.what())));
+    }
+    return false;
 }
 
 void WorkWindow::showAndActivate()

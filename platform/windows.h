@@ -5,9 +5,20 @@
 // destroyed when closed, and onActivated() runs when the operator comes to it from
 // another window of the program; the return from one of its own message boxes or
 // dialogs does not count as an activation.
+//
+// Database failures never travel through Qt: every slot, event-filter branch and
+// activation handler of a window that calls logic runs inside guard(), which
+// ends the action with the one database-error box; the program goes on.
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+// Runs one operator action. A database failure (DbError), or any other failure
+// thrown by the logic, ends the action: the transaction it was in has rolled back,
+// the operator sees the one database-error box (ShowDatabaseError), and the caller
+// goes on. Returns false when the action ended that way. Use it wherever Qt calls
+// our code that may reach the database (a slot, a handler, an event filter).
+bool runGuarded(const std::function<void()>& action);
 
 class WorkWindow : public QWidget {
     Q_OBJECT
@@ -17,13 +28,21 @@ public:
     // Shows the window and, as the operator's coming to it, runs onActivated()
     // unless it was already the window last worked in.
     void showAndActivate();
+    // runGuarded() for this window's actions: connect(button, &QPushButton::clicked,
+    // this, [this] { guard([this] { Save(); }); });
+    bool guard(const std::function<void()>& action) { return runGuarded(action); }
 protected:
+    // Runs inside guard().
     virtual void onActivated() {}
+    // The window's event filter, run inside guard() (an event whose handling
+    // failed counts as handled). Override this in place of eventFilter().
+    virtual bool filterEvent(QObject* watched, QEvent* e) { return QWidget::eventFilter(watched, e); }
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     // Override to refuse closing; the default accepts.
     virtual bool canClose() { return true; }
 private:
+    bool eventFilter(QObject* watched, QEvent* e) final;
     void noteActivation();
     bool closing_ = false;
 };

@@ -157,7 +157,7 @@ void ClubListWindow::ReloadClubList()
     FillClubList();
 }
 
-bool ClubListWindow::eventFilter(QObject* watched, QEvent* e)
+bool ClubListWindow::filterEvent(QObject* watched, QEvent* e)
 {
     if (watched == mGrid && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -166,7 +166,7 @@ bool ClubListWindow::eventFilter(QObject* watched, QEvent* e)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || (!k->text().isEmpty() && k->text().at(0).isPrint()))
             return true;
     }
-    return WorkWindow::eventFilter(watched, e);
+    return WorkWindow::filterEvent(watched, e);
 }
 
 void ClubListWindow::resizeEvent(QResizeEvent* e)

@@ -25,7 +25,7 @@ public:
     Grid* grid() const { return mGrid; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool filterEvent(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

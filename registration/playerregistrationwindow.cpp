@@ -332,7 +332,7 @@ void PlayerRegistrationWindow::DeletePlayer()
 
 void PlayerRegistrationWindow::ShowPlayerList() { showWindow(QStringLiteral("listjo")); }
 
-bool PlayerRegistrationWindow::eventFilter(QObject* watched, QEvent* e)
+bool PlayerRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
     const bool inNumber = watched == mNumberBox || watched == mNumberBox->lineEdit();
@@ -368,12 +368,12 @@ bool PlayerRegistrationWindow::eventFilter(QObject* watched, QEvent* e)
             mMale->setFocus();
             return true;
         }
-        return WorkWindow::eventFilter(watched, e);
+        return WorkWindow::filterEvent(watched, e);
     }
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || mBusy || isClosing())
-            return WorkWindow::eventFilter(watched, e);
+            return WorkWindow::filterEvent(watched, e);
         if (type == QEvent::FocusIn) {
             if (inNumber)
                 guarded([this] { PrepareNewPlayerEntry(); });
@@ -386,7 +386,7 @@ bool PlayerRegistrationWindow::eventFilter(QObject* watched, QEvent* e)
                 guarded([this] { LookUpPlayerLicence(); });
         }
     }
-    return WorkWindow::eventFilter(watched, e);
+    return WorkWindow::filterEvent(watched, e);
 }
 
 void PlayerRegistrationWindow::resizeEvent(QResizeEvent* e)

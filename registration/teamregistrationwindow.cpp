@@ -667,7 +667,7 @@ void TeamRegistrationWindow::showClubListFromLabel()
             clubs->grid()->setColWidth(0, clubs->grid()->gridWidth());
 }
 
-bool TeamRegistrationWindow::eventFilter(QObject* watched, QEvent* e)
+bool TeamRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
     auto in = [watched](QWidget* w) {
@@ -715,7 +715,7 @@ bool TeamRegistrationWindow::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
         }
-        return WorkWindow::eventFilter(watched, e);
+        return WorkWindow::filterEvent(watched, e);
     }
 
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
@@ -723,7 +723,7 @@ bool TeamRegistrationWindow::eventFilter(QObject* watched, QEvent* e)
         // Moving to another window, to a message box or to a list's popup is no
         // leaving of the box.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || mBusy || isClosing())
-            return WorkWindow::eventFilter(watched, e);
+            return WorkWindow::filterEvent(watched, e);
         if (type == QEvent::FocusIn) {
             if (in(mReference))
                 guarded([this] { ShowCompetitionChooserOnly(); });
@@ -746,7 +746,7 @@ bool TeamRegistrationWindow::eventFilter(QObject* watched, QEvent* e)
             }
         }
     }
-    return WorkWindow::eventFilter(watched, e);
+    return WorkWindow::filterEvent(watched, e);
 }
 
 void TeamRegistrationWindow::resizeEvent(QResizeEvent* e)

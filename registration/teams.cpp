@@ -174,8 +174,10 @@ SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers)
         changeP = startPrincipal(oldA) != newP;
         changeC = startComplement(oldA, oldB) != newC;
     }
-    const bool enterA = out.isNew ? form.tableA : changeP && newP == 1;
-    const bool enterB = out.isNew ? form.tableB : changeC && newC == 1;
+    // A team of both tables enters table A only: it reaches table B by losing there,
+    // the same whether it is new or has the B box added.
+    const bool enterA = out.isNew ? newP == 1 : changeP && newP == 1;
+    const bool enterB = out.isNew ? newC == 1 : changeC && newC == 1;
 
     // Every check and question before the first write, table A first.
     if (enterA && !examineLateEntry(c, 1, form.team, answers.newMatchA, out))

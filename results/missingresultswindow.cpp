@@ -143,7 +143,7 @@ void MissingResultsWindow::sortMissingGrid(int index, int x)
     g->sort(column, Grid::SortOrder::NumericAscending);
 }
 
-bool MissingResultsWindow::eventFilter(QObject* watched, QEvent* event)
+bool MissingResultsWindow::filterEvent(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
@@ -152,7 +152,7 @@ bool MissingResultsWindow::eventFilter(QObject* watched, QEvent* event)
                 sortMissingGrid(i, m->position().toPoint().x());
         }
     }
-    return WorkWindow::eventFilter(watched, event);
+    return WorkWindow::filterEvent(watched, event);
 }
 
 void MissingResultsWindow::onActivated()

@@ -23,7 +23,7 @@ public:
 protected:
     void onActivated() override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filterEvent(QObject* watched, QEvent* event) override;
 
 private:
     void fillGrid(int index);

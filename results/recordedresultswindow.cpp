@@ -149,7 +149,7 @@ void RecordedResultsWindow::sortRecordedGrid(int index, int x)
     noclick_ = false;
 }
 
-bool RecordedResultsWindow::eventFilter(QObject* watched, QEvent* event)
+bool RecordedResultsWindow::filterEvent(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
@@ -158,7 +158,7 @@ bool RecordedResultsWindow::eventFilter(QObject* watched, QEvent* event)
                 sortRecordedGrid(i, m->position().toPoint().x());
         }
     }
-    return WorkWindow::eventFilter(watched, event);
+    return WorkWindow::filterEvent(watched, event);
 }
 
 void RecordedResultsWindow::onActivated()

@@ -21,7 +21,7 @@ public:
 
 protected:
     void onActivated() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filterEvent(QObject* watched, QEvent* event) override;
 
 private:
     void fillGrid(int index);

@@ -591,7 +591,7 @@ void ResultEntryWindow::showTableBWindow()
         b->show();
 }
 
-bool ResultEntryWindow::eventFilter(QObject* watched, QEvent* event)
+bool ResultEntryWindow::filterEvent(QObject* watched, QEvent* event)
 {
     const bool inCompetitionBox = watched == listconcours || (listconcours && watched == listconcours->lineEdit());
     switch (event->type()) {

@@ -106,12 +106,12 @@ void TeamPickerWindow::pickTeamMatch(int row)
     close();
 }
 
-bool TeamPickerWindow::eventFilter(QObject* watched, QEvent* event)
+bool TeamPickerWindow::filterEvent(QObject* watched, QEvent* event)
 {
     if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::RightButton)
             sortTeamPicker(m->position().toPoint().x());
     }
-    return WorkWindow::eventFilter(watched, event);
+    return WorkWindow::filterEvent(watched, event);
 }

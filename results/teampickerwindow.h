@@ -13,7 +13,7 @@ public:
     TeamPickerWindow();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filterEvent(QObject* watched, QEvent* event) override;
 
 private:
     void fillTeamPicker();

@@ -367,14 +367,26 @@ void TestTeams::tableAQuestionThenTableBRefusalLeavesNothing()
     addMatch(c, 1, 1, 1, 1, 2);
     addMatch(c, 1, 1, 2, 3, 4);
     addMatch(c, 2, 1, 1, 1, 3, 13, 2);
-    QCOMPARE(SaveTeam(form(c, 5, true, true)).status, SaveStatus::AskNewMatch);
+    // A team of both tables enters table A only: table B's result refuses nothing.
+    const SaveOutcome asked = SaveTeam(form(c, 5, true, true));
+    QCOMPARE(asked.status, SaveStatus::AskNewMatch);
+    QCOMPARE(asked.table, 1);
+    QCOMPARE(rowsOfTeam(c, 5), 0);
     SaveAnswers yes;
     yes.newMatchA = true;
     const SaveOutcome out = SaveTeam(form(c, 5, true, true), yes);
-    QCOMPARE(out.status, SaveStatus::TableHasResult);
-    QCOMPARE(out.table, 2);
-    QCOMPARE(scoresCount(c), 3);
-    QCOMPARE(rowsOfTeam(c, 5), 0);
+    QCOMPARE(out.status, SaveStatus::Saved);
+    QCOMPARE(out.placedA.kind, LateEntryKind::NewMatch);
+    QCOMPARE(out.placedB.kind, LateEntryKind::NotDrawn);
+    QCOMPARE(scoresCount(c), 4);
+    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2", {c}), 1);
+    QCOMPARE(evolution(c, 5), qMakePair(1, 0));
+
+    // A table-B-only team is refused by that same result, and writes nothing.
+    const SaveOutcome bOnly = SaveTeam(form(c, 6, false, true), yes);
+    QCOMPARE(bOnly.status, SaveStatus::TableHasResult);
+    QCOMPARE(bOnly.table, 2);
+    QCOMPARE(rowsOfTeam(c, 6), 0);
 }
 
 void TestTeams::tableBWithOnlyWaitingScoresAcceptsLateEntry()
@@ -404,11 +416,30 @@ void TestTeams::lateEntryIntoBothTables()
     addMatch(c, 2, 1, 2, 3, 0, 0);
     const SaveOutcome out = SaveTeam(form(c, 4, true, true));
     QCOMPARE(out.status, SaveStatus::Saved);
+    // Ticked for both tables, the late team plays table A and reaches B only by losing there.
     QCOMPARE(out.placedA.kind, LateEntryKind::PlacedInFreePlace);
-    QCOMPARE(out.placedB.kind, LateEntryKind::PlacedInFreePlace);
-    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND Equipe_2 = 4", {c}), 2);
-    // Entered late into a drawn table B, the team takes part in it.
-    QCOMPARE(evolution(c, 4), qMakePair(1, 1));
+    QCOMPARE(out.placedB.kind, LateEntryKind::NotDrawn);
+    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 1 AND Equipe_2 = 4", {c}), 1);
+    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2 AND (Equipe_1 = 4 OR Equipe_2 = 4)",
+                 {c}), 0);
+    QCOMPARE(evolution(c, 4), qMakePair(1, 0));
+    QCOMPARE(num("SELECT engage FROM equipes WHERE concours = ? AND equipe = 4", {c}), 3);
+
+    // The same for an edit that adds the B box to a team of the drawn table A.
+    exec("UPDATE equipes SET engage = 1 WHERE concours = ? AND equipe = 3", {c});
+    exec("UPDATE evolution SET principal = 1, complement = 0 WHERE concours = ? AND equipe = 3", {c});
+    const SaveOutcome edit = SaveTeam(form(c, 3, true, true));
+    QCOMPARE(edit.status, SaveStatus::Saved);
+    QCOMPARE(edit.placedB.kind, LateEntryKind::NotDrawn);
+    QCOMPARE(num("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 0);
+    QCOMPARE(evolution(c, 3), qMakePair(1, 0));
+
+    // A table-B-only late team still enters table B.
+    const SaveOutcome bOnly = SaveTeam(form(c, 5, false, true));
+    QCOMPARE(bOnly.status, SaveStatus::Saved);
+    QCOMPARE(bOnly.placedB.kind, LateEntryKind::PlacedInFreePlace);
+    QCOMPARE(num("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 5);
+    QCOMPARE(evolution(c, 5), qMakePair(0, 1));
 }
 
 void TestTeams::deleteRemovesRowsAndRefusesATeamWithAMatch()
