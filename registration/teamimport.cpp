@@ -4,6 +4,7 @@
 #include "registration/licences.h"
 #include "registration/registrationstate.h"
 #include "core/messages.h"
+#include "platform/codepage.h"
 #include "platform/database.h"
 
 #include <QFile>
@@ -12,28 +13,6 @@
 #include <QStringDecoder>
 
 namespace {
-// Windows-1252 bytes 0x80..0x9F; 0 where the code page has no character.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,
-    0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-    0x0153, 0,      0x017E, 0x0178};
-
-QString decodeCp1252(const QByteArray& bytes)
-{
-    QString s;
-    s.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b <= 0x9F) {
-            const char16_t u = kCp1252High[b - 0x80];
-            s.append(u ? QChar(u) : QChar(0xFFFD));
-        } else {
-            s.append(QChar(b));
-        }
-    }
-    return s;
-}
-
 // The free places of round 1 of a table: the rows a late entry can take, as the
 // late entry itself looks for them (a real first team, a bye or a waiting place).
 int freePlaces(int competition, int table)
@@ -61,6 +40,8 @@ TableState tableState(int competition, int table)
     return s;
 }
 
+QString TableLetter(int table) { return table == 1 ? QStringLiteral("A") : QStringLiteral("B"); }
+
 struct PlannedLicence {
     QString nom, prenom, societe;
     int team = 0;
@@ -76,7 +57,17 @@ QString DecodeImportText(const QByteArray& bytes)
     const QString text = utf8.decode(data);
     if (!utf8.hasError())
         return text;
-    return decodeCp1252(data);
+    return DecodeWindows1252(data);
+}
+
+QString CleanImportField(const QString& field)
+{
+    QString s;
+    s.reserve(field.size());
+    for (const QChar c : field)
+        if (c != QChar(0xFEFF) && c.category() != QChar::Other_Control)
+            s.append(c);
+    return s;
 }
 
 ImportFileStatus ReadImportFile(const QString& path, QStringList& lines)
@@ -95,14 +86,16 @@ ImportFileStatus ReadImportFile(const QString& path, QStringList& lines)
         return ImportFileStatus::Unreadable;
     if (bytes.size() > kMaxImportFileSize)
         return ImportFileStatus::TooLarge;
-    const QString text = DecodeImportText(bytes);
-    lines = text.split(QLatin1Char('\n'));
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    QList<QByteArray> raw = bytes.split('\n');
     // The line end of the last line leaves an empty piece behind it.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast();
+    lines.reserve(raw.size());
+    for (QByteArray& l : raw) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        lines << DecodeImportText(l);
+    }
     return ImportFileStatus::Read;
 }
 
@@ -127,11 +120,11 @@ ImportLine ParseImportLine(const QString& line, int players)
         r.status = ImportLineStatus::TooFewFields;
         return r;
     }
-    r.club = fields.at(0).trimmed();
+    r.club = CleanImportField(fields.at(0)).trimmed();
     for (int k = 0; k < p; ++k) {
-        const QString& nom = fields.at(1 + 3 * k);
-        const QString& prenom = fields.at(2 + 3 * k);
-        const QString& licence = fields.at(3 + 3 * k);
+        const QString nom = CleanImportField(fields.at(1 + 3 * k));
+        const QString prenom = CleanImportField(fields.at(2 + 3 * k));
+        const QString licence = CleanImportField(fields.at(3 + 3 * k));
         if (prenom.isEmpty() || licence.isEmpty()) {
             r.status = ImportLineStatus::EmptyField;
             r.players.clear();
@@ -149,7 +142,8 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
     const int n = std::max(0, settings.players);
     const int readPlayers = std::min(n, kMaxImportPlayers);
     int nextTeam = NextTeamNumber(c);
-    bool tableA = settings.tableA, tableB = settings.tableB;
+    // A team entered for both tables enters table A only: it reaches table B by losing there.
+    const bool entersTable[2] = {settings.tableA, settings.tableB && !settings.tableA};
     TableState tables[2] = {tableState(c, 1), tableState(c, 2)};
     QHash<QString, PlannedLicence> plannedLicences;   // licences of the teams planned so far
     QSet<QString> plannedClubs;                        // folded names of the clubs to create
@@ -160,25 +154,31 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
         if (parsed.status == ImportLineStatus::Blank)
             continue;
         if (parsed.status != ImportLineStatus::Ok) {
-            plan.unreadable.push_back({lineNumber, parsed.status});
+            plan.skipped.push_back({lineNumber, ImportRefusal::Unreadable, parsed.status, QString()});
             continue;
         }
+        auto refuse = [&](ImportRefusal why, const QString& detail = QString()) {
+            plan.skipped.push_back({lineNumber, why, ImportLineStatus::Ok, detail});
+        };
 
         // Each line starts from an empty team: nothing of a line left unsaved spills
         // into the next one.
         TeamForm form;
         form.competition = c;
         form.team = nextTeam;
-        form.tableA = tableA;
-        form.tableB = tableB;
+        form.tableA = settings.tableA;
+        form.tableB = settings.tableB;
         form.players.resize(n);
         form.club = parsed.club;
 
-        int refusedLicences = 0;
+        // Every licence is looked up as typed, so each duplicate is reported; the first
+        // refusal ends the questions of the line.
+        QStringList duplicates;
+        bool mixedRefused = false;
         for (int k = 0; k < readPlayers; ++k) {
             form.players[k] = parsed.players.at(k);
             asker.showLine(form);
-            const QString l = form.players.at(k).licence.trimmed();
+            const QString l = form.players.at(k).licence;
             if (l.isEmpty())
                 continue;
 
@@ -195,8 +195,6 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
                 const PlannedLicence& held = plannedLicences.value(l);
                 r.status = LicenceLookUpStatus::Duplicate;
                 r.duplicate = {k, l, held.nom, held.prenom, held.societe, held.team};
-                r.clearWholeRow = held.nom == form.players.at(k).nom && held.prenom == form.players.at(k).prenom
-                               && held.societe == form.club;
             }
             switch (r.status) {
             case LicenceLookUpStatus::Ignored:
@@ -204,12 +202,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
                 break;
             case LicenceLookUpStatus::Duplicate:
                 asker.tell(DuplicateLicenceText(r.duplicate));
-                ++refusedLicences;
-                form.players[k].licence.clear();
-                if (r.clearWholeRow) {
-                    form.players[k].nom.clear();
-                    form.players[k].prenom.clear();
-                }
+                duplicates << l;
                 break;
             case LicenceLookUpStatus::Filled:
                 for (int j = 0; j < n && j < r.players.size(); ++j) {
@@ -217,68 +210,72 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
                     form.players[j].prenom = r.players.at(j).prenom;
                 }
                 form.club = r.club;
-                if (r.askMixed) {
+                if (r.askMixed && duplicates.isEmpty() && !mixedRefused) {
                     asker.showLine(form);
-                    if (asker.askMixedTeams()) {
+                    if (asker.askMixedTeams())
                         gMixedTeamsAllowed = true;
-                    } else {
-                        // As in the window: the licence and the mixed club go.
-                        form.players[k].licence.clear();
-                        form.club.clear();
-                    }
+                    else
+                        mixedRefused = true;
                 }
                 break;
             }
         }
         asker.showLine(form);
-        // Every player of the line is registered already (the same file read twice):
-        // there is no team left to save.
-        if (readPlayers > 0 && refusedLicences == readPlayers)
+        if (!duplicates.isEmpty()) {
+            refuse(ImportRefusal::DuplicateLicence, duplicates.join(QStringLiteral(", ")));
             continue;
+        }
+        if (mixedRefused) {
+            refuse(ImportRefusal::MixedTeamRefused);
+            continue;
+        }
 
         // The club check of the club box.
         const QString club = NormaliseClubName(form.club);
         if (!ClubNeedsNoRow(club) && !plannedClubs.contains(foldText(club)) && !ClubExists(club)) {
-            if (asker.askCreateClub(club)) {
-                plan.newClubs << club;
-                plannedClubs.insert(foldText(club));
-            } else {
-                form.club.clear();
-                asker.showLine(form);
+            if (!asker.askCreateClub(club)) {
+                refuse(ImportRefusal::ClubNotCreated, club);
+                continue;
             }
+            plan.newClubs << club;
+            plannedClubs.insert(foldText(club));
         }
 
-        if (!settings.saveWithoutAsking && !asker.askSaveLine(form))
+        if (!settings.saveWithoutAsking && !asker.askSaveLine(form)) {
+            refuse(ImportRefusal::NotSaved);
             continue;
+        }
 
         // The checks of the save, in its order, before anything is planned.
-        if (NormaliseClubName(form.club).isEmpty()) {
+        if (club.isEmpty()) {
             asker.tell(QStringLiteral("Le nom du club est obligatoire"));
+            refuse(ImportRefusal::NoClub);
             continue;
         }
         SaveAnswers answers;
         bool refused = false;
         for (int t = 1; t <= 2 && !refused; ++t) {
-            const bool enters = t == 1 ? form.tableA : form.tableB;
             const TableState& s = tables[t - 1];
-            if (!enters || !s.drawn)
+            if (!entersTable[t - 1] || !s.drawn)
                 continue;
             if (s.hasResult) {
                 asker.tell(msg(83));
+                refuse(ImportRefusal::TableHasResult, TableLetter(t));
                 refused = true;
             } else if (s.free == 0) {
-                if (asker.askNewMatch(t))
+                if (asker.askNewMatch(t)) {
                     (t == 1 ? answers.newMatchA : answers.newMatchB) = true;
-                else
+                } else {
+                    refuse(ImportRefusal::NewMatchRefused, TableLetter(t));
                     refused = true;
+                }
             }
         }
         if (refused)
             continue;
         for (int t = 1; t <= 2; ++t) {
-            const bool enters = t == 1 ? form.tableA : form.tableB;
             TableState& s = tables[t - 1];
-            if (!enters || !s.drawn)
+            if (!entersTable[t - 1] || !s.drawn)
                 continue;
             // A match of its own has a bye side: the next late team takes it.
             s.free = s.free > 0 ? s.free - 1 : 1;
@@ -286,14 +283,11 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
 
         plan.teams.push_back({lineNumber, form, answers});
         for (int k = 0; k < n; ++k) {
-            const QString l = form.players.at(k).licence.trimmed();
+            const QString l = form.players.at(k).licence;
             if (!l.isEmpty() && !plannedLicences.contains(l))
-                plannedLicences.insert(l, {form.players.at(k).nom, form.players.at(k).prenom,
-                                           NormaliseClubName(form.club), form.team});
+                plannedLicences.insert(l, {form.players.at(k).nom, form.players.at(k).prenom, club, form.team});
         }
         ++nextTeam;
-        // Every save ticks both table boxes again for the next team.
-        tableA = tableB = true;
     }
     return plan;
 }
@@ -320,7 +314,7 @@ ImportResult CommitTeamImport(const ImportPlan& plan)
             }
             for (const LateEntryOutcome* placed : {&out.placedA, &out.placedB})
                 if (placed->kind == LateEntryKind::PlacedInFreePlace)
-                    result.placed.push_back({p.form.team, placed == &out.placedA ? 1 : 2, *placed});
+                    result.placed.push_back({p.lineNumber, p.form.team, placed == &out.placedA ? 1 : 2, *placed});
             ++result.saved;
         }
         t.commit();
@@ -333,21 +327,63 @@ ImportResult CommitTeamImport(const ImportPlan& plan)
     return result;
 }
 
-QString UnreadableLinesText(const QVector<SkippedLine>& lines)
+QString SkippedLineReason(const SkippedLine& line)
 {
-    if (lines.isEmpty())
-        return QString();
-    QString text = QStringLiteral("Lignes du fichier qui n'ont pas pu être lues (ignorées) :");
-    for (const SkippedLine& s : lines) {
-        QString why;
-        switch (s.status) {
-        case ImportLineStatus::TooLong: why = QStringLiteral("ligne trop longue"); break;
-        case ImportLineStatus::TooFewFields: why = QStringLiteral("champs manquants"); break;
-        case ImportLineStatus::EmptyField: why = QStringLiteral("prénom ou licence vide"); break;
+    switch (line.refusal) {
+    case ImportRefusal::Unreadable:
+        switch (line.status) {
+        case ImportLineStatus::TooLong: return QStringLiteral("ligne trop longue");
+        case ImportLineStatus::TooFewFields: return QStringLiteral("champs manquants");
+        case ImportLineStatus::EmptyField: return QStringLiteral("prénom ou licence vide");
         case ImportLineStatus::Ok:
         case ImportLineStatus::Blank: break;
         }
-        text += QStringLiteral("\r\nligne %1 : %2").arg(s.lineNumber).arg(why);
+        return QStringLiteral("illisible");
+    case ImportRefusal::DuplicateLicence:
+        return QStringLiteral("licence déjà inscrite (") + line.detail + QStringLiteral(")");
+    case ImportRefusal::MixedTeamRefused: return QStringLiteral("équipe panachée refusée");
+    case ImportRefusal::ClubNotCreated:
+        return QStringLiteral("club non créé (") + line.detail + QStringLiteral(")");
+    case ImportRefusal::NoClub: return QStringLiteral("le nom du club est obligatoire");
+    case ImportRefusal::NotSaved: return QStringLiteral("non enregistrée à votre demande");
+    case ImportRefusal::TableHasResult:
+        return QStringLiteral("le tableau ") + line.detail + QStringLiteral(" a déjà un résultat");
+    case ImportRefusal::NewMatchRefused:
+        return QStringLiteral("le tableau ") + line.detail + QStringLiteral(" est lancé, rencontre nouvelle refusée");
+    }
+    return QString();
+}
+
+QString ImportSummaryText(const ImportPlan& plan, const ImportResult& result)
+{
+    // A box the operator can read: a long list is cut with its count.
+    constexpr int kMaxListed = 40;
+    QString text = result.saved == 1 ? QStringLiteral("1 équipe enregistrée.")
+                                     : QStringLiteral("%1 équipes enregistrées.").arg(result.saved);
+    auto listed = [&](int count, int shown) {
+        if (count > shown)
+            text += QStringLiteral("\r\n... et %1 autres").arg(count - shown);
+    };
+    if (!plan.skipped.isEmpty()) {
+        text += QStringLiteral("\r\n\r\n%1 non enregistrée%2 :")
+                    .arg(plan.skipped.size() == 1 ? QStringLiteral("1 ligne")
+                                                   : QStringLiteral("%1 lignes").arg(plan.skipped.size()),
+                         plan.skipped.size() == 1 ? QString() : QStringLiteral("s"));
+        const int shown = std::min(int(plan.skipped.size()), kMaxListed);
+        for (int i = 0; i < shown; ++i)
+            text += QStringLiteral("\r\nligne %1 : %2").arg(plan.skipped.at(i).lineNumber)
+                        .arg(SkippedLineReason(plan.skipped.at(i)));
+        listed(int(plan.skipped.size()), shown);
+    }
+    if (!result.placed.isEmpty()) {
+        text += QStringLiteral("\r\n\r\nPlaces libres du premier tour prises :");
+        const int shown = std::min(int(result.placed.size()), kMaxListed);
+        for (int i = 0; i < shown; ++i) {
+            const PlacedTeam& p = result.placed.at(i);
+            text += QStringLiteral("\r\nligne %1, tableau %2 : ").arg(p.lineNumber).arg(TableLetter(p.table))
+                  + MatchCanStartText(p.team, p.placement.opponent);
+        }
+        listed(int(result.placed.size()), shown);
     }
     return text;
 }

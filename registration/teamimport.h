@@ -21,12 +21,17 @@ constexpr qint64 kMaxImportFileSize = 4 * 1024 * 1024;
 // A line gives at most this many players, whatever the discipline.
 constexpr int kMaxImportPlayers = 3;
 
-// Decodes the file's bytes: UTF-8 when they are valid UTF-8 (a leading byte-order
+// Decodes one line's bytes: UTF-8 when they are valid UTF-8 (a leading byte-order
 // mark is dropped), otherwise Windows-1252, the 8-bit code page such files come in.
 QString DecodeImportText(const QByteArray& bytes);
 
+// What every field of a line goes through, once: byte-order marks (U+FEFF) and
+// control characters (tabs, carriage returns, NUL...) removed, nothing else changed.
+QString CleanImportField(const QString& field);
+
 enum class ImportFileStatus { Read, Missing, TooLarge, Unreadable };
-// The lines of the file, line ends (CR LF or LF) removed.
+// The lines of the file, line ends (CR LF or LF) removed, each line decoded on its
+// own so that one line in another encoding leaves the others as they are.
 ImportFileStatus ReadImportFile(const QString& path, QStringList& lines);
 
 enum class ImportLineStatus {
@@ -39,8 +44,10 @@ enum class ImportLineStatus {
 
 struct ImportLine {
     ImportLineStatus status = ImportLineStatus::Ok;
-    QString club;                    // without surrounding blanks
-    QVector<TeamPlayer> players;     // name and licence without surrounding blanks, first name unchanged
+    // Every field cleaned (CleanImportField); club, name and licence also without
+    // surrounding blanks (a licence of blanks is an empty licence), first name as typed.
+    QString club;
+    QVector<TeamPlayer> players;
 };
 
 // Reads one line for teams of `players` players (at most kMaxImportPlayers are read).
@@ -67,8 +74,8 @@ public:
 struct ImportSettings {
     int competition = 0;
     int players = 0;              // players per team of the competition
-    bool tableA = true;           // the table boxes as the operator left them
-    bool tableB = true;
+    bool tableA = true;           // the table boxes as the operator left them: they hold
+    bool tableB = true;           // for every line of the file
     bool saveWithoutAsking = false;   // Yes to message 100
 };
 
@@ -78,22 +85,39 @@ struct PlannedTeam {
     SaveAnswers answers;
 };
 
+// Why a line is not saved. A line with any refusal is not saved at all, and once a
+// line is refused nothing more is asked about it.
+enum class ImportRefusal {
+    Unreadable,          // `status` says why
+    DuplicateLicence,    // a licence held in the competition or by a team of the file; detail: the licences
+    MixedTeamRefused,    // No to the mixed-team question
+    ClubNotCreated,      // No to message 92; detail: the club
+    NoClub,              // the club field is empty
+    NotSaved,            // No to message 101
+    TableHasResult,      // detail: the table's letter (message 83)
+    NewMatchRefused,     // No to message 126 or 128; detail: the table's letter
+};
+
 struct SkippedLine {
     int lineNumber = 0;
-    ImportLineStatus status = ImportLineStatus::Ok;
+    ImportRefusal refusal = ImportRefusal::Unreadable;
+    ImportLineStatus status = ImportLineStatus::Ok;   // Unreadable: why
+    QString detail;
 };
 
 struct ImportPlan {
     QStringList newClubs;         // clubs to create, in the order they were accepted
     QVector<PlannedTeam> teams;   // teams to save, in file order, with their numbers
-    QVector<SkippedLine> unreadable;   // lines that could not be read (blank lines excluded)
+    QVector<SkippedLine> skipped; // lines not saved, in file order (blank lines excluded)
 };
 
 // Reads every line and asks every question; writes nothing. Uses and updates the
-// mixed-team permission (gMixedTeamsAllowed) as the typed flow does.
+// mixed-team permission (gMixedTeamsAllowed) as the typed flow does. A team entered
+// for both tables enters a drawn table A only (it reaches table B as a loser).
 ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settings, ImportAsker& asker);
 
 struct PlacedTeam {
+    int lineNumber = 0;
     int team = 0;
     int table = 0;
     LateEntryOutcome placement;
@@ -109,5 +133,9 @@ struct ImportResult {
 // Writes the plan in one transaction: every club and team, or nothing.
 ImportResult CommitTeamImport(const ImportPlan& plan);
 
-// The report of the lines that could not be read; empty when there is none.
-QString UnreadableLinesText(const QVector<SkippedLine>& lines);
+// Why a line was not saved, as the summary says it.
+QString SkippedLineReason(const SkippedLine& line);
+
+// The one report at the end of an import: the teams saved, the lines not saved
+// with their numbers and reasons, and the late teams that took a free place.
+QString ImportSummaryText(const ImportPlan& plan, const ImportResult& result);

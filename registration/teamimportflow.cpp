@@ -110,10 +110,8 @@ bool ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request)
         messageBox(result.error, Buttons::Ok, Icon::Critical);
         return true;
     }
-    for (const PlacedTeam& p : result.placed)
-        messageBox(MatchCanStartText(p.team, p.placement.opponent), Buttons::Ok, Icon::None, applicationTitle());
-    const QString unreadable = UnreadableLinesText(plan.unreadable);
-    if (!unreadable.isEmpty())
-        messageBox(unreadable, Buttons::Ok, Icon::Exclamation);
+    // One report replaces the boxes of each late placement.
+    messageBox(ImportSummaryText(plan, result), Buttons::Ok,
+               plan.skipped.isEmpty() ? Icon::None : Icon::Exclamation);
     return true;
 }

@@ -77,6 +77,9 @@ private slots:
     void noToTheFirstQuestionAsksEachLine();
     void importingTheSameFileTwiceRefusesEveryLicence();
     void lateEntriesShareTheFreePlaces();
+    void lateTeamsOfBothTablesEnterTableAOnly();
+    void importsFiles_data();
+    void importsFiles();
     void aPlanThatNoLongerFitsWritesNothing();
     void cancelledDialogOrCancelReadsNothing();
 
@@ -145,6 +148,133 @@ void TestTeamImport::decodesUtf8AndTheEightBitCodePage()
     QCOMPARE(ReadImportFile(db_->folder() + "/none.dat", lines), ImportFileStatus::Missing);
 }
 
+namespace {
+QString refusalName(ImportRefusal r)
+{
+    switch (r) {
+    case ImportRefusal::Unreadable: return "unreadable";
+    case ImportRefusal::DuplicateLicence: return "duplicate";
+    case ImportRefusal::MixedTeamRefused: return "mixed";
+    case ImportRefusal::ClubNotCreated: return "club";
+    case ImportRefusal::NoClub: return "noclub";
+    case ImportRefusal::NotSaved: return "notsaved";
+    case ImportRefusal::TableHasResult: return "result";
+    case ImportRefusal::NewMatchRefused: return "newmatch";
+    }
+    return QString();
+}
+
+QByteArray withNul(const char* before, const char* after) { return QByteArray(before) + '\0' + after; }
+}
+
+void TestTeamImport::importsFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("bOnly");           // only the B box ticked, else both
+    QTest::addColumn<QStringList>("no");        // questions answered No: mixed, club, save
+    QTest::addColumn<QStringList>("teams");     // club|engage|nom/prenom/licence,... of each saved team
+    QTest::addColumn<QStringList>("skipped");   // line:refusal:detail
+
+    const QStringList none;
+    QTest::newRow("duplicate within the file")
+        << QByteArray("Club 1|A|a|L1|B|b|L2|\r\nClub 1|C|c|L3|D|d|L1|\r\nClub 1|E|e|L4|F|f|L5|\r\n") << false << none
+        << QStringList{"Club 1|3|A/a/L1,B/b/L2", "Club 1|3|E/e/L4,F/f/L5"} << QStringList{"2:duplicate:L1"};
+    QTest::newRow("duplicate against the database")
+        << QByteArray("Club 1|A|a|D1|B|b|L2|\r\nClub 1|C|c|L2|D|d|L3\r\n") << false << none
+        << QStringList{"Club 1|3|C/c/L2,D/d/L3"} << QStringList{"1:duplicate:D1"};
+    QTest::newRow("B only with Yes to save all")
+        << QByteArray("Club 1|A|a|L1|B|b|L2|\r\nClub 1|C|c|L3|D|d|L4|\r\n") << true << none
+        << QStringList{"Club 1|2|A/a/L1,B/b/L2", "Club 1|2|C/c/L3,D/d/L4"} << QStringList{};
+    QTest::newRow("byte-order marks")
+        << QByteArray("\xEF\xBB\xBF" "Club 1|A|a|L1|B|b|L2|\r\n\xEF\xBB\xBF" "Club 1|C|c|\xEF\xBB\xBFL3|D|d|L4|\r\n")
+        << false << none << QStringList{"Club 1|3|A/a/L1,B/b/L2", "Club 1|3|C/c/L3,D/d/L4"} << QStringList{};
+    QTest::newRow("control characters")
+        << withNul("Club\t 1|Du", "pont|\tJean \r|L\x01" "1|B|b| L2 |\r\nClub 1|\x1b|\r|L3|C|c|L4|\r\n") << false << none
+        << QStringList{"Club 1|3|Dupont/Jean /L1,B/b/L2"} << QStringList{"2:unreadable:"};
+    QTest::newRow("licence of blanks") << QByteArray("Club 1|A|a|   |B|b|L2|\r\n") << false << none
+                                       << QStringList{"Club 1|3|A/a/,B/b/L2"} << QStringList{};
+    QByteArray binary("\x89PNG\r\n\x1a\n");
+    for (int i = 0; i < 3000; ++i)
+        binary.append(char((i * 37 + 11) % 256));
+    // "*": every line not blank, whatever their count.
+    QTest::newRow("binary file") << binary << false << none << QStringList{} << QStringList{"*:unreadable:"};
+    QTest::newRow("one bad byte among UTF-8 lines")
+        << QByteArray("Club 1|H\xC3\xA9l\xC3\xA8ne|a|L1|B|b|L2|\r\nClub 1|Gr\xE9goire|g|L3|C|c|L4|\r\n"
+                      "Club 1|Zo\xC3\xA9|z|L5|D|d|L6|\r\n")
+        << false << none
+        << QStringList{"Club 1|3|Hélène/a/L1,B/b/L2", "Club 1|3|Grégoire/g/L3,C/c/L4", "Club 1|3|Zoé/z/L5,D/d/L6"}
+        << QStringList{};
+    QTest::newRow("No to the mixed-team question")
+        << QByteArray("Club 1|x|y|R1|x|y|R2|\r\nClub 1|A|a|L1|B|b|L2|\r\n") << false << QStringList{"mixed"}
+        << QStringList{"Club 1|3|A/a/L1,B/b/L2"} << QStringList{"1:mixed:"};
+    QTest::newRow("No to creating the club")
+        << QByteArray("Nouveau|A|a|L1|B|b|L2|\r\nClub 1|C|c|L3|D|d|L4|\r\n") << false << QStringList{"club"}
+        << QStringList{"Club 1|3|C/c/L3,D/d/L4"} << QStringList{"1:club:Nouveau"};
+    QTest::newRow("No to saving a line")
+        << QByteArray("Club 1|A|a|L1|B|b|L2|\r\n") << false << QStringList{"save"} << QStringList{}
+        << QStringList{"1:notsaved:"};
+}
+
+void TestTeamImport::importsFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, bOnly);
+    QFETCH(QStringList, no);
+    QFETCH(QStringList, teams);
+    QFETCH(QStringList, skipped);
+
+    const int c = InsertCompetition(2, "1 - Doublettes");
+    addClub("Club 1", 1);
+    registerPlayer(1, "R1", "Martin", "Anne", "Club 1");
+    registerPlayer(2, "R2", "Petit", "Marc", "Club 2");
+    exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe, engage) VALUES"
+         " (?, 1, 0, 'Roux', 'Eve', 'D1', 'Club 1', 3), (?, 1, 1, 'Blanc', 'Léa', 'D2', 'Club 1', 3)", {c, c});
+    exec("INSERT INTO evolution (concours, equipe, principal, complement) VALUES (?, 1, 1, 0)", {c});
+
+    QStringList lines;
+    QCOMPARE(ReadImportFile(writeFile(db_->folder(), file), lines), ImportFileStatus::Read);
+    ScriptedAsker asker;
+    asker.mixed = !no.contains("mixed");
+    asker.createClub = !no.contains("club");
+    asker.saveLine = !no.contains("save");
+    const ImportPlan plan = PlanTeamImport(lines, ImportSettings{c, 2, !bOnly, true, !no.contains("save")}, asker);
+    QStringList gotSkipped;
+    for (const SkippedLine& l : plan.skipped)
+        gotSkipped << QString("%1:%2:%3").arg(l.lineNumber).arg(refusalName(l.refusal), l.detail);
+    if (skipped.value(0).startsWith("*:")) {
+        QVERIFY(!gotSkipped.isEmpty());
+        for (QString& l : gotSkipped)
+            l = "*" + l.mid(l.indexOf(':'));
+        gotSkipped.removeDuplicates();
+    }
+    QCOMPARE(gotSkipped, skipped);
+
+    const ImportResult r = CommitTeamImport(plan);
+    QVERIFY2(r.committed, qPrintable(r.error));
+    QCOMPARE(r.saved, int(teams.size()));
+    QStringList got;
+    for (int team : TeamNumbers(c)) {
+        if (team == 1)
+            continue;
+        const StoredTeam t = ReadTeam(c, team, 2);
+        QStringList players;
+        for (const TeamPlayer& p : t.players)
+            players << p.nom + "/" + p.prenom + "/" + p.licence;
+        got << t.club + "|" + QString::number(t.engage) + "|" + players.join(",");
+        // Every saved team has its evolution row as its table boxes give it.
+        QCOMPARE(num("SELECT principal * 10 + complement FROM evolution WHERE concours = ? AND equipe = ?", {c, team}),
+                 t.engage == 2 ? 1 : 10);
+    }
+    QCOMPARE(got, teams);
+    // Nothing of a refused line is stored: no player row without its team, no club.
+    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 2 * (int(teams.size()) + 1));
+    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 1);
+    // The summary names each refused line once.
+    const QString summary = ImportSummaryText(plan, r);
+    for (const SkippedLine& l : plan.skipped)
+        QVERIFY(summary.contains(QString("ligne %1 : ").arg(l.lineNumber) + SkippedLineReason(l)));
+}
+
 void TestTeamImport::importsAFileThroughTheWindow()
 {
     const int c = InsertCompetition(2, "1 - Doublettes");
@@ -171,7 +301,7 @@ void TestTeamImport::importsAFileThroughTheWindow()
         .answer(Answer::Yes)       // mixed teams allowed (line 2)
         .answer(Answer::Ok)        // duplicate licence R1 (line 4)
         .answer(Answer::Ok)        // no club on line 5
-        .answer(Answer::Ok);       // the unreadable line
+        .answer(Answer::Ok);       // the summary
     QTest::mouseClick(w->findChild<QPushButton*>("cImport"), Qt::LeftButton);
 
     QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
@@ -182,28 +312,29 @@ void TestTeamImport::importsAFileThroughTheWindow()
     QVERIFY(boxes.texts.at(2).startsWith(msg(103) + " : R1"));
     QVERIFY(boxes.texts.at(2).contains("Martin Anne(Club 1)"));
     QCOMPARE(boxes.texts.at(3), QStringLiteral("Le nom du club est obligatoire"));
-    QVERIFY(boxes.texts.at(4).contains("ligne 3"));
-    QVERIFY(!boxes.texts.at(4).contains("ligne 6"));   // a blank line is no fault
+    const QString summary = boxes.texts.at(4);
+    QVERIFY2(summary.startsWith("2 équipes enregistrées."), qPrintable(summary));
+    QVERIFY(summary.contains("ligne 3 : champs manquants"));
+    QVERIFY(summary.contains("ligne 4 : licence déjà inscrite (R1)"));
+    QVERIFY(summary.contains("ligne 5 : le nom du club est obligatoire"));
+    QVERIFY(!summary.contains("ligne 6"));   // a blank line is no fault
 
-    QCOMPARE(num("SELECT COUNT(DISTINCT equipe) FROM equipes WHERE concours = ?", {c}), 3);
+    QCOMPARE(num("SELECT COUNT(DISTINCT equipe) FROM equipes WHERE concours = ?", {c}), 2);
     QCOMPARE(text("SELECT societe FROM equipes WHERE concours = ? AND equipe = 1", {c}), QStringLiteral("Club 1"));
     QCOMPARE(text("SELECT group_concat(nom || ' ' || prenom, ',') FROM (SELECT nom, prenom FROM equipes"
                   " WHERE concours = ? AND equipe = 1 ORDER BY doublon)", {c}),
              QStringLiteral("Martin Anne,Petit Marc"));
     QCOMPARE(text("SELECT societe FROM equipes WHERE concours = ? AND equipe = 2", {c}), MixedClubText());
-    // The refused licence is cleared, the rest of its line is kept.
-    QCOMPARE(text("SELECT nom || '/' || licence FROM equipes WHERE concours = ? AND equipe = 3 AND doublon = 0", {c}),
-             QStringLiteral("Encore/"));
-    QCOMPARE(text("SELECT licence FROM equipes WHERE concours = ? AND equipe = 3 AND doublon = 1", {c}), "N3");
-    // Only the first saved team takes the operator's table boxes.
-    QCOMPARE(num("SELECT engage FROM equipes WHERE concours = ? AND equipe = 1", {c}), 1);
-    QCOMPARE(num("SELECT engage FROM equipes WHERE concours = ? AND equipe = 2", {c}), 3);
-    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ?", {c}), 3);
+    // The line with a refused licence is not saved at all, its other player included.
+    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND licence IN ('N3', '')", {c}), 0);
+    // The operator's table boxes hold for every line.
+    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND engage = 1 AND tableau = 'A'", {c}), 4);
+    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ? AND principal = 1 AND complement = 0", {c}), 2);
     QCOMPARE(num("SELECT COUNT(*) FROM societes"), 1);   // "*Panachée" needs no club row
     QVERIFY(gMixedTeamsAllowed);
     // The window shows a new entry with the count and the next number.
-    QCOMPARE(w->findChild<QComboBox*>("Equipe")->currentText(), QStringLiteral("0004"));
-    QCOMPARE(w->findChild<QComboBox*>("Equipe")->count(), 3);
+    QCOMPARE(w->findChild<QComboBox*>("Equipe")->currentText(), QStringLiteral("0003"));
+    QCOMPARE(w->findChild<QComboBox*>("Equipe")->count(), 2);
     QVERIFY(w->findChild<QLineEdit*>("Société")->text().isEmpty());
 }
 
@@ -264,15 +395,9 @@ void TestTeamImport::importingTheSameFileTwiceRefusesEveryLicence()
     QVERIFY(again.asked.isEmpty());
     QVERIFY(plan.teams.isEmpty());
 
-    // Within one file too: the second line's licence is held by the first line's team.
-    ScriptedAsker inFile;
-    const ImportPlan twice = PlanTeamImport({"Club 1|A|a|X1|B|b|X2|", "Club 1|C|c|X1|D|d|X3|"},
-                                            ImportSettings{c, 2, true, true, true}, inFile);
-    QCOMPARE(inFile.told.size(), 1);
-    QVERIFY(inFile.told.value(0).startsWith(msg(103) + " : X1"));
-    QCOMPARE(twice.teams.size(), 2);   // its other player still makes a team
-    QVERIFY(twice.teams.at(1).form.players.at(0).licence.isEmpty());
-    QCOMPARE(twice.teams.at(1).form.players.at(1).licence, QStringLiteral("X3"));
+    QCOMPARE(plan.skipped.size(), 1);
+    QCOMPARE(plan.skipped.at(0).refusal, ImportRefusal::DuplicateLicence);
+    QCOMPARE(plan.skipped.at(0).detail, QStringLiteral("R1, R2"));
 }
 
 void TestTeamImport::lateEntriesShareTheFreePlaces()
@@ -297,6 +422,7 @@ void TestTeamImport::lateEntriesShareTheFreePlaces()
     QVERIFY2(r.committed, qPrintable(r.error));
     QCOMPARE(r.placed.size(), 2);
     QCOMPARE(r.placed.at(0).team, 4);
+    QCOMPARE(r.placed.at(0).lineNumber, 1);
     QCOMPARE(r.placed.at(0).placement.opponent, 3);
     QCOMPARE(r.placed.at(1).team, 6);
     QCOMPARE(r.placed.at(1).placement.opponent, 5);
@@ -310,6 +436,51 @@ void TestTeamImport::lateEntriesShareTheFreePlaces()
     const ImportPlan none = PlanTeamImport({"Club 1|D|d|R4|"}, ImportSettings{c, 1, true, true, true}, refused);
     QVERIFY(none.teams.isEmpty());
     QCOMPARE(refused.told, QStringList{msg(83)});
+    QCOMPARE(none.skipped.size(), 1);
+    QCOMPARE(none.skipped.at(0).refusal, ImportRefusal::TableHasResult);
+}
+
+void TestTeamImport::lateTeamsOfBothTablesEnterTableAOnly()
+{
+    const int c = InsertCompetition(2, "3 - Tête à tête");
+    addClub("Club 1", 1);
+    InsertTeams(c, 2, 3, 1);
+    // Table A drawn without a free place; table B drawn and with a result.
+    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 1, 1, 1, 1, 2)", {c});
+    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+         " VALUES (?, 2, 1, 1, 1, 2, 13, 4)", {c});
+    const QStringList lines{"Club 1|A|a|L1|", "Club 1|B|b|L2|", "Club 1|C|c|L3|"};
+
+    // No to the table-A question refuses its line; table B asks and refuses nothing.
+    struct Asker : ScriptedAsker {
+        bool askNewMatch(int table) override
+        {
+            asked << QString("new match %1").arg(table);
+            return asked.size() > 1;
+        }
+    } asker;
+    const ImportPlan plan = PlanTeamImport(lines, ImportSettings{c, 1, true, true, true}, asker);
+    QCOMPARE(asker.asked, (QStringList{"new match 1", "new match 1"}));
+    QVERIFY(asker.told.isEmpty());
+    QCOMPARE(plan.skipped.size(), 1);
+    QCOMPARE(plan.skipped.at(0).lineNumber, 1);
+    QCOMPARE(plan.skipped.at(0).refusal, ImportRefusal::NewMatchRefused);
+    QCOMPARE(plan.skipped.at(0).detail, QStringLiteral("A"));
+    QCOMPARE(plan.teams.size(), 2);
+
+    const ImportResult r = CommitTeamImport(plan);
+    QVERIFY2(r.committed, qPrintable(r.error));
+    // Line 2 got a match of its own, line 3 took its bye side.
+    QCOMPARE(r.placed.size(), 1);
+    QCOMPARE(r.placed.at(0).lineNumber, 3);
+    QCOMPARE(r.placed.at(0).placement.opponent, 3);
+    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2", {c}), 1);
+    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe > 2"
+                 " AND principal = 1 AND complement = 0", {c}), 2);
+    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe > 2 AND engage = 3", {c}), 2);
+    const QString summary = ImportSummaryText(plan, r);
+    QVERIFY(summary.contains("ligne 1 : le tableau A est lancé"));
+    QVERIFY(summary.contains("ligne 3, tableau A : " + MatchCanStartText(4, 3)));
 }
 
 void TestTeamImport::aPlanThatNoLongerFitsWritesNothing()
