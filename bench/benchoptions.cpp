@@ -32,8 +32,19 @@ bool ParseBenchOptions(const QStringList& args, BenchOptions* options, QString* 
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--teams") {
-            if (!value(&v) || !readInt(v, 2, 32767, &o.teams))
+            o.sizes.clear();
+            if (!value(&v))
                 return fail(QStringLiteral("--teams wants a number of teams from 2 to 32767"));
+            for (const QString& part : v.split(QLatin1Char(','))) {
+                int n = 0;
+                if (!readInt(part.trimmed(), 2, 32767, &n))
+                    return fail(QStringLiteral("--teams wants numbers of teams from 2 to 32767, "
+                                               "separated by commas"));
+                o.sizes << n;
+            }
+            o.teams = o.sizes.first();
+        } else if (a == "--windows") {
+            o.windows = true;
         } else if (a == "--tables") {
             if (!value(&v))
                 return fail(QStringLiteral("--tables wants A or AB"));
@@ -72,8 +83,11 @@ bool ParseBenchOptions(const QStringList& args, BenchOptions* options, QString* 
             return fail(QStringLiteral("unknown argument %1 (see --help)").arg(a));
         }
     }
-    if (o.tables == 2 && o.teams < 4)
-        return fail(QStringLiteral("tables AB need at least 4 teams"));
+    for (int n : o.sizes)
+        if (o.tables == 2 && n < 4)
+            return fail(QStringLiteral("tables AB need at least 4 teams"));
+    if (o.sizes.size() > 1 && (o.resume || o.checkOnly))
+        return fail(QStringLiteral("--continue and --check take one size"));
     if ((o.resume || o.checkOnly) && o.db.isEmpty())
         return fail(QStringLiteral("--continue and --check need --db"));
     *options = o;
@@ -83,16 +97,28 @@ bool ParseBenchOptions(const QStringList& args, BenchOptions* options, QString* 
 QString BenchUsage()
 {
     return QStringLiteral(
-        "Usage: varlune-bench [--teams N] [--tables A|AB] [--cadrage] [--seed S]\n"
+        "Usage: varlune-bench [--teams N[,N...]] [--tables A|AB] [--cadrage] [--seed S]\n"
         "                     [--db PATH] [--repeat K] [--continue] [--check] [--quiet]\n"
-        "                     [--profile-sql]\n"
+        "                     [--profile-sql] [--windows]\n"
         "\n"
         "Plays whole competitions through the program's own logic, without a window,\n"
         "on a real database file, and prints per operation kind the count, median,\n"
         "99th percentile and maximum in microseconds, the total time and the peak RSS.\n"
-        "Exits non-zero when the final state is not a finished bracket.\n"
+        "Every run also times what the disk allows: \"disk floor\", a bare commit of\n"
+        "four statements in WAL mode with synchronous FULL on the same file system, and\n"
+        "\"insert floor\", the draw's and the template's rows of table A inserted into an\n"
+        "empty copy of their tables and indexes in one transaction; the last lines give\n"
+        "the figures as ratios. Exits non-zero when the final state is not a finished\n"
+        "bracket.\n"
         "\n"
-        "  --teams N      teams registered (default 64), spread over about N/8 clubs\n"
+        "  --teams N      teams registered (default 64), spread over about N/8 clubs;\n"
+        "                 several sizes separated by commas are played one after the\n"
+        "                 other in the same run (one table each, ratios between them)\n"
+        "  --windows      type every result into the real result entry window\n"
+        "                 (offscreen), as an operator types, with the missing-results and\n"
+        "                 recorded-results windows open for some runs of results and\n"
+        "                 closed for others (rows \"window save\" and \"window save bare\"),\n"
+        "                 then time the honours window's opening and its refill\n"
         "  --tables A|AB  table A only, or tables A and B (default AB; AB needs 4 teams)\n"
         "  --cadrage      draw round 1 of each table with the cadrage option\n"
         "  --seed S       seed of the random generator (default 1)\n"

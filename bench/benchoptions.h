@@ -1,10 +1,13 @@
 #pragma once
 // Command line of varlune-bench.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 struct BenchOptions {
-    int teams = 64;
+    int teams = 64;            // the size being played (one of sizes)
+    QList<int> sizes{64};      // --teams N[,N...]: the sizes played one after the other
+    bool windows = false;      // --windows: results typed into the real windows (offscreen)
     int tables = 2;            // 1 = table A only, 2 = tables A and B
     bool cadrage = false;      // round 1 of each table drawn with the cadrage option
     unsigned seed = 1;

@@ -2,6 +2,7 @@
 
 #include "bench/benchactions.h"
 #include "bench/bracketcheck.h"
+#include "bench/windowdesk.h"
 
 #include "core/state.h"
 #include "platform/database.h"
@@ -134,7 +135,7 @@ int lastCompetition()
 
 class Run {
 public:
-    Run(const BenchOptions& o, OperationTimings& t) : options_(o), timings_(t) {}
+    Run(const BenchOptions& o, OperationTimings& t, WindowDesk* desk) : options_(o), timings_(t), desk_(desk) {}
 
     RunResult play(bool resume)
     {
@@ -179,6 +180,14 @@ public:
         if (drawnB_ && !BenchTableBBegun(c))
             holdBack_ = uniformInt(0, pools_.size({PendingPools::A1, PendingPools::ALater}));
 
+        if (desk_) {
+            QString error;
+            if (!desk_->open(c, &error))
+                return fail(error);
+            // The grid windows open and close in runs of about a 32nd of the results.
+            runLength_ = std::max(8, options_.teams * 3 / 64);
+        }
+
         using P = PendingPools;
         for (;;) {
             if (tables_ == 2 && !drawnB_) {
@@ -217,6 +226,10 @@ public:
 
         if (!fillHonours())
             return result_;
+        if (desk_) {
+            timeHonoursWindow();
+            desk_->close();
+        }
         result_.problems << CheckFinishedCompetition(c);
         result_.finished = result_.problems.isEmpty();
         return result_;
@@ -321,9 +334,21 @@ private:
         // template: it is timed apart, beside the draw.
         const QString kind = QStringLiteral("%1result %2").arg(built_[p.table] ? "" : "first ")
                                  .arg(p.table == 1 ? "A" : "B");
-        OperationTimer t(timings_, kind);
-        const ResultDone done = EnterBenchResult(e, answerYes);
-        t.stop();
+        ResultDone done;
+        if (desk_) {
+            if (uniformInt(1, runLength_) == 1)
+                desk_->setGridsOpen(!desk_->gridsOpen());
+            std::int64_t micros = 0, cpu = 0;
+            done = desk_->enter(e, answerYes, &micros, &cpu);
+            if (done.saved)
+                timings_.record(!built_[p.table] ? kind : desk_->gridsOpen() ? QStringLiteral("window save")
+                                                                             : QStringLiteral("window save bare"),
+                                micros, cpu);
+        } else {
+            OperationTimer t(timings_, kind);
+            done = EnterBenchResult(e, answerYes);
+            t.stop();
+        }
         if (!done.saved) {
             fail(done.error);
             return false;
@@ -364,8 +389,29 @@ private:
         return true;
     }
 
+    // The honours window opened on the finished competition, then its names
+    // toggled (each a refill of one grid).
+    void timeHonoursWindow()
+    {
+        desk_->setGridsOpen(false);
+        for (int k = 0; k < 5; ++k) {
+            std::int64_t cpu = 0;
+            const std::int64_t micros = desk_->openHonours(k == 4, &cpu);
+            timings_.record(QStringLiteral("honours window"), micros, cpu);
+        }
+        for (int k = 0; k < 4; ++k) {
+            std::int64_t cpu = 0;
+            const std::int64_t micros = desk_->refillHonours(k % tables_ + 1, &cpu);
+            if (micros >= 0)
+                timings_.record(QStringLiteral("honours refill"), micros, cpu);
+        }
+        desk_->closeHonours();
+    }
+
     const BenchOptions& options_;
     OperationTimings& timings_;
+    WindowDesk* desk_ = nullptr;
+    int runLength_ = 8;
     RunResult result_;
     PendingPools pools_;
     int competition_ = 0;
@@ -378,9 +424,9 @@ private:
 };
 }
 
-RunResult PlayCompetition(const BenchOptions& options, bool resume, OperationTimings& timings)
+RunResult PlayCompetition(const BenchOptions& options, bool resume, OperationTimings& timings, WindowDesk* desk)
 {
-    Run run(options, timings);
+    Run run(options, timings, desk);
     run.setQuiet(options.quiet);
     return run.play(resume);
 }

@@ -21,4 +21,7 @@ struct RunResult {
 // options.teams while table A is not drawn), and creates a new one otherwise.
 // Everything it decides is read back from the database, so it can carry on after
 // a crash at any moment.
-RunResult PlayCompetition(const BenchOptions& options, bool resume, OperationTimings& timings);
+// With a desk, every result is typed into the real windows instead.
+class WindowDesk;
+RunResult PlayCompetition(const BenchOptions& options, bool resume, OperationTimings& timings,
+                          WindowDesk* desk = nullptr);

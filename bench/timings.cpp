@@ -48,12 +48,12 @@ QStringList OperationTimings::reportLines() const
 {
     QStringList lines;
     lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                 .arg("operation", -14).arg("count", 7).arg("median_us", 10).arg("p99_us", 10)
+                 .arg("operation", -16).arg("count", 7).arg("median_us", 10).arg("p99_us", 10)
                  .arg("max_us", 10).arg("total_ms", 10).arg("cpu_med_us", 10);
     for (const QString& kind : order_) {
         const TimingSummary s = summary(kind);
         lines << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-                     .arg(kind, -14).arg(qulonglong(s.count), 7).arg(qlonglong(s.median), 10)
+                     .arg(kind, -16).arg(qulonglong(s.count), 7).arg(qlonglong(s.median), 10)
                      .arg(qlonglong(s.p99), 10).arg(qlonglong(s.max), 10)
                      .arg(double(s.total) / 1000.0, 10, 'f', 1).arg(qlonglong(s.cpuMedian), 10);
     }

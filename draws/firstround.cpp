@@ -135,13 +135,17 @@ std::vector<DrawTeam> ReadTableTeams(int competition, int table)
     std::vector<DrawTeam> teams;
     if (table != 1 && table != 2)
         return teams;
+    // One pass over the teams with their players beside them: each team's row holds
+    // the club of the player row with the lowest slot (SQLite takes the other
+    // columns of a min() group from the row that holds the minimum). A team without
+    // a player row has no club.
     const QString sql = table == 1
-        ? QStringLiteral("SELECT v.equipe, (SELECT e.societe FROM equipes e WHERE e.concours = v.concours"
-                         " AND e.equipe = v.equipe ORDER BY e.doublon LIMIT 1)"
-                         " FROM evolution v WHERE v.concours = ? AND v.principal >= 1 ORDER BY v.equipe")
-        : QStringLiteral("SELECT v.equipe, (SELECT e.societe FROM equipes e WHERE e.concours = v.concours"
-                         " AND e.equipe = v.equipe ORDER BY e.doublon LIMIT 1)"
-                         " FROM evolution v WHERE v.concours = ? AND v.complement >= 1 ORDER BY v.equipe");
+        ? QStringLiteral("SELECT v.equipe, e.societe, min(e.doublon) FROM evolution v LEFT JOIN equipes e"
+                         " ON e.concours = v.concours AND e.equipe = v.equipe"
+                         " WHERE v.concours = ? AND v.principal >= 1 GROUP BY v.equipe ORDER BY v.equipe")
+        : QStringLiteral("SELECT v.equipe, e.societe, min(e.doublon) FROM evolution v LEFT JOIN equipes e"
+                         " ON e.concours = v.concours AND e.equipe = v.equipe"
+                         " WHERE v.concours = ? AND v.complement >= 1 GROUP BY v.equipe ORDER BY v.equipe");
     SqlRows q = exec(sql, {competition});
     while (q.next())
         teams.push_back({q.value(0).toInt(), q.value(1).toString()});

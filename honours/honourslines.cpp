@@ -17,13 +17,42 @@ QString fitTo(const QString& text, int n)
     return text.left(n).leftJustified(n, QLatin1Char(' '));
 }
 
-HonoursSide sideOf(int team, const QHash<int, FirstPlayer>& players, bool showNames)
-{
-    const auto it = players.constFind(team);
-    if (it == players.constEnd())   // team deleted after its match was drawn: number only
-        return MakeHonoursSide(team, QString(), QString(), QString(), showNames);
-    return MakeHonoursSide(team, it->name, it->firstName, it->club, showNames);
-}
+// The side of each team, built once from its first player and shared by every line
+// that names the team (a team stands in one line per round it reaches).
+class SideCache {
+public:
+    SideCache(int competition, bool showNames) : showNames_(showNames)
+    {
+        SqlRows p = exec(QStringLiteral(
+            "SELECT equipe, nom, prenom, societe FROM equipes WHERE concours = ? ORDER BY equipe, doublon"),
+            {competition});
+        int last = 0;
+        bool any = false;
+        while (p.next()) {
+            const int team = p.value(0).toInt();
+            if (any && team == last)
+                continue;   // the team's first player only
+            any = true;
+            last = team;
+            players_.insert(team, FirstPlayer{p.value(1).toString(), p.value(2).toString(), p.value(3).toString()});
+        }
+        sides_.reserve(players_.size());
+    }
+    HonoursSide side(int team)
+    {
+        auto it = sides_.constFind(team);
+        if (it != sides_.constEnd())
+            return *it;
+        const auto p = players_.constFind(team);
+        if (p == players_.constEnd())   // team deleted after its match was drawn: number only
+            return *sides_.insert(team, MakeHonoursSide(team, QString(), QString(), QString(), showNames_));
+        return *sides_.insert(team, MakeHonoursSide(team, p->name, p->firstName, p->club, showNames_));
+    }
+private:
+    bool showNames_;
+    QHash<int, FirstPlayer> players_;
+    QHash<int, HonoursSide> sides_;
+};
 }
 
 QString ScoreCodeToText(int score)
@@ -144,16 +173,8 @@ std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNam
     if (matches.empty() || matches.front().round != 1)
         return rows;
 
-    // The first player (lowest slot) of each team, for its name and club.
-    QHash<int, FirstPlayer> players;
-    SqlRows p = exec(QStringLiteral(
-        "SELECT equipe, nom, prenom, societe FROM equipes WHERE concours = ? ORDER BY equipe, doublon"),
-        {competition});
-    while (p.next()) {
-        const int team = p.value(0).toInt();
-        if (!players.contains(team))
-            players.insert(team, FirstPlayer{p.value(1).toString(), p.value(2).toString(), p.value(3).toString()});
-    }
+    // The first player of each team, read once for the whole table.
+    SideCache sides(competition, showNames);
 
     // Teams entering each round, as the round structure gives them.
     QHash<int, int> entering;
@@ -200,8 +221,7 @@ std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNam
             ++roundMatches;
             const HonoursMatch& m = matches[i];
             HonoursRow row;
-            if (!HonoursLine(m, sideOf(m.team1, players, showNames),
-                             m.team2 > 0 ? sideOf(m.team2, players, showNames) : HonoursSide(), &row))
+            if (!HonoursLine(m, sides.side(m.team1), m.team2 > 0 ? sides.side(m.team2) : HonoursSide(), &row))
                 continue;
             rows.push_back(std::move(row));
         }

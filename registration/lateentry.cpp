@@ -4,13 +4,14 @@
 namespace {
 constexpr int kWaitingTeam = -9;
 
-// The first free place of round 1, in match order.
+// The first free place of round 1, in match order. Found through the index that
+// leads with the round and the second side, so that it costs two look-ups however
+// many matches the round holds (the rows found, byes and waiting places, are few).
 bool findFreePlace(int competition, int table, int& match, int& opponent)
 {
-    SqlRows q = exec("SELECT rencontre, Equipe_1 FROM scores"
-                       " WHERE concours = ? AND tableau = ? AND tour = 1"
-                       " AND Equipe_1 > 0 AND (Equipe_2 = 0 OR Equipe_2 = ?)"
-                       " ORDER BY rencontre LIMIT 1",
+    SqlRows q = exec("SELECT rencontre, Equipe_1 FROM scores INDEXED BY scores_EquipeKey2"
+                       " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 IN (0, ?)"
+                       " AND Equipe_1 > 0 ORDER BY rencontre LIMIT 1",
                        {competition, table, kWaitingTeam});
     if (!q.next())
         return false;
@@ -33,9 +34,11 @@ int nextMatchNumber(int competition, int table)
 bool teamInRoundOne(int competition, int table, int team)
 {
     return team > 0
-        && scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1"
-                  " AND (Equipe_1 = ? OR Equipe_2 = ?) LIMIT 1",
-                  {competition, table, team, team}).isValid();
+        && scalar("SELECT 1 FROM scores INDEXED BY scores_EquipeKey1"
+                  " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_1 = ?"
+                  " UNION ALL SELECT 1 FROM scores INDEXED BY scores_EquipeKey2"
+                  " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ? LIMIT 1",
+                  {competition, table, team, competition, table, team}).isValid();
 }
 }
 
