@@ -161,7 +161,19 @@ template <class F> void PlayerRegistrationWindow::guarded(F&& f)
     mBusy = false;
 }
 
-void PlayerRegistrationWindow::onActivated() { guarded([this] { InitPlayerRegistration(); }); }
+void PlayerRegistrationWindow::onActivated()
+{
+    // Only the first activation starts a new entry: coming back from the clubs list
+    // (or any other window) finds the player as it was left, the picked club in it.
+    if (mInitialised) {
+        gRegistrationForm = this;
+        return;
+    }
+    guarded([this] {
+        mInitialised = true;
+        InitPlayerRegistration();
+    });
+}
 
 void PlayerRegistrationWindow::showNumber(int number)
 {
@@ -305,6 +317,10 @@ void PlayerRegistrationWindow::SavePlayer()
         messageBox(QStringLiteral("Le nom du club est obligatoire"));
         mClub->setFocus();
         return;
+    case PlayerSaveStatus::NoName:
+        messageBox(QStringLiteral("Le nom du joueur est obligatoire"));
+        mName->setFocus();
+        return;
     case PlayerSaveStatus::InvalidNumber:
         messageBox(msg(81) + kLineBreak + msg(82));
         mNumberBox->setFocus();
@@ -321,6 +337,8 @@ void PlayerRegistrationWindow::SavePlayer()
 void PlayerRegistrationWindow::DeletePlayer()
 {
     if (!mLoaded)
+        return;
+    if (messageBox(DeletePlayerQuestionText(mNumber), Buttons::YesNo) != Answer::Yes)
         return;
     ::DeletePlayer(mNumber);
     rebuildNumberList();

@@ -41,6 +41,7 @@ private:
     template <class F> void guarded(F&& f);
 
     bool mBusy = false;
+    bool mInitialised = false;   // the first activation has started the first entry
     bool mLoaded = false;     // the number box names a stored player whose row the boxes show
     int mNumber = 1;
 

@@ -54,6 +54,10 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
         out.status = PlayerSaveStatus::NoClub;
         return out;
     }
+    if (form.nom.trimmed().isEmpty()) {
+        out.status = PlayerSaveStatus::NoName;
+        return out;
+    }
     if (form.number < 1) {
         out.status = PlayerSaveStatus::InvalidNumber;
         return out;
@@ -134,4 +138,9 @@ PlayerLicenceResult LookUpPlayerLicence(int number, const QString& licence, cons
         r.status = PlayerLicenceStatus::NotFound;
     }
     return r;
+}
+
+QString DeletePlayerQuestionText(int number)
+{
+    return QStringLiteral("Supprimer le joueur ") + ZeroPad(number, 4) + QStringLiteral(" ?");
 }

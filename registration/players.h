@@ -37,6 +37,7 @@ struct PlayerForm {
 enum class PlayerSaveStatus {
     Saved,
     NoClub,              // the club box is empty
+    NoName,              // the name box is empty (blanks only)
     InvalidNumber,       // below 1
     DuplicateLicence,    // another pre-registered player holds the licence
 };
@@ -54,6 +55,7 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form);
 
 // Deletes the player's row in one transaction; false when there was none.
 bool DeletePlayer(int number);
+QString DeletePlayerQuestionText(int number);
 
 enum class PlayerLicenceStatus {
     Ignored,     // empty licence

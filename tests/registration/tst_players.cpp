@@ -1,3 +1,4 @@
+#include "registration/clublistwindow.h"
 #include "registration/licences.h"
 #include "registration/playerregistrationwindow.h"
 #include "registration/players.h"
@@ -6,6 +7,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "platform/database.h"
+#include "platform/grid.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -53,6 +55,7 @@ private slots:
     void numberBox_data();
     void numberBox();
     void windowSavesLoadsAndDeletes();
+    void pickingAClubKeepsTheLoadedPlayer();
 
 private:
     PlayerRegistrationWindow* open()
@@ -120,6 +123,7 @@ void TestPlayers::saveRefusals()
     const int c = InsertCompetition();
     InsertTeams(c, 1);
     QCOMPARE(SavePlayer(player(1, "L1", "A", "   ")).status, PlayerSaveStatus::NoClub);
+    QCOMPARE(SavePlayer(player(1, "L1", " ")).status, PlayerSaveStatus::NoName);
     QCOMPARE(SavePlayer(player(0, "L1", "A")).status, PlayerSaveStatus::InvalidNumber);
     QCOMPARE(SavePlayer(player(1, "L1", "A")).status, PlayerSaveStatus::Saved);
     const PlayerSaveOutcome dup = SavePlayer(player(2, " L1", "B"));
@@ -261,11 +265,69 @@ void TestPlayers::windowSavesLoadsAndDeletes()
     number->setFocus();
     number->setEditText("1");
     QTest::keyClick(number, Qt::Key_Return);
+    // Deleting asks first: No keeps the player, Yes deletes it.
+    boxes.answer(Answer::No).answer(Answer::Yes);
     QTest::mouseClick(w->findChild<QPushButton*>("SupprimerC"), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{"Supprimer le joueur 0001 ?"});
+    QCOMPARE(boxes.requests.last().buttons, Buttons::YesNo);
+    QCOMPARE(num("SELECT COUNT(*) FROM equipes"), 1);
+    QCOMPARE(edit("NomJ(0)")->text(), QStringLiteral("Martin"));
+    QTest::mouseClick(w->findChild<QPushButton*>("SupprimerC"), Qt::LeftButton);
+    QCOMPARE(boxes.texts.size(), 2);
     QCOMPARE(num("SELECT COUNT(*) FROM equipes"), 0);
     QCOMPARE(number->currentText(), QStringLiteral("0001"));
     QVERIFY(edit("NomJ(0)")->text().isEmpty());
-    QVERIFY(boxes.texts.isEmpty());
+    QCOMPARE(boxes.pending(), 0);
+}
+
+void TestPlayers::pickingAClubKeepsTheLoadedPlayer()
+{
+    exec("INSERT INTO societes (societe, codesoc) VALUES ('Club 1', 1), ('Club 2', 2)");
+    QCOMPARE(SavePlayer(player(1, "P1", "Martin")).status, PlayerSaveStatus::Saved);
+    QCOMPARE(SavePlayer(player(2, "P2", "Petit")).status, PlayerSaveStatus::Saved);
+    PlayerRegistrationWindow* w = open();
+    QVERIFY(w);
+    auto* number = w->findChild<QComboBox*>("Equipe");
+    auto edit = [w](const char* name) { return w->findChild<QLineEdit*>(name); };
+    QCOMPARE(number->currentText(), QStringLiteral("0003"));
+    number->setFocus();
+    number->setEditText("1");
+    QTest::keyClick(number, Qt::Key_Return);
+    QCOMPARE(edit("NomJ(0)")->text(), QStringLiteral("Martin"));
+
+    // The operator clicks the club label, picks "Club 2" in the list and comes back.
+    QTest::mouseClick(w->findChild<QWidget*>("Label1"), Qt::LeftButton);
+    auto* clubs = qobject_cast<ClubListWindow*>(findWindow("Listesoc"));
+    QVERIFY(clubs);
+    clubs->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(clubs));
+    clubs->grid()->setRow(2);
+    clubs->PickClub();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    // The same player is shown, with the picked club.
+    QCOMPARE(number->currentText(), QStringLiteral("0001"));
+    QCOMPARE(edit("NomJ(0)")->text(), QStringLiteral("Martin"));
+    QCOMPARE(edit("LicenceJ(0)")->text(), QStringLiteral("P1"));
+    QCOMPARE(edit("Société")->text(), QStringLiteral("Club 2"));
+    QVERIFY(w->findChild<QPushButton*>("SupprimerC")->isVisibleTo(w));
+    BoxScript boxes;
+    QTest::mouseClick(w->findChild<QPushButton*>("Okc"), Qt::LeftButton);
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
+    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 2);
+    QCOMPARE(value("SELECT societe || '/' || nom FROM equipes WHERE concours = 0 AND equipe = 1").toString(),
+             QStringLiteral("Club 2/Martin"));
+
+    // A player without a name is refused.
+    edit("Société")->setText("Club 1");
+    edit("LicenceJ(0)")->setText("P3");
+    edit("NomJ(0)")->setText("  ");
+    boxes.answer(Answer::Ok);
+    QTest::mouseClick(w->findChild<QPushButton*>("Okc"), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{"Le nom du joueur est obligatoire"});
+    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 2);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit("NomJ(0)")));
 }
 
 QTEST_MAIN(TestPlayers)
