@@ -3,12 +3,11 @@
 #include "core/competitions.h"
 #include "core/messages.h"
 #include "core/resizeform.h"
+#include "core/state.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
-
-#include <QLocale>
 
 CompetitionListWindow::CompetitionListWindow() : WorkWindow(QStringLiteral("Listco"))
 {
@@ -52,10 +51,8 @@ void CompetitionListWindow::FillCompetitionList()
     std::vector<QVariant> data;
     rows.reserve(list.size());
     data.reserve(list.size());
-    const QLocale locale = QLocale::system();
     for (const CompetitionRecord& c : list) {
-        rows.push_back({CompetitionNumberText(c.number),
-                        c.date.isValid() ? locale.toString(c.date, QLocale::ShortFormat) : QString(),
+        rows.push_back({CompetitionNumberText(c.number), c.date.isValid() ? FormatDate(c.date) : QString(),
                         c.place, c.type, c.category});
         data.push_back(c.number);   // the number itself, beside its padded text
     }

@@ -1,6 +1,7 @@
 #include "registration/teamexport.h"
 #include "core/messages.h"
 #include "core/state.h"
+#include "platform/codepage.h"
 #include "platform/database.h"
 
 #include <QSaveFile>
@@ -72,11 +73,7 @@ QByteArray TeamListExportBytes(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
-        for (QChar ch : line) {
-            if (ch.isLowSurrogate())
-                continue;   // the high half already gave its '?'
-            bytes.append(ch.unicode() <= 0xFF ? char(ch.unicode()) : '?');
-        }
+        bytes.append(EncodeWindows1252(line));
         bytes.append("\r\n");
     }
     return bytes;

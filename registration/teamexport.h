@@ -33,8 +33,8 @@ TeamListHeading TeamListHeadingFor(int competition, int players);
 // The lines of the export: three header lines, then two lines per player row.
 QStringList TeamListExportLines(const TeamListHeading& heading, const QVector<TeamListRow>& rows);
 
-// The bytes of the file: each line in Latin-1 ('?' for a character it cannot hold),
-// ended by CR LF.
+// The bytes of the file: each line in Windows-1252, the system's 8-bit code page ('?'
+// for a character it cannot hold), ended by CR LF.
 QByteArray TeamListExportBytes(const QStringList& lines);
 
 // The file's path: programFolder() + "/listEquipes.csv".

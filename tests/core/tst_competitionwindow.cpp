@@ -626,7 +626,10 @@ void TestCompetitionWindow::competitionList()
     const QStringList numbers = {g->textMatrix(1, 0), g->textMatrix(2, 0), g->textMatrix(3, 0)};
     QCOMPARE(numbers, (QStringList{"000003", "000007", "000012"}));
     QCOMPARE(g->rowData(3).toInt(), 12);
-    QCOMPARE(g->textMatrix(1, 1), QLocale::system().toString(kDay, QLocale::ShortFormat));
+    // The date as every window shows a competition's: in the format of message 117.
+    QCOMPARE(g->textMatrix(1, 1), FormatDate(kDay));
+    QCOMPARE(g->textMatrix(1, 1), kDay.toString(msg(117)));
+    QVERIFY(!g->textMatrix(1, 1).contains(QRegularExpression("[A-Za-z]")));
     QCOMPARE(g->textMatrix(1, 2), QStringLiteral("Lieu 3"));
     QCOMPARE(g->textMatrix(1, 3), QStringLiteral("1 - Doublettes"));
     QCOMPARE(g->textMatrix(1, 4), QStringLiteral("Open"));

@@ -98,10 +98,15 @@ void TestTeamList::exportLinesOfATinyCompetition()
     // 8-bit text, every line ended by CR LF; a character the code page lacks becomes '?'.
     const QByteArray bytes = TeamListExportBytes(lines);
     QVERIFY(bytes.startsWith("Saint-\xC9tienne\r\nConcours du "));
-    QVERIFY(bytes.endsWith(QByteArray("2") + QByteArray(19, ' ') + "?uvre" + QByteArray(26, ' ') + "\r\n"));
+    QVERIFY(bytes.endsWith(QByteArray("2") + QByteArray(19, ' ') + "\x8Cuvre" + QByteArray(26, ' ') + "\r\n"));
     QCOMPARE(bytes.count("\r\n"), 11);
     QCOMPARE(bytes.count('\n'), 11);
     QCOMPARE(TeamListExportBytes({QString::fromUtf8("a\xF0\x9F\x8E\xB3" "b")}), QByteArray("a?b\r\n"));
+    // Windows-1252 holds the euro sign, the oe ligatures, the curly quotes and Latin-1;
+    // the C1 controls and other scripts become '?'.
+    QCOMPARE(TeamListExportBytes({QString::fromUtf8("\xC5\x92uvray \xE2\x82\xAC \xC5\x93 \xE2\x80\x99 \xC3\xBF "
+                                                    "\xC5\x82 \xC2\x80")}),
+             QByteArray("\x8Cuvray \x80 \x9C \x92 \xFF ? ?\r\n"));
 
     // A competition without a team: the three header lines.
     const int empty = InsertCompetition(1, "2 - Triplettes");
