@@ -20,7 +20,7 @@ CompetitionListWindow::CompetitionListWindow() : WorkWindow(QStringLiteral("List
     try {
         FillCompetitionList();
     } catch (const DbError& e) {
-        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
     }
 }
 

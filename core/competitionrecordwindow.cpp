@@ -155,10 +155,10 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(QStringLiteral("
     ok_ = pictureButton(this, "ok", QStyle::SP_DialogSaveButton, QStringLiteral("OK"));
     setTwipsGeometry(ok_, 3720, 3840, 735, 735);
 
-    connect(list_, &QPushButton::clicked, this, [] { showWindow(QStringLiteral("Listco")); });
-    connect(ok_, &QPushButton::clicked, this, &CompetitionRecordWindow::saveCompetition);
-    connect(delete_, &QPushButton::clicked, this, &CompetitionRecordWindow::deleteCompetition);
-    connect(duplicate_, &QPushButton::clicked, this, &CompetitionRecordWindow::duplicateCompetition);
+    connect(list_, &QPushButton::clicked, this, [this] { guard([] { showWindow(QStringLiteral("Listco")); }); });
+    connect(ok_, &QPushButton::clicked, this, [this] { guard([this] { saveCompetition(); }); });
+    connect(delete_, &QPushButton::clicked, this, [this] { guard([this] { deleteCompetition(); }); });
+    connect(duplicate_, &QPushButton::clicked, this, [this] { guard([this] { duplicateCompetition(); }); });
     // A number picked in the list stands for its own value, whatever its text.
     connect(number_, &QComboBox::activated, this, [this](int index) {
         shownText_ = number_->itemText(index);
@@ -222,11 +222,6 @@ void CompetitionRecordWindow::resizeEvent(QResizeEvent* e)
 
 void CompetitionRecordWindow::onActivated() { InitCompetitionRecord(); }
 
-void CompetitionRecordWindow::showDbError(const QString& what)
-{
-    messageBox(what, Buttons::Ok, Icon::Critical);
-}
-
 void CompetitionRecordWindow::InitCompetitionRecord()
 {
     try {
@@ -242,7 +237,7 @@ void CompetitionRecordWindow::InitCompetitionRecord()
         // for instance) keeps it: a new number is proposed only for a new entry.
         majrefconcours(true);
     } catch (const DbError& e) {
-        showDbError(e.text());
+        ShowDatabaseError(e);
     }
     moveFocus(date_);
     typeGuard_ = loaded_ ? storedType_ : QString::fromLatin1(kNothingLoadedGuard);
@@ -333,7 +328,7 @@ void CompetitionRecordWindow::LoadCompetitionRecord()
     try {
         r = ReadCompetition(numberInBox());
     } catch (const DbError& e) {
-        showDbError(e.text());
+        ShowDatabaseError(e);
         return;
     }
     if (r) {
@@ -364,7 +359,7 @@ bool CompetitionRecordWindow::checkDisciplineBox()
     try {
         o = ValidateDiscipline(loaded_, discipline_->currentText(), storedType_, typeGuard_);
     } catch (const DbError& e) {
-        showDbError(e.text());
+        ShowDatabaseError(e);
         return false;
     }
     discipline_->setEditText(o.text);
@@ -464,7 +459,7 @@ void CompetitionRecordWindow::saveCompetition()
     try {
         o = SaveCompetition(in);
     } catch (const DbError& e) {
-        showDbError(e.text());
+        ShowDatabaseError(e);
         return;
     }
     if (o.status == CompetitionSaveOutcome::Status::Refused) {
@@ -472,7 +467,7 @@ void CompetitionRecordWindow::saveCompetition()
             try {
                 majrefconcours(true);   // an edit stays the edit of its own number
             } catch (const DbError& e) {
-                showDbError(e.text());
+                ShowDatabaseError(e);
             }
             discipline_->setEditText(QString());
         }
@@ -534,7 +529,7 @@ void CompetitionRecordWindow::deleteCompetition()
         if (o.wasCurrent)
             CloseWorkWindowsAndClearCompetition(objectName());
     } catch (const DbError& e) {
-        showDbError(e.text());
+        ShowDatabaseError(e);
     }
 }
 
@@ -553,7 +548,7 @@ void CompetitionRecordWindow::duplicateCompetition()
             return;
         }
     } catch (const DbError& e) {
-        showDbError(e.text());
+        ShowDatabaseError(e);
         return;
     }
     messageBox(QString::fromUtf8(kDuplicatedText) + QString::number(copy));

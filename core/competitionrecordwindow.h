@@ -50,7 +50,6 @@ private:
     void tick(QCheckBox* box);
     void focusBox(CompetitionBox box);
     void moveFocus(QWidget* to);
-    void showDbError(const QString& what);
 
     QComboBox* number_;
     QLabel* numberLabel_;

@@ -123,7 +123,7 @@ DrawWindow::DrawWindow() : WorkWindow(QStringLiteral("Tirages"))
     }
     setTwipsGeometry(listconcours, 1920, 0, 1575, 555);
     listconcours->installEventFilter(this);
-    connect(listconcours, &QComboBox::activated, this, [this](int) { SelectDrawCompetition(); });
+    connect(listconcours, &QComboBox::activated, this, [this](int) { guard([this] { SelectDrawCompetition(); }); });
 
     datet = label("datet", 4080, 0, 1455, 240, false, Qt::AlignRight);
     typet = label("typet", 4080, 240, 1455, 240, false, Qt::AlignRight);
@@ -133,15 +133,15 @@ DrawWindow::DrawWindow() : WorkWindow(QStringLiteral("Tirages"))
 
     imprimer = button("imprimer", 3480, 1140, QStyle::SP_FileDialogContentsView);
     imprimer->setToolTip(QStringLiteral("Imprimer le tirage"));
-    connect(imprimer, &QPushButton::clicked, this, [this] { OpenDrawPrintBox(this); });
+    connect(imprimer, &QPushButton::clicked, this, [this] { guard([this] { OpenDrawPrintBox(this); }); });
     voirb = new QPushButton(QStringLiteral("B"), this);
     voirb->setObjectName(QStringLiteral("voirb"));
     setTwipsGeometry(voirb, 4200, 1140, 615, 495);
     voirb->setToolTip(QStringLiteral("inscrits B"));
     voirb->setStyleSheet(QStringLiteral("background-color: #ff8000;"));
-    connect(voirb, &QPushButton::clicked, this, &DrawWindow::OpenTableB);
+    connect(voirb, &QPushButton::clicked, this, [this] { guard([this] { OpenTableB(); }); });
     hit = button("hit", 4965, 1140, QStyle::SP_FileDialogDetailedView);
-    connect(hit, &QPushButton::clicked, this, [] { showWindow(QStringLiteral("palmares")); });
+    connect(hit, &QPushButton::clicked, this, [this] { guard([] { showWindow(QStringLiteral("palmares")); }); });
 
     Tour_P = label("Tour_P", 120, 1680, 3615, 630, true);
     Tour_P->installEventFilter(this);
@@ -162,8 +162,8 @@ DrawWindow::DrawWindow() : WorkWindow(QStringLiteral("Tirages"))
     Label4->hide();
     Command1 = button("Command1", 4965, 1770, QStyle::SP_MediaPlay);
     Command2 = button("Command2", 4965, 2370, QStyle::SP_MediaPlay);
-    connect(Command1, &QPushButton::clicked, this, [this] { LaunchTableDraw(1); });
-    connect(Command2, &QPushButton::clicked, this, [this] { LaunchTableDraw(2); });
+    connect(Command1, &QPushButton::clicked, this, [this] { guard([this] { LaunchTableDraw(1); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { guard([this] { LaunchTableDraw(2); }); });
 
     int index = 0;
     for (int y : {1080, 1680, 2280, 3120}) {
@@ -223,7 +223,7 @@ void DrawWindow::InitDrawWindow()
             listconcours->addItem(ZeroPad(n, 6), n);
         RefreshDrawWindow();
     } catch (const DbError& e) {
-        showBox(e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
     }
     const QRect main = mainWindowTwips();
     const int top = (screenHeightTwips() - pixelsToTwips(frameGeometry().height())) / 2;
@@ -302,7 +302,7 @@ void DrawWindow::SelectDrawCompetition()
         Tour_C->clear();
         RefreshDrawWindow();
     } catch (const DbError& e) {
-        showBox(e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
     }
 }
 
@@ -339,7 +339,7 @@ void DrawWindow::LaunchTableDraw(int table)
         }
     } catch (const DbError& e) {
         status->setText(kept);
-        showBox(e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
         return;
     }
 
@@ -382,7 +382,7 @@ void DrawWindow::CancelTableDraw(int table)
     try {
         step = CancelFirstRound(gCurrentCompetition, table);
     } catch (const DbError& e) {
-        showBox(e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
         return;
     }
     switch (step) {
@@ -428,7 +428,7 @@ QWidget* CreateDrawWindow()
             return nullptr;
         }
     } catch (const DbError& e) {
-        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
         return nullptr;
     }
     return new DrawWindow;

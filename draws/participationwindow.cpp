@@ -28,14 +28,14 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(QStringLiteral("TableauB
     les_equipes->setFormatString(QStringLiteral("<  |<Equipes") + QString(106, ' '));
     les_equipes->setRows(1);
     setTwipsGeometry(les_equipes, 0, 120, 3735, 6015);
-    connect(les_equipes, &Grid::cellClicked, this, [this](int row, int) { ToggleRow(row); });
+    connect(les_equipes, &Grid::cellClicked, this, [this](int row, int) { guard([this, row] { ToggleRow(row); }); });
 
     imprimer = new QPushButton(this);
     imprimer->setObjectName(QStringLiteral("imprimer"));
     imprimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     imprimer->setToolTip(QStringLiteral("Imprimer la sélection"));
     setTwipsGeometry(imprimer, 2880, 6120, 615, 495);
-    connect(imprimer, &QPushButton::clicked, this, &ParticipationWindow::PrintParticipation);
+    connect(imprimer, &QPushButton::clicked, this, [this] { guard([this] { PrintParticipation(); }); });
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);
 }
@@ -54,7 +54,7 @@ void ParticipationWindow::FillTableBParticipation()
     try {
         lines = ListTableBParticipation(gCurrentCompetition);
     } catch (const DbError& e) {
-        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
     }
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
@@ -81,7 +81,7 @@ void ParticipationWindow::ToggleRow(int row)
     try {
         step = ToggleTableBParticipation(gCurrentCompetition, team.toInt());
     } catch (const DbError& e) {
-        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
         return;
     }
     switch (step) {

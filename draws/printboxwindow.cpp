@@ -46,8 +46,8 @@ DrawPrintBox::DrawPrintBox() : WorkWindow(QStringLiteral("I_tirage"))
     imprime = new QPushButton(QStringLiteral("ok"), this);
     imprime->setObjectName(QStringLiteral("imprime"));
     setTwipsGeometry(imprime, 1920, 960, 735, 255);
-    connect(imprime, &QPushButton::clicked, this, &DrawPrintBox::StartDrawPrint);
-    connect(Tour, &QLineEdit::returnPressed, this, &DrawPrintBox::StartDrawPrint);
+    connect(imprime, &QPushButton::clicked, this, [this] { guard([this] { StartDrawPrint(); }); });
+    connect(Tour, &QLineEdit::returnPressed, this, [this] { guard([this] { StartDrawPrint(); }); });
 
     setTwipsGeometry(this, 0, 0, 3120, 1365);
     InitDrawPrintBox();
@@ -74,7 +74,7 @@ void DrawPrintBox::StartDrawPrint()
     try {
         outcome = PrintDraw(table, round);
     } catch (const DbError& e) {
-        messageBox(e.text(), Buttons::Ok, Icon::Critical);
+        ShowDatabaseError(e);
         return;
     }
     if (outcome == DrawPrintOutcome::Printed)

@@ -71,7 +71,7 @@ ClubSheetWindow::ClubSheetWindow() : WorkWindow(QStringLiteral("Resusoc"))
         imprimer_->setText(QStringLiteral("Imprimer"));
     else
         imprimer_->setIcon(printIcon);
-    connect(imprimer_, &QPushButton::clicked, this, &ClubSheetWindow::print);
+    connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { print(); }); });
 
     translate();
 }

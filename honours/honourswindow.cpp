@@ -77,11 +77,11 @@ HonoursWindow::HonoursWindow(int competition)
         grids_[table - 1] = grid;
         connect(grid, &Grid::keyPressed, this, [this, table](int key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_Escape)
-                clearSelection(table);
+                guard([this, table] { clearSelection(table); });
         });
         connect(grid, &Grid::mousePressed, this,
-                [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int, int) {
-                    onGridMouse(table, button, mods);
+                [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col) {
+                    guard([&] { onGridMouse(table, button, mods, row, col); });
                 });
     }
 
@@ -118,7 +118,7 @@ HonoursWindow::HonoursWindow(int competition)
     };
     connect(option1_, &QRadioButton::clicked, this, showDetailChoices);
     connect(detail_, &QRadioButton::clicked, this, showDetailChoices);
-    connect(imprimer_, &QPushButton::clicked, this, &HonoursWindow::print);
+    connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { print(); }); });
 
     noLines_ = new QLabel(this);
     noLines_->setObjectName(QStringLiteral("vide"));

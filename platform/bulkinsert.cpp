@@ -17,7 +17,7 @@ sqlite3* connectionHandle()
 
 DbError failure(sqlite3* db, const QString& sql)
 {
-    return DbError(QString::fromUtf8(sqlite3_errmsg(db)) + " [" + sql + "]");
+    return DbError(QString::fromUtf8(sqlite3_errmsg(db)) + " [" + sql + "]", sqlite3_errcode(db) & 0xff);
 }
 }
 

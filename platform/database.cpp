@@ -260,6 +260,40 @@ void close()
 
 }
 
+QString DatabaseErrorText(const DbError& e)
+{
+    QString reason;
+    switch (e.code()) {
+    case SQLITE_FULL:
+        reason = QStringLiteral("Le disque est plein.");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        reason = QStringLiteral("Le fichier n'accepte pas l'écriture.");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        reason = QStringLiteral("Le fichier est endommagé.");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        reason = QStringLiteral("Un autre programme utilise le fichier.");
+        break;
+    default:
+        break;
+    }
+    const QString file = Database::path().isEmpty() ? QStringLiteral("ConcoursZub.db")
+                                                     : QDir::toNativeSeparators(Database::path());
+    QString text = QStringLiteral("Erreur de la base de données");
+    if (!reason.isEmpty())
+        text += QStringLiteral(" : ") + reason;
+    text += QStringLiteral("\n\nL'opération n'a pas abouti ; ce qu'elle devait enregistrer ne l'a pas été.\n"
+                           "Fermez les autres programmes, vérifiez le disque (place libre, droits d'écriture), "
+                           "puis recommencez.\n"
+                           "Si l'erreur revient, fermez Varlune et restaurez une copie de %1.").arg(file);
+    return text;
+}
+
 SqlRows::SqlRows(QString sql, QSqlQuery* q, quint64 generation)
     : sql_(std::move(sql)), q_(q), generation_(generation)
 {

@@ -27,6 +27,13 @@ private:
     int code_;
 };
 
+// What the operator is told of a database failure: "Erreur de la base de
+// données", the reason when known (disk full, file not writable, file damaged,
+// file in use), what to do (close other programs, check the disk, restore a copy
+// of the file); never the statement. Shown by ShowDatabaseError (platform/dialogs.h),
+// or put in a report where the logic reports in a text.
+QString DatabaseErrorText(const DbError& e);
+
 // The folder of the program: the database, PDF output, exported lists and icons
 // live there. Defaults to the executable's folder; tests point it at a temporary one.
 QString programFolder();

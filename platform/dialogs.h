@@ -34,13 +34,10 @@ Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon 
 // Returns the typed text; the empty text when cancelled.
 QString inputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
 
-// The one way a database failure reaches the operator: a critical box saying
-// "Erreur de la base de données", the reason when known, what to do (close other
-// programs, check the disk, restore a copy), never the statement. Windows get it
-// through runGuarded()/WorkWindow::guard(); the text alone serves where a result
-// is reported in a text (an import's report).
+// The one way a database failure reaches the operator: a critical box with
+// DatabaseErrorText(e), never the statement. Windows get it through
+// runGuarded()/WorkWindow::guard().
 void ShowDatabaseError(const DbError& e);
-QString DatabaseErrorText(const DbError& e);
 
 // Tests: every box goes to the answerer instead of the screen. Pass {} to restore.
 using BoxAnswerer = std::function<BoxReply(const BoxRequest&)>;

@@ -30,17 +30,17 @@ ClubListWindow::ClubListWindow() : WorkWindow(QStringLiteral("Listesoc"))
     mSearch = new QLineEdit(this);
     mSearch->setObjectName(QStringLiteral("Recherche"));
     setTwipsGeometry(mSearch, 1320, 120, 1935, 375);
-    connect(mSearch, &QLineEdit::textChanged, this, [this] { FindClubByPrefix(); });
+    connect(mSearch, &QLineEdit::textChanged, this, [this] { guard([this] { FindClubByPrefix(); }); });
 
     auto* reload = new QPushButton(QStringLiteral("    MAJ Affichage"), this);
     reload->setObjectName(QStringLiteral("Command2"));
     setTwipsGeometry(reload, 3480, 0, 855, 495);
-    connect(reload, &QPushButton::clicked, this, [this] { ReloadClubList(); });
+    connect(reload, &QPushButton::clicked, this, [this] { guard([this] { ReloadClubList(); }); });
 
     auto* del = new QPushButton(QStringLiteral("SUP."), this);
     del->setObjectName(QStringLiteral("Command1"));
     setTwipsGeometry(del, 4440, 0, 735, 495);
-    connect(del, &QPushButton::clicked, this, [this] { DeleteClub(); });
+    connect(del, &QPushButton::clicked, this, [this] { guard([this] { DeleteClub(); }); });
 
     mGrid = new Grid(this);
     mGrid->setObjectName(QStringLiteral("Liste_soc"));
@@ -50,7 +50,7 @@ ClubListWindow::ClubListWindow() : WorkWindow(QStringLiteral("Listesoc"))
         if (row < mGrid->fixedRows())
             return;
         mGrid->setRow(row);
-        PickClub();
+        guard([this] { PickClub(); });
     });
 
     FillClubList();

@@ -58,10 +58,10 @@ PlayerListWindow::PlayerListWindow() : WorkWindow(QStringLiteral("listjo"))
     mPrint->setToolTip(QStringLiteral("Imprimer la sélection"));
     setTwipsGeometry(mPrint, 4200, 5280, 495, 375);
 
-    connect(mPrint, &QPushButton::clicked, this, [this] { PrintPlayerList(); });
+    connect(mPrint, &QPushButton::clicked, this, [this] { guard([this] { PrintPlayerList(); }); });
     connect(mGrid, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
         if (button == Qt::RightButton)
-            SortPlayerList(col);
+            guard([this, col] { SortPlayerList(col); });
     });
 }
 

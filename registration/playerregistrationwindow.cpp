@@ -123,7 +123,7 @@ PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(QStringLiteral
 
     connect(mOk, &QPushButton::clicked, this, [this] { guarded([this] { SavePlayer(); }); });
     connect(mDelete, &QPushButton::clicked, this, [this] { guarded([this] { DeletePlayer(); }); });
-    connect(mList, &QPushButton::clicked, this, [this] { ShowPlayerList(); });
+    connect(mList, &QPushButton::clicked, this, [this] { guarded([this] { ShowPlayerList(); }); });
 
     TranslatePlayerRegistration(this);
 }
@@ -153,11 +153,7 @@ template <class F> void PlayerRegistrationWindow::guarded(F&& f)
     if (mBusy || isClosing() || !Database::isOpen())
         return;
     mBusy = true;
-    try {
-        f();
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
-    }
+    guard(f);
     mBusy = false;
 }
 
@@ -426,5 +422,5 @@ void PlayerRegistrationWindow::closeEvent(QCloseEvent* e)
 void PlayerRegistrationWindow::mousePressEvent(QMouseEvent* e)
 {
     WorkWindow::mousePressEvent(e);
-    ShowClubListBeside(this);
+    guard([this] { ShowClubListBeside(this); });
 }

@@ -321,8 +321,7 @@ ImportResult CommitTeamImport(const ImportPlan& plan)
         result.committed = true;
     } catch (const DbError& e) {
         result = ImportResult();
-        result.error = QStringLiteral("Erreur de la base de données : ") + e.text()
-                     + QStringLiteral("\r\nAucune équipe n'a été importée.");
+        result.error = DatabaseErrorText(e) + QStringLiteral("\r\nAucune équipe n'a été importée.");
     }
     return result;
 }

@@ -45,10 +45,10 @@ TeamListWindow::TeamListWindow() : WorkWindow(QStringLiteral("listeq"))
     mPrint->setToolTip(QStringLiteral("Imprimer la sélection"));
     setTwipsGeometry(mPrint, 2880, 4440, 495, 375);
 
-    connect(mPrint, &QPushButton::clicked, this, [this] { PrintTeamList(); });
+    connect(mPrint, &QPushButton::clicked, this, [this] { guard([this] { PrintTeamList(); }); });
     connect(mGrid, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
         if (button == Qt::RightButton)
-            SortTeamList(col);
+            guard([this, col] { SortTeamList(col); });
     });
 }
 

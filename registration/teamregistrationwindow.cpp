@@ -217,7 +217,7 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Ee
     }
     connect(mOk, &QPushButton::clicked, this, [this] { guarded([this] { SaveTeam(); }); });
     connect(mDelete, &QPushButton::clicked, this, [this] { guarded([this] { DeleteTeam(); }); });
-    connect(mList, &QPushButton::clicked, this, [this] { ShowTeamList(); });
+    connect(mList, &QPushButton::clicked, this, [this] { guarded([this] { ShowTeamList(); }); });
     connect(mImport, &QPushButton::clicked, this, [this] {
         guarded([this] {
             TeamImportRequest request;
@@ -281,11 +281,7 @@ template <class F> void TeamRegistrationWindow::guarded(F&& f)
     if (mBusy || isClosing() || !Database::isOpen())
         return;
     mBusy = true;
-    try {
-        f();
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
-    }
+    guard(f);
     mBusy = false;
 }
 
@@ -769,5 +765,5 @@ void TeamRegistrationWindow::closeEvent(QCloseEvent* e)
 void TeamRegistrationWindow::mousePressEvent(QMouseEvent* e)
 {
     WorkWindow::mousePressEvent(e);
-    ShowClubListBeside(this);
+    guard([this] { ShowClubListBeside(this); });
 }

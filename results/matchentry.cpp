@@ -205,7 +205,7 @@ ResultSaveOutcome SaveMatchResult(const SaveRequest& request)
         out.status = ResultSaveStatus::AskTableB;
         out.text = TableBQuestionText();
         return out;
-    } catch (const DbError& e) {
+    } catch (const ProgressionError& e) {
         out.status = ResultSaveStatus::Failed;
         out.text = QStringLiteral("Le résultat n'a pas été enregistré.\r\n%1").arg(e.text());
         return out;
@@ -240,6 +240,10 @@ CompetitionHeader ReadCompetitionHeader(int competition)
     if (!q.next())
         return h;
     h.found = true;
+    } catch (const DbError& e) {
+        out.status = ResultSaveStatus::Failed;
+        out.text = DatabaseErrorText(e);
+        return out;
     h.date = FormatDate(DateFromStorage(q.value(0)));
     h.type = q.value(1).toString().mid(3).trimmed();
     h.category = q.value(2).toString();

@@ -47,11 +47,11 @@ MissingResultsWindow::MissingResultsWindow() : WorkWindow(QStringLiteral("manqre
         setTwipsGeometry(g, lefts[i], 600, 3165, 4575);
         connect(g, &Grid::cellClicked, this, [this, i](int row, int) {
             if (row >= les_resultats[i]->fixedRows())
-                loadMissingMatch(i);
+                guard([this, i] { loadMissingMatch(i); });
         });
         connect(g, &Grid::keyPressed, this, [this, i](int key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_B)
-                toggleMatchCalled(i);
+                guard([this, i] { toggleMatchCalled(i); });
         });
         les_resultats[i] = g;
     }

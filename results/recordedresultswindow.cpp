@@ -64,7 +64,7 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(QStringLiteral("valr
             if (button != Qt::RightButton)
                 noclick_ = true;
         });
-        connect(g, &Grid::cellClicked, this, [this, i](int row, int) { loadRecordedResult(i, row); });
+        connect(g, &Grid::cellClicked, this, [this, i](int row, int) { guard([this, i, row] { loadRecordedResult(i, row); }); });
         les_resultats[i] = g;
     }
     TranslateRecordedResults(this);

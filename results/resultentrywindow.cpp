@@ -195,16 +195,16 @@ void ResultEntryWindow::buildControls()
 
     connect(Equipe1, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
     connect(Equipe2, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
-    connect(hit, &QPushButton::clicked, this, [] { showWindow(QStringLiteral("palmares")); });
+    connect(hit, &QPushButton::clicked, this, [this] { guard([] { showWindow(QStringLiteral("palmares")); }); });
     connect(manquants, &QPushButton::clicked, this, [] {
         gMissingGridCurrent = false;
-        showWindow(QStringLiteral("manqres"));
+        runGuarded([] { showWindow(QStringLiteral("manqres")); });
     });
     connect(VALIDATION, &QPushButton::clicked, this, [] {
         gRecordedGridCurrent = false;
-        showWindow(QStringLiteral("valresu"));
+        runGuarded([] { showWindow(QStringLiteral("valresu")); });
     });
-    connect(voirb, &QPushButton::clicked, this, [this] { showTableBWindow(); });
+    connect(voirb, &QPushButton::clicked, this, [this] { guard([this] { showTableBWindow(); }); });
 }
 
 void ResultEntryWindow::showHeader(const CompetitionHeader& h)
@@ -520,26 +520,6 @@ void ResultEntryWindow::recordNominalWin(QLineEdit* teamBox)
     if (busy_)
         return;
     const bool firstWins = teamBox == Equipe1;
-    if (teamNumber(Equipe1) > 0 && teamNumber(Equipe2) > 0) {
-        SaveRequest request;
-        request.competition = competition_;
-        request.table = shownTable_;
-        request.match = shownMatch_;
-        request.team1 = teamNumber(Equipe1);
-        request.team2 = teamNumber(Equipe2);
-        request.from = firstWins ? SaveFrom::Score2 : SaveFrom::Score1;
-        const ResultSaveOutcome found = ResolveMatch(request);
-        if (found.status == ResultSaveStatus::Saved && found.row.hasResult()) {
-            FlagGuard guard(busy_);   // nothing else runs while the question is open
-            const QString text = QStringLiteral("Cette rencontre a déjà un résultat (%1 - %2).\r\n"
-                                                "Voulez-vous le remplacer par la victoire de l'équipe %3 ?")
-                                     .arg(found.row.score1.toInt())
-                                     .arg(found.row.score2.toInt())
-                                     .arg(firstWins ? found.row.team1 : found.row.team2);
-            if (messageBox(text, Buttons::YesNo, Icon::Question) != Answer::Yes)
-                return;
-        }
-    }
     Score1->setText(firstWins ? QStringLiteral("13") : QStringLiteral("9"));
     Score2->setText(firstWins ? QStringLiteral("9") : QStringLiteral("13"));
     gScoreTyped = false;

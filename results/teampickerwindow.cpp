@@ -35,7 +35,7 @@ TeamPickerWindow::TeamPickerWindow() : WorkWindow(QStringLiteral("listequipe"))
     });
     connect(grid_, &Grid::cellClicked, this, [this](int row, int) {
         if (pickOnClick_)
-            pickTeamMatch(row);
+            guard([this, row] { pickTeamMatch(row); });
     });
     fillTeamPicker();
 }
