@@ -843,9 +843,19 @@ int main(int argc, char** argv)
             return;
         std::fprintf(stderr, "%s\n", qPrintable(text));
     });
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: varlune-guidepictures <program folder> <pictures folder>\n");
+        return 2;
+    }
+    gFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    gOut = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    if (!QDir().mkpath(gFolder) || !QDir().mkpath(gOut)) {
+        std::fprintf(stderr, "guidepictures: cannot make the folders\n");
+        return 1;
+    }
     // An offscreen screen of a usual laptop's size, as the windows place themselves
     // by the screen.
-    const QString screen = QDir::temp().filePath(QStringLiteral("varlune-guidepictures-screen.json"));
+    const QString screen = QDir(gFolder).filePath(QStringLiteral("ecran.json"));
     {
         QFile f(screen);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -855,15 +865,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(screen));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varlune"));
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3) {
-        gLog << "usage: varlune-guidepictures <program folder> <pictures folder>" << Qt::endl;
-        return 2;
-    }
-    gFolder = QDir(args[1]).absolutePath();
-    gOut = QDir(args[2]).absolutePath();
-    if (!QDir().mkpath(gFolder) || !QDir().mkpath(gOut))
-        fail(QStringLiteral("cannot make the folders"));
     if (QFileInfo::exists(QDir(gFolder).filePath(QStringLiteral("ConcoursZub.db"))))
         fail(QStringLiteral("the program folder already holds a database: give a new folder"));
 
