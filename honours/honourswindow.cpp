@@ -81,7 +81,7 @@ HonoursWindow::HonoursWindow(int competition)
         });
         connect(grid, &Grid::mousePressed, this,
                 [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col) {
-                    guard([&] { onGridMouse(table, button, mods, row, col); });
+                    guard([&] { onGridMouse(table, button, mods); });
                 });
     }
 
