@@ -1,4 +1,5 @@
 #include "bench/benchactions.h"
+#include "core/competitionstate.h"
 
 #include "core/competitions.h"
 #include "core/state.h"
@@ -20,7 +21,7 @@ int CreateBenchCompetition(int tables, QString* error)
     in.category = QStringLiteral("Open");
     in.tableA = tables == 1;
     in.tableAB = tables == 2;
-    const CompetitionSaveOutcome out = SaveCompetition(in, today);
+    const CompetitionSaveOutcome out = SaveCompetition(CompetitionState::instance(), in, today);
     if (out.status != CompetitionSaveOutcome::Status::Created) {
         if (error)
             *error = QStringLiteral("competition not created: %1").arg(out.message);

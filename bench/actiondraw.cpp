@@ -1,4 +1,5 @@
 #include "bench/benchactions.h"
+#include "core/competitionstate.h"
 
 #include "draws/participation.h"
 #include "draws/tabledraw.h"
@@ -10,12 +11,12 @@ bool DrawBenchTable(int competition, int table, bool cadrage, QString* error)
     request.competition = competition;
     request.table = table;
     request.cadrage = cadrage;
-    LaunchOutcome out = LaunchDraw(request);
+    LaunchOutcome out = LaunchDraw(CompetitionState::instance(), request);
     if (out.step == LaunchStep::AskLeftOut) {
         // The bench switches every candidate in first; a left-out team here would
         // be one that a crash kept from its switch. The operator goes on.
         request.leftOutAccepted = true;
-        out = LaunchDraw(request);
+        out = LaunchDraw(CompetitionState::instance(), request);
     }
     if (out.step != LaunchStep::Drawn) {
         if (error)

@@ -1,4 +1,5 @@
 #include "bench/benchactions.h"
+#include "core/competitionstate.h"
 
 #include "results/matchentry.h"
 
@@ -22,11 +23,11 @@ ResultDone EnterBenchResult(const ResultEntry& entry, bool answerYes)
         request.from = SaveFrom::Score1;
     }
     request.typed = true;
-    ResultSaveOutcome out = SaveMatchResult(request);
+    ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), request);
     if (out.status == ResultSaveStatus::AskTableB) {
         done.asked = true;
         request.tableB = answerYes ? TableBAnswer::Yes : TableBAnswer::No;
-        out = SaveMatchResult(request);
+        out = SaveMatchResult(CompetitionState::instance(), request);
     }
     if (out.status != ResultSaveStatus::Saved) {
         done.error = QStringLiteral("result of match %1 (table %2) not saved (status %3): %4")

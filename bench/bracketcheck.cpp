@@ -76,7 +76,7 @@ Competition readCompetition(int competition)
         return c;
     c.exists = true;
     c.tables = q.value(0).toInt();
-    c.players = PlayersForTypeCode(q.value(1).toString());
+    c.players = PlayersPerTeam(q.value(1).toString());
     c.roundA = q.value(2).toInt();
     c.roundB = q.value(3).toInt();
     c.countA = q.value(4).toInt();

@@ -1,4 +1,5 @@
 #include "bench/competitionrun.h"
+#include "core/competitionstate.h"
 
 #include "bench/benchactions.h"
 #include "bench/bracketcheck.h"
@@ -155,11 +156,11 @@ public:
         }
         result_.competition = c;
         competition_ = c;
-        int number = c;
-        if (LoadCompetition(number) < 0)
+        CompetitionState& state = CompetitionState::instance();
+        if (state.load(c) < 0)
             return fail(QStringLiteral("competition %1 cannot be loaded").arg(c));
-        tables_ = gTables == 2 ? 2 : 1;
-        players_ = std::max(1, gDiscipline);
+        tables_ = state.tables() == 2 ? 2 : 1;
+        players_ = std::max(1, state.discipline());
 
         if (!BenchTableDrawn(c, 1)) {
             if (!registerTeams())
@@ -174,8 +175,8 @@ public:
         rescanTable(pools_, c, 1);
         if (tables_ == 2)
             rescanTable(pools_, c, 2);
-        built_[1] = gRoundCountA > 0;
-        built_[2] = gRoundCountB > 0;
+        built_[1] = state.roundCount(1) > 0;
+        built_[2] = state.roundCount(2) > 0;
         drawnB_ = tables_ == 2 && BenchTableDrawn(c, 2);
         if (drawnB_ && !BenchTableBBegun(c))
             holdBack_ = uniformInt(0, pools_.size({PendingPools::A1, PendingPools::ALater}));

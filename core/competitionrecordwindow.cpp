@@ -1,4 +1,5 @@
 #include "core/competitionrecordwindow.h"
+#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "core/navigation.h"
@@ -457,7 +458,7 @@ void CompetitionRecordWindow::saveCompetition()
 
     CompetitionSaveOutcome o;
     try {
-        o = SaveCompetition(in);
+        o = SaveCompetition(CompetitionState::instance(), in);
     } catch (const DbError& e) {
         ShowDatabaseError(e);
         return;
@@ -511,7 +512,7 @@ void CompetitionRecordWindow::deleteCompetition()
         }
         if (messageBox(DeleteQuestion(), Buttons::YesNo) != Answer::Yes)
             return;
-        const DeleteOutcome o = DeleteCompetition(competition);
+        const DeleteOutcome o = DeleteCompetition(CompetitionState::instance(), competition);
         emptyFields();
         loaded_ = 0;
         storedType_.clear();

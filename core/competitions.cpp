@@ -1,4 +1,5 @@
 #include "core/competitions.h"
+#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -135,7 +136,7 @@ std::optional<CompetitionSaveOutcome> CheckCompetition(const CompetitionInput& i
     return std::nullopt;
 }
 
-CompetitionSaveOutcome SaveCompetition(const CompetitionInput& in, const QDate& today)
+CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const CompetitionInput& in, const QDate& today)
 {
     if (std::optional<CompetitionSaveOutcome> refused = CheckCompetition(in, today))
         return *refused;
@@ -162,8 +163,7 @@ CompetitionSaveOutcome SaveCompetition(const CompetitionInput& in, const QDate& 
     }
     t.commit();
 
-    gCurrentCompetition = o.number;
-    LoadCompetition(gCurrentCompetition);
+    state.load(o.number);
     return o;
 }
 
@@ -202,7 +202,7 @@ DisciplineOutcome ValidateDiscipline(int competition, const QString& text, const
 
 QString DeleteQuestion() { return msg(54) + QStringLiteral(" ") + msg(55) + QStringLiteral("\n") + msg(96); }
 
-DeleteOutcome DeleteCompetition(int competition)
+DeleteOutcome DeleteCompetition(CompetitionState& state, int competition)
 {
     DeleteOutcome o;
     if (!ReadCompetition(competition))
@@ -216,9 +216,9 @@ DeleteOutcome DeleteCompetition(int competition)
     exec("DELETE FROM concours WHERE concours = ?", {competition});
     t.commit();
     o.deleted = true;
-    if (competition == gCurrentCompetition) {
+    if (state.holds(competition)) {
         o.wasCurrent = true;
-        ClearCompetitionState();
+        state.clear();
     }
     return o;
 }

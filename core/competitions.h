@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class CompetitionState;
+
 // One competition row, as the windows show it.
 struct CompetitionRecord {
     int number = 0;
@@ -66,8 +68,9 @@ std::optional<CompetitionSaveOutcome> CheckCompetition(const CompetitionInput& i
 
 // Checks, then creates the competition (editing = 0 or no longer there) or
 // rewrites the descriptive fields of the edited one, in one transaction. Either
-// way the saved competition becomes the current one, loaded in full.
-CompetitionSaveOutcome SaveCompetition(const CompetitionInput& in, const QDate& today = QDate::currentDate());
+// way the saved competition becomes state's competition, loaded in full.
+CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const CompetitionInput& in,
+                                       const QDate& today = QDate::currentDate());
 
 // The check of the discipline box when it is left (or validated with Enter).
 struct DisciplineOutcome {
@@ -92,8 +95,9 @@ struct DeleteOutcome {
 };
 // Deletes every row of the competition (teams, evolution, matches, round
 // structure and bracket template, then the competition) in one transaction.
-// Ask the operator first. Pre-registered players are never touched.
-DeleteOutcome DeleteCompetition(int competition);
+// Ask the operator first. Pre-registered players are never touched. When state
+// holds the competition, it is cleared.
+DeleteOutcome DeleteCompetition(CompetitionState& state, int competition);
 
 // Copies the competition and its registered teams under a new number, nothing
 // drawn, in one transaction. Returns the new number, 0 when the source does not exist.

@@ -1,4 +1,5 @@
 #include "core/navigation.h"
+#include "core/competitionstate.h"
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/twips.h"
@@ -147,5 +148,5 @@ void CloseWorkWindowsAndClearCompetition(const QString& keep)
     for (const QString& name : names)
         if (name != keep)
             closeWindow(name);
-    ClearCompetitionState();
+    CompetitionState::instance().clear();
 }

@@ -1,4 +1,5 @@
 #include "core/printing.h"
+#include "core/competitionstate.h"
 #include "core/state.h"
 
 QString PrintFooterText()
@@ -8,5 +9,6 @@ QString PrintFooterText()
 
 CompetitionPrintHeader CurrentCompetitionPrintHeader()
 {
-    return {gCompetitionDate, gCompetitionPlace, gDiscipline, gCategoryText};
+    const CompetitionState& state = CompetitionState::instance();
+    return {state.date(), state.place(), state.discipline(), state.categoryText()};
 }

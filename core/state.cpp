@@ -4,64 +4,6 @@
 
 #include <QDate>
 
-int gCurrentCompetition = 0;
-QString gCompetitionDate;
-QString gCompetitionPlace;
-QString gCategoryText;
-int gTables = 0;
-int gRoundA = 0, gRoundB = 0;
-bool gZub = false;
-int gRoundCountA = 0, gRoundCountB = 0;
-int gTransferRound = 0;
-int gDiscipline = 0;
-
-int LoadCompetition(int& number)
-{
-    if (number == 0) {
-        const QVariant top = scalar("SELECT max(concours) FROM concours");
-        if (top.isNull())
-            return -1;
-        number = top.toInt();
-    }
-    if (number <= 0)
-        return -1;
-    SqlRows q = exec("SELECT date, lieu, categorie, tourpri, tourcom, zub, abc, nbtours_a, nbtours_b, "
-                       "Tour_verser, type FROM concours WHERE concours = ?", {number});
-    if (!q.next())
-        return -1;
-    gCurrentCompetition = number;
-    gCompetitionDate = FormatDate(DateFromStorage(q.value(0)));
-    gCompetitionPlace = q.value(1).toString();
-    gCategoryText = q.value(2).toString();
-    gRoundA = q.value(3).toInt();
-    gRoundB = q.value(4).toInt();
-    gZub = q.value(5).toBool();
-    gTables = q.value(6).toInt();
-    gRoundCountA = q.value(7).toInt();
-    gRoundCountB = q.value(8).toInt();
-    gTransferRound = q.value(9).toInt();
-    if (gTables == 1)
-        gCategoryText += " A";
-    else if (gTables == 2)
-        gCategoryText += " AB";
-    if (const int p = PlayersForTypeCode(q.value(10).toString()); p > 0)
-        gDiscipline = p;
-    return number;
-}
-
-void ClearCompetitionState()
-{
-    gCurrentCompetition = 0;
-    gCompetitionDate.clear();
-    gCompetitionPlace.clear();
-    gCategoryText.clear();
-    gTables = 0;
-    gRoundA = gRoundB = 0;
-    gZub = false;
-    gRoundCountA = gRoundCountB = 0;
-    gTransferRound = 0;
-}
-
 bool CompetitionExists(int competition)
 {
     return competition > 0 && scalar("SELECT 1 FROM concours WHERE concours = ?", {competition}).isValid();
@@ -75,16 +17,19 @@ QString ZeroPad(const QVariant& value, int width)
     return s.right(width);
 }
 
-int PlayersForTypeCode(const QString& type)
+QString DisciplineCode(const QString& type)
 {
-    if (type.isEmpty())
-        return 0;
-    switch (type.at(0).unicode()) {
-    case '1': return 2;
-    case '2': return 3;
-    case '3': return 1;
-    default: return 0;
-    }
+    const int dash = type.indexOf(QLatin1Char('-'));
+    QString code = dash < 0 ? type : type.left(dash);
+    if (code.endsWith(QLatin1Char(' ')))
+        code.chop(1);
+    return code;
+}
+
+int PlayersPerTeam(const QString& type)
+{
+    const QVariant n = scalar("SELECT Nbjoueurs FROM typconcours WHERE type = ?", {DisciplineCode(type)});
+    return n.isValid() ? n.toInt() : 0;
 }
 
 QString DisciplineWord(int playersPerTeam)

@@ -1,27 +1,10 @@
 #pragma once
-// The competition being worked on, cached for every window, and the shared helpers
-// that show numbers.
+// Shared helpers of the competitions: existence, numbers and dates as shown,
+// players per team. The competition being worked on is core/competitionstate.h.
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
-extern int gCurrentCompetition;     // 0 = none chosen yet
-extern QString gCompetitionDate;    // formatted with message 117
-extern QString gCompetitionPlace;
-extern QString gCategoryText;       // category + " A" or " AB"
-extern int gTables;                 // 1 = table A only, 2 = tables A and B
-extern int gRoundA, gRoundB;        // current rounds, 0 = not drawn
-extern bool gZub;
-extern int gRoundCountA, gRoundCountB;  // round-structure rows, 0 = not built
-extern int gTransferRound;
-extern int gDiscipline;             // players per team
-
-// Fills the state from the competition's row. number 0 means the highest
-// competition, which is written back into number. Returns the number loaded,
-// or -1 (nothing changed) when there is no such competition.
-int LoadCompetition(int& number);
-// Forgets the current competition (after it was deleted or the database was reset).
-void ClearCompetitionState();
 // True when the competition has its row.
 bool CompetitionExists(int competition);
 
@@ -30,8 +13,12 @@ bool CompetitionExists(int competition);
 // back from it.
 QString ZeroPad(const QVariant& value, int width);
 
-// Players per team for a discipline code's first character ("1" 2, "2" 3, "3" 1), 0 otherwise.
-int PlayersForTypeCode(const QString& type);
+// The code of a discipline text ("1 - Doublettes" gives "1"): what stands before
+// its first "-", without the blank before it.
+QString DisciplineCode(const QString& type);
+// Players per team of a discipline text: typconcours.Nbjoueurs of its code, 0 when
+// no discipline has that code.
+int PlayersPerTeam(const QString& type);
 // The discipline word of printout headers for a team size.
 QString DisciplineWord(int playersPerTeam);   // "Tête à tête ", "Doublettes ", "Triplettes "
 

@@ -1,5 +1,4 @@
 #include "draws/bracket.h"
-#include "core/state.h"
 #include "draws/preparedstatement.h"
 #include "platform/database.h"
 #include "platform/random.h"
@@ -16,8 +15,6 @@ struct Source {
     bool lackedOpponent = false;   // had a bye side (or a place still waiting)
 };
 
-int& roundCountVariable(int table) { return table == 1 ? gRoundCountA : gRoundCountB; }
-
 // Writes the table's structure and its round count (inside the caller's transaction).
 void storeStructure(int competition, int table, const std::vector<RoundRow>& rows)
 {
@@ -31,12 +28,6 @@ void storeStructure(int competition, int table, const std::vector<RoundRow>& row
         exec("UPDATE concours SET nbtours_a = ? WHERE concours = ?", {count, competition});
     else
         exec("UPDATE concours SET nbtours_b = ? WHERE concours = ?", {count, competition});
-    if (competition == gCurrentCompetition && gCurrentCompetition != 0) {
-        int& variable = roundCountVariable(table);
-        const int before = variable;
-        Transaction::onRollback([table, before] { roundCountVariable(table) = before; });
-        variable = count;
-    }
 }
 
 std::vector<Source> firstRoundSources(int competition, int table)

@@ -42,10 +42,9 @@ struct FirstRoundFigures {
 FirstRoundFigures ReadFirstRoundFigures(int competition, int table);
 
 // Computes the structure of the table and, when write is set, stores it: replaces
-// the table's tnequipes rows, sets concours.nbtours_a / nbtours_b to the number of
-// rows and, when the competition is the current one, gRoundCountA / gRoundCountB
-// (put back if the transaction rolls back). Returns the rows computed; with write
-// clear, nothing is stored. Table other than 1 or 2: no row, nothing stored.
+// the table's tnequipes rows and sets concours.nbtours_a / nbtours_b to the number
+// of rows (the cached competition state is its caller's to update). Returns the
+// rows computed; with write clear, nothing is stored. Table other than 1 or 2: no row, nothing stored.
 std::vector<RoundRow> ComputeTableRounds(int competition, int table, bool write);
 std::vector<RoundRow> ComputeMainTableRounds(int competition, bool write);          // table 1
 std::vector<RoundRow> ComputeComplementaryTableRounds(int competition, bool write); // table 2

@@ -1,4 +1,5 @@
 #include "draws/drawprint.h"
+#include "core/competitionstate.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "platform/database.h"
@@ -180,7 +181,8 @@ void PrintDraw(Page& page, const DrawPrintRound& round, const CompetitionPrintHe
 
 DrawPrintOutcome PrintDraw(int table, int round)
 {
-    const DrawPrintRound rows = ReadDrawPrintRound(gCurrentCompetition, table, round);
+    const int competition = CompetitionState::instance().competition();
+    const DrawPrintRound rows = ReadDrawPrintRound(competition, table, round);
     PrintRequest request;
     request.documentName = QStringLiteral("Tirage");
     request.showDialog = true;

@@ -1,4 +1,5 @@
 #include "draws/drawwindow.h"
+#include "core/competitionstate.h"
 #include "core/messages.h"
 #include "core/resizeform.h"
 #include "core/state.h"
@@ -215,10 +216,9 @@ void DrawWindow::InitDrawWindow()
             return;
         }
         listconcours->clear();
-        if (gCurrentCompetition == 0 || !CompetitionExists(gCurrentCompetition)) {
-            int number = 0;
-            LoadCompetition(number);
-        }
+        CompetitionState& state = CompetitionState::instance();
+        if (state.competition() == 0 || !CompetitionExists(state.competition()))
+            state.load(0);
         for (int n : numbers)
             listconcours->addItem(ZeroPad(n, 6), n);
         RefreshDrawWindow();
@@ -233,16 +233,16 @@ void DrawWindow::InitDrawWindow()
 
 void DrawWindow::RefreshDrawWindow()
 {
-    const DrawWindowFacts f = ReadDrawWindowFacts(gCurrentCompetition);
+    CompetitionState& state = CompetitionState::instance();
+    const DrawWindowFacts f = ReadDrawWindowFacts(state.competition());
     if (f.found) {
         datet->setText(f.date);
         typet->setText(f.discipline);
         categorie->setText(f.category);
         Lieut->setText(f.place);
-        int number = gCurrentCompetition;
-        LoadCompetition(number);
+        state.load(state.competition());
     }
-    listconcours->setEditText(ZeroPad(gCurrentCompetition, 6));
+    listconcours->setEditText(ZeroPad(state.competition(), 6));
     hit->hide();
     Label2->setText(QString::number(f.teams) + ' ' + msg(74));
     cadrage[1]->hide();
@@ -260,7 +260,7 @@ void DrawWindow::RefreshDrawWindow()
         Tour_P->setText(text);
         Command1->show();
     }
-    if (gTables < 2) {
+    if (state.tables() < 2) {
         Command2->hide();
         cadrage[2]->hide();
         Label4->hide();
@@ -292,12 +292,10 @@ void DrawWindow::SelectDrawCompetition()
         if (!CompetitionExists(int(typed))) {
             // The competition being worked on stays the current one.
             showBox(msg(91));
-            listconcours->setEditText(ZeroPad(gCurrentCompetition, 6));
+            listconcours->setEditText(ZeroPad(CompetitionState::instance().competition(), 6));
             return;
         }
-        gCurrentCompetition = int(typed);
-        int number = gCurrentCompetition;
-        LoadCompetition(number);
+        CompetitionState::instance().load(int(typed));
         Tour_P->clear();
         Tour_C->clear();
         RefreshDrawWindow();
@@ -311,7 +309,7 @@ void DrawWindow::LaunchTableDraw(int table)
     QLabel* status = statusLabel(table);
     const QString kept = status->text();
     LaunchRequest request;
-    request.competition = gCurrentCompetition;
+    request.competition = CompetitionState::instance().competition();
     request.table = table;
     request.cadrage = cadrage[table]->isChecked();
     LaunchOutcome out;
@@ -319,7 +317,7 @@ void DrawWindow::LaunchTableDraw(int table)
         for (;;) {
             status->setText(msg(79));
             status->repaint();
-            out = LaunchDraw(request);
+            out = LaunchDraw(CompetitionState::instance(), request);
             if (out.step == LaunchStep::AskLeftOut || out.step == LaunchStep::AskRedraw
                 || out.step == LaunchStep::HasResults)
                 status->setText(kept);
@@ -380,7 +378,8 @@ void DrawWindow::CancelTableDraw(int table)
     QLabel* status = statusLabel(table);
     CancelStep step;
     try {
-        step = CancelFirstRound(gCurrentCompetition, table);
+        CompetitionState& state = CompetitionState::instance();
+        step = CancelFirstRound(state, state.competition(), table);
     } catch (const DbError& e) {
         ShowDatabaseError(e);
         return;

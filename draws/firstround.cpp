@@ -1,5 +1,5 @@
 #include "draws/firstround.h"
-#include "core/state.h"
+#include "core/competitionstate.h"
 #include "draws/preparedstatement.h"
 #include "platform/database.h"
 #include "platform/random.h"
@@ -152,7 +152,7 @@ std::vector<DrawTeam> ReadTableTeams(int competition, int table)
     return teams;
 }
 
-FirstRoundResult DrawFirstRound(int competition, int table, bool cadrage)
+FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, int table, bool cadrage)
 {
     FirstRoundResult result;
     if (table != 1 && table != 2)
@@ -181,12 +181,8 @@ FirstRoundResult DrawFirstRound(int competition, int table, bool cadrage)
         exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {competition});
     else
         exec("UPDATE concours SET tourcom = 1 WHERE concours = ?", {competition});
-    if (competition == gCurrentCompetition && competition != 0) {
-        int& round = table == 1 ? gRoundA : gRoundB;
-        const int before = round;
-        Transaction::onRollback([table, before] { (table == 1 ? gRoundA : gRoundB) = before; });
-        round = 1;
-    }
+    if (state.holds(competition))
+        state.setCurrentRound(table, 1);
     t.commit();
     result.status = FirstRoundStatus::Drawn;
     return result;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <vector>
 
+class CompetitionState;
+
 // A whole number in [low, high], uniform, from the program's one generator. A negative
 // high gives the range 0 to 9; a low above high becomes 0.
 int RandomBetween(int low, int high);
@@ -66,6 +68,7 @@ struct FirstRoundResult {
 };
 
 // Draws and writes round 1 of the table, in one transaction (joining the caller's):
-// the scores rows, tourpri / tourcom = 1 and, for the current competition, gRoundA /
-// gRoundB = 1 (put back on rollback). Only a real draw sets the current round.
-FirstRoundResult DrawFirstRound(int competition, int table, bool cadrage);
+// the scores rows, tourpri / tourcom = 1 and, when state holds the competition, its
+// current round of the table = 1 (put back on rollback). Only a real draw sets the
+// current round.
+FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, int table, bool cadrage);

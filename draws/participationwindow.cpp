@@ -1,4 +1,5 @@
 #include "draws/participationwindow.h"
+#include "core/competitionstate.h"
 #include "core/resizeform.h"
 #include "core/state.h"
 #include "draws/participation.h"
@@ -52,7 +53,7 @@ void ParticipationWindow::FillTableBParticipation()
 {
     std::vector<ParticipationLine> lines;
     try {
-        lines = ListTableBParticipation(gCurrentCompetition);
+        lines = ListTableBParticipation(CompetitionState::instance().competition());
     } catch (const DbError& e) {
         ShowDatabaseError(e);
     }
@@ -79,7 +80,7 @@ void ParticipationWindow::ToggleRow(int row)
     les_equipes->setRow(row);
     SwitchStep step;
     try {
-        step = ToggleTableBParticipation(gCurrentCompetition, team.toInt());
+        step = ToggleTableBParticipation(CompetitionState::instance().competition(), team.toInt());
     } catch (const DbError& e) {
         ShowDatabaseError(e);
         return;

@@ -1,35 +1,24 @@
 #include "draws/tabledraw.h"
 #include "core/messages.h"
+#include "core/competitionstate.h"
 #include "core/state.h"
 #include "platform/database.h"
 
 namespace {
 
-// Puts one of the competition's cached values back when the transaction rolls back.
-void setCached(int competition, int& variable, int value)
-{
-    if (competition == 0 || competition != gCurrentCompetition)
-        return;
-    int* target = &variable;
-    const int before = variable;
-    Transaction::onRollback([target, before] { *target = before; });
-    variable = value;
-}
-
 // Removes the table's matches, structure and template, and marks it not drawn.
-void clearTable(int competition, int table)
+void clearTable(CompetitionState& state, int competition, int table)
 {
     exec("DELETE FROM scores WHERE concours = ? AND tableau = ?", {competition, table});
     exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, table});
     exec("DELETE FROM tirages_zub WHERE concours = ? AND tableau = ?", {competition, table});
-    if (table == 1) {
+    if (table == 1)
         exec("UPDATE concours SET tourpri = 0, nbtours_a = 0 WHERE concours = ?", {competition});
-        setCached(competition, gRoundA, 0);
-        setCached(competition, gRoundCountA, 0);
-    } else {
+    else
         exec("UPDATE concours SET tourcom = 0, nbtours_b = 0 WHERE concours = ?", {competition});
-        setCached(competition, gRoundB, 0);
-        setCached(competition, gRoundCountB, 0);
+    if (state.holds(competition)) {
+        state.setCurrentRound(table, 0);
+        state.setRoundCount(table, 0);
     }
 }
 
@@ -101,7 +90,7 @@ QString CancelRefusedText()
     return QStringLiteral("Annulation impossible : des résultats ont déjà été enregistrés dans ce tableau.");
 }
 
-LaunchOutcome LaunchDraw(const LaunchRequest& request)
+LaunchOutcome LaunchDraw(CompetitionState& state, const LaunchRequest& request)
 {
     LaunchOutcome out;
     const int c = request.competition;
@@ -127,8 +116,8 @@ LaunchOutcome LaunchDraw(const LaunchRequest& request)
 
     Transaction t;
     if (redraw)
-        clearTable(c, table);
-    const FirstRoundResult drawn = DrawFirstRound(c, table, request.cadrage);
+        clearTable(state, c, table);
+    const FirstRoundResult drawn = DrawFirstRound(state, c, table, request.cadrage);
     out.teams = drawn.teams;
     out.rows = drawn.rows;
     switch (drawn.status) {
@@ -143,7 +132,7 @@ LaunchOutcome LaunchDraw(const LaunchRequest& request)
     return out;
 }
 
-CancelStep CancelFirstRound(int competition, int table)
+CancelStep CancelFirstRound(CompetitionState& state, int competition, int table)
 {
     if (table != 1 && table != 2)
         return CancelStep::NoTable;
@@ -152,7 +141,7 @@ CancelStep CancelFirstRound(int competition, int table)
     if (TableHasResults(competition, table))
         return CancelStep::HasResults;
     Transaction t;
-    clearTable(competition, table);
+    clearTable(state, competition, table);
     t.commit();
     return CancelStep::Cancelled;
 }

@@ -6,6 +6,8 @@
 // runs in one transaction.
 #include "draws/firstround.h"
 
+class CompetitionState;
+
 #include <QString>
 
 // Teams entitled to table B but left out of it (negative complement).
@@ -53,13 +55,14 @@ QString AlreadyDrawnText(int table);
 // Guards, then (redraw confirmed) clears the table's rows, structure, template, round
 // count and current round, draws round 1 and, for table B, turns its byes into
 // waiting places while early table-A matches are unplayed: all in one transaction.
-LaunchOutcome LaunchDraw(const LaunchRequest& request);
+LaunchOutcome LaunchDraw(CompetitionState& state, const LaunchRequest& request);
 
 enum class CancelStep { NotDrawn, HasResults, Cancelled, NoTable };
 QString CancelRefusedText();
 // Cancels round 1 of the table while it has no result: removes its match rows, round
 // structure and template, and sets its round count and current round back to 0.
-CancelStep CancelFirstRound(int competition, int table);
+// Both actions keep state in step when it holds the competition.
+CancelStep CancelFirstRound(CompetitionState& state, int competition, int table);
 
 // Every competition number, in ascending order.
 std::vector<int> ListCompetitionNumbers();

@@ -1,4 +1,5 @@
 #include "honours/detailprint.h"
+#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "core/printing.h"
@@ -353,7 +354,7 @@ void PrintDetailedList(int table, const QString& mode)
         PrintJob job = openPrinter(request);
         if (!job.page)
             return;
-        PrintTeamList(*job.page, gCurrentCompetition, CurrentCompetitionPrintHeader());
+        PrintTeamList(*job.page, CompetitionState::instance().competition(), CurrentCompetitionPrintHeader());
         return;
     }
     if (mode == QLatin1String("palmares") && (table == 1 || table == 2)) {

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -80,14 +81,17 @@ constexpr int kA4Width = 11906, kA4Height = 16838, kRecordedMargin = 360;
 // drawn on it, so an orientation set before that applies to the page.
 class PrinterPage : public Page {
 public:
-    PrinterPage(std::unique_ptr<QPrinter> printer, const QString& pdfPath)
-        : printer_(std::move(printer)), pdfPath_(pdfPath)
+    // reserved: the PDF file was created empty to keep its name for this document.
+    PrinterPage(std::unique_ptr<QPrinter> printer, const QString& pdfPath, bool reserved = false)
+        : printer_(std::move(printer)), pdfPath_(pdfPath), reserved_(reserved)
     {
     }
     ~PrinterPage() override
     {
         if (painter_.isActive())
             painter_.end();
+        else
+            dropReservation();
     }
 
     QPrinter* printer() { return printer_.get(); }
@@ -100,6 +104,10 @@ public:
         const bool drew = painter_.isActive();
         if (drew && !painter_.end())
             failed_ = true;
+        if (drew)
+            reserved_ = false;   // the file is the document's now
+        else
+            dropReservation();
         if (pdfPath_.isEmpty()) {
             if (failed_)
                 messageBox(QStringLiteral("Le document n'a pas pu être imprimé."), Buttons::Ok, Icon::Critical);
@@ -187,8 +195,17 @@ private:
         return true;
     }
 
+    // A document that drew nothing leaves no empty file behind.
+    void dropReservation()
+    {
+        if (reserved_)
+            QFile::remove(pdfPath_);
+        reserved_ = false;
+    }
+
     std::unique_ptr<QPrinter> printer_;
     QString pdfPath_;
+    bool reserved_ = false;
     QPainter painter_;
     bool ended_ = false, failed_ = false;
     int printerPages_ = 0;
@@ -350,10 +367,39 @@ QString pdfFileName(const QString& documentName)
     return name + QStringLiteral(".pdf");
 }
 
+QString NewPdfPath(const QString& documentName, bool* reserved)
+{
+    const QDir folder(programFolder());
+    const QString file = pdfFileName(documentName);
+    const QString base = file.chopped(4);
+    const QString first = QFileInfo(folder.filePath(file)).absoluteFilePath();
+    if (reserved)
+        *reserved = false;
+    for (int n = 1; n <= 9999; ++n) {
+        const QString path =
+            n == 1 ? first : QFileInfo(folder.filePath(QStringLiteral("%1_%2.pdf").arg(base).arg(n))).absoluteFilePath();
+        if (QFileInfo::exists(path))
+            continue;
+        if (!reserved)
+            return path;
+        // Created empty at once, so that a document opened before this one prints
+        // cannot take the same name.
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            *reserved = true;
+            return path;
+        }
+        if (!QFileInfo::exists(path))
+            return path;   // the folder cannot be written: the printout reports it
+    }
+    return first;
+}
+
 std::unique_ptr<Page> openPdfPage(const QString& documentName)
 {
-    const QString path = QDir(programFolder()).filePath(pdfFileName(documentName));
-    return std::make_unique<PrinterPage>(newPdfPrinter(path, documentName), path);
+    bool reserved = false;
+    const QString path = NewPdfPath(documentName, &reserved);
+    return std::make_unique<PrinterPage>(newPdfPrinter(path, documentName), path, reserved);
 }
 
 PrintJob openPrinter(const PrintRequest& request)

@@ -132,8 +132,13 @@ struct PrintJob {
 // page, the operator is told where the file was written.
 PrintJob openPrinter(const PrintRequest& request);
 
-// The PDF page used when no printer is installed: writes programFolder()/<name>.pdf.
+// The PDF page used when no printer is installed: writes NewPdfPath(documentName).
 std::unique_ptr<Page> openPdfPage(const QString& documentName);
+// The full path of a new PDF of the document: programFolder()/<pdfFileName>, or, when
+// that file exists, the same name with "_2", "_3"... before ".pdf": a printout never
+// replaces an earlier file. With reserved, the file is created empty to keep the name
+// (*reserved tells whether it was); without it, nothing is created.
+QString NewPdfPath(const QString& documentName, bool* reserved = nullptr);
 // The file name a document prints to: its letters, digits, '-' and '_' (others become
 // '_'), then ".pdf"; "document.pdf" when nothing is left.
 QString pdfFileName(const QString& documentName);

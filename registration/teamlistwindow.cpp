@@ -1,4 +1,5 @@
 #include "registration/teamlistwindow.h"
+#include "core/competitionstate.h"
 #include "registration/listsort.h"
 #include "registration/teamexport.h"
 #include "core/messages.h"
@@ -24,7 +25,8 @@ void setTeamListPrinter(std::function<void()> printer) { teamListPrinter() = std
 void TranslateTeamList(QWidget* w)
 {
     if (w)
-        w->setWindowTitle(msg(30) + QStringLiteral(" - ") + msg(1) + QLatin1Char(' ') + ZeroPad(gCurrentCompetition, 6));
+        w->setWindowTitle(msg(30) + QStringLiteral(" - ") + msg(1) + QLatin1Char(' ')
+                          + ZeroPad(CompetitionState::instance().competition(), 6));
 }
 
 TeamListWindow::TeamListWindow() : WorkWindow(QStringLiteral("listeq"))
@@ -67,8 +69,9 @@ void TeamListWindow::FillTeamListAndExport()
     QVector<TeamListRow> rows;
     TeamListHeading heading;
     try {
-        rows = TeamListRows(gCurrentCompetition);
-        heading = TeamListHeadingFor(gCurrentCompetition, gDiscipline);
+        const CompetitionState& state = CompetitionState::instance();
+        rows = TeamListRows(state.competition());
+        heading = TeamListHeadingFor(state.competition(), state.discipline());
     } catch (const DbError& e) {
         ShowDatabaseError(e);
         return;

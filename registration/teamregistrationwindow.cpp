@@ -1,4 +1,5 @@
 #include "registration/teamregistrationwindow.h"
+#include "core/competitionstate.h"
 #include "registration/formwidgets.h"
 #include "registration/clublistwindow.h"
 #include "registration/clubs.h"
@@ -56,14 +57,6 @@ QString disciplineLabel(const QString& type)
     return rest;
 }
 
-QString disciplineCode(const QString& type)
-{
-    const int dash = type.indexOf(QLatin1Char('-'));
-    QString code = dash < 0 ? type : type.left(dash);
-    if (code.endsWith(QLatin1Char(' ')))
-        code.chop(1);
-    return code;
-}
 
 
 void setIndex(QWidget* w, int i) { w->setProperty("controlIndex", i); }
@@ -285,7 +278,10 @@ template <class F> void TeamRegistrationWindow::guarded(F&& f)
     mBusy = false;
 }
 
-int TeamRegistrationWindow::playersPerTeam() const { return std::clamp(gDiscipline, 0, kMaxPlayerRows); }
+int TeamRegistrationWindow::playersPerTeam() const
+{
+    return std::clamp(CompetitionState::instance().discipline(), 0, kMaxPlayerRows);
+}
 
 void TeamRegistrationWindow::onActivated()
 {
@@ -305,17 +301,9 @@ void TeamRegistrationWindow::fillCompetitionLabels(int competition)
     mPlace->setText(q.value(0).toString());
     mDate->setText(FormatDate(DateFromStorage(q.value(1))));
     mType->setText(disciplineLabel(q.value(2).toString()));
-    gZub = q.value(3).toBool();
     const int abc = q.value(5).toInt();
     mCategory->setText(q.value(4).toString() + (abc == 1 ? QStringLiteral(" A") : abc == 2 ? QStringLiteral(" AB")
                                                                                            : QString()));
-}
-
-void TeamRegistrationWindow::setDisciplineFromCompetition(int competition)
-{
-    const QString type = scalar("SELECT type FROM concours WHERE concours = ?", {competition}).toString();
-    const QVariant n = scalar("SELECT Nbjoueurs FROM typconcours WHERE type = ?", {disciplineCode(type)});
-    gDiscipline = n.isValid() ? n.toInt() : 0;
 }
 
 void TeamRegistrationWindow::setTeamCount(int count)
@@ -394,15 +382,13 @@ void TeamRegistrationWindow::InitTeamRegistration()
         return;
     }
     // A current competition deleted meanwhile counts as none.
-    if (gCurrentCompetition < 1 || !CompetitionExists(gCurrentCompetition)) {
-        gCurrentCompetition = mReference->itemData(mReference->count() - 1).toInt();
-        LoadCompetition(gCurrentCompetition);
-    }
-    mCompetition = gCurrentCompetition;
+    CompetitionState& state = CompetitionState::instance();
+    if (state.competition() < 1 || !CompetitionExists(state.competition()))
+        state.load(mReference->itemData(mReference->count() - 1).toInt());
+    mCompetition = state.competition();
     mReference->setCurrentIndex(mReference->findData(mCompetition));
     mReference->setEditText(ZeroPad(mCompetition, 6));
     fillCompetitionLabels(mCompetition);
-    setDisciplineFromCompetition(mCompetition);
 
     showPlayerRows();
     clearEntry();
@@ -428,10 +414,8 @@ void TeamRegistrationWindow::SelectCompetition()
         return;
     }
     fillCompetitionLabels(n);
-    gCurrentCompetition = n;
-    LoadCompetition(gCurrentCompetition);
+    CompetitionState::instance().load(n);
     mCompetition = n;
-    setDisciplineFromCompetition(n);
 
     setEntryControlsVisible(true);
     mImport->show();

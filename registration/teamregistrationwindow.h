@@ -45,7 +45,6 @@ protected:
 private:
     friend void TranslateTeamRegistration(TeamRegistrationWindow* w);
     void fillCompetitionLabels(int competition);
-    void setDisciplineFromCompetition(int competition);
     void rebuildTeamList();
     void setTeamCount(int count);
     void showTeamNumber(int team);

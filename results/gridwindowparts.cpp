@@ -1,4 +1,5 @@
 #include "results/gridwindowparts.h"
+#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -18,7 +19,7 @@ int ResultEntryCompetition()
 {
     if (ResultEntryWindow* e = OpenResultEntry())
         return e->competition();
-    return gCurrentCompetition;
+    return CompetitionState::instance().competition();
 }
 
 QLabel* MakeGridTitle(QWidget* parent, const char* name, int left, int top, int width, int height)

@@ -93,8 +93,9 @@ ResultSaveOutcome ResolveMatch(const SaveRequest& request);
 
 // Stores the result and its whole progression in one transaction. The table-B
 // question is settled first: with tableB NotAsked and a question due, nothing is
-// written and AskTableB is returned.
-ResultSaveOutcome SaveMatchResult(const SaveRequest& request);
+// written and AskTableB is returned. Any competition; state follows the rounds
+// when it holds the competition.
+ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& request);
 
 // Matches still to play of a table (two teams known, no score): over every round
 // when round is 0, otherwise over that round.

@@ -1,34 +1,27 @@
 #include "results/progression.h"
 
-#include "core/state.h"
+#include "core/competitionstate.h"
 #include "draws/bracket.h"
 #include "registration/lateentry.h"
 
 namespace {
 
-int& roundCountOf(int table) { return table == 1 ? gRoundCountA : gRoundCountB; }
-
-// Puts the cached rounds back when the action rolls back.
-void keepCachedRoundsOnRollback()
+// The table's stored round count (nbtours_a / nbtours_b), 0 when not built.
+int storedRoundCount(int competition, int table)
 {
-    const int a = gRoundA, b = gRoundB, ca = gRoundCountA, cb = gRoundCountB;
-    Transaction::onRollback([a, b, ca, cb] {
-        gRoundA = a;
-        gRoundB = b;
-        gRoundCountA = ca;
-        gRoundCountB = cb;
-    });
+    return scalar(table == 1 ? QStringLiteral("SELECT nbtours_a FROM concours WHERE concours = ?")
+                             : QStringLiteral("SELECT nbtours_b FROM concours WHERE concours = ?"),
+                  {competition}).toInt();
 }
 
-void setCurrentRound(int competition, int table, int round)
+void setCurrentRound(CompetitionState& state, int competition, int table, int round)
 {
-    if (table == 1) {
+    if (table == 1)
         exec("UPDATE concours SET tourpri = ? WHERE concours = ?", {round, competition});
-        gRoundA = round;
-    } else {
+    else
         exec("UPDATE concours SET tourcom = ? WHERE concours = ?", {round, competition});
-        gRoundB = round;
-    }
+    if (state.holds(competition))
+        state.setCurrentRound(table, round);
 }
 
 // A waiting place of table B's round 1 that no table-A loser has filled by the
@@ -138,7 +131,7 @@ bool ResultNeedsTableBQuestion(int competition, int round, int table, int loser,
 {
     if (table != 1 || correction == 1)
         return false;
-    int count = gRoundCountA;
+    int count = storedRoundCount(competition, 1);
     if (count == 0)
         count = int(ComputeTableRounds(competition, 1, false).size());
     if (round >= count - 1)
@@ -220,7 +213,8 @@ void AdvanceWinner(int competition, int table, int match, int team)
     if (team <= 0)
         throw ProgressionError(QStringLiteral("Seule une équipe réelle peut passer au tour suivant."));
     Transaction t;
-    const int bound = roundCountOf(table) > 0 ? roundCountOf(table) : 64;
+    const int stored = storedRoundCount(competition, table);
+    const int bound = stored > 0 ? stored : 64;
     int from = match;
     int reached = 0;
     for (int step = 0;; ++step) {
@@ -281,30 +275,32 @@ void AdvanceWinner(int competition, int table, int match, int team)
     t.commit();
 }
 
-void ProcessMatchResult(int competition, int round, int table, int match, int winner, int loser, int correction,
-                        TableBAnswer answer)
+void ProcessMatchResult(CompetitionState& state, int competition, int round, int table, int match, int winner,
+                        int loser, int correction, TableBAnswer answer)
 {
     if (table != 1 && table != 2)
         return;
     Transaction t;
-    keepCachedRoundsOnRollback();
     if (table == 1 && correction == 1) {
         CorrectEnteredResult(competition, table, round, winner, loser);
         t.commit();
         return;
     }
     bool firstResult = false;
-    if (roundCountOf(table) == 0) {
+    int roundCount = storedRoundCount(competition, table);
+    if (roundCount == 0) {
         if (table == 2)
             turnWaitingPlacesIntoByes(competition);
         const BracketResult built = BuildBracketTemplate(competition, table, 2, true);
         if (built.status != BracketStatus::Built)
             throw ProgressionError(QStringLiteral("La suite du tableau ne peut pas être construite : "
                                                   "le tour 1 ne correspond pas au nombre d'équipes."));
-        roundCountOf(table) = built.roundCount;
+        roundCount = built.roundCount;
+        if (state.holds(competition))
+            state.setRoundCount(table, roundCount);
         firstResult = true;
     }
-    if (round >= roundCountOf(table) - 1) {
+    if (round >= roundCount - 1) {
         t.commit();
         return;   // the final
     }
@@ -319,7 +315,7 @@ void ProcessMatchResult(int competition, int round, int table, int match, int wi
                                 " AND score_1 > 0 AND score_2 > 0 LIMIT 1",
                                 {competition, table, match}).isValid();
     if (counted && CountFinishedMatches(competition, table, round) == 1)
-        setCurrentRound(competition, table, round);
+        setCurrentRound(state, competition, table, round);
     AdvanceWinner(competition, table, match, winner);
     if (firstResult)
         advanceByes(competition, table, round);

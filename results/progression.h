@@ -5,10 +5,12 @@
 // sent towards table B, and the repair after a re-entered result.
 //
 // Everything here runs inside the caller's Transaction (each function opens one
-// that joins it), works on the current competition's cached state and touches no
+// that joins it), reads what it depends on from the database and touches no
 // widget. A question to the operator is never asked here: the caller passes the
 // answer in, or gets TableBQuestionNeeded thrown before anything is kept.
 #include "platform/database.h"
+
+class CompetitionState;
 
 #include <QString>
 #include <exception>
@@ -65,7 +67,8 @@ void CorrectEnteredResult(int competition, int table, int round, int winner, int
 // template, passing straight through byes, and records the round reached.
 void AdvanceWinner(int competition, int table, int match, int team);
 
-// Precondition: the match row already holds the new scores. competition must be
-// the current competition (its cached state is read and updated).
-void ProcessMatchResult(int competition, int round, int table, int match, int winner, int loser,
-                        int correction, TableBAnswer answer = TableBAnswer::NotAsked);
+// Precondition: the match row already holds the new scores. Any competition: when
+// state holds it, its round count and current round follow what is stored (and
+// come back with a rollback).
+void ProcessMatchResult(CompetitionState& state, int competition, int round, int table, int match, int winner,
+                        int loser, int correction, TableBAnswer answer = TableBAnswer::NotAsked);

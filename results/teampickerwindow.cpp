@@ -1,4 +1,5 @@
 #include "results/teampickerwindow.h"
+#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -50,7 +51,7 @@ void TeamPickerWindow::fillTeamPicker()
     grid_->resize(450, grid_->height());
     grid_->setFormatString(TeamPickerFormat());
     ResultEntryWindow* entry = OpenResultEntry();
-    competition_ = entry ? entry->competition() : gCurrentCompetition;
+    competition_ = entry ? entry->competition() : CompetitionState::instance().competition();
     const std::vector<PickerLine> lines = TeamPickerLines(competition_);
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
@@ -90,7 +91,8 @@ void TeamPickerWindow::pickTeamMatch(int row)
         return;
     }
     entry->notePickedTeam(team);
-    const auto match = FindCurrentRoundMatch(competition_, team, gRoundA, gRoundB);
+    const CompetitionState& state = CompetitionState::instance();
+    const auto match = FindPickedTeamMatch(competition_, team, state.currentRound(1), state.currentRound(2));
     if (!match) {
         messageBox(msg(49), Buttons::Ok, Icon::None, msg(1) + QStringLiteral(" - ") + msg(4));
         entry->showNoCurrentMatch();

@@ -1,4 +1,5 @@
 #include "core/competitions.h"
+#include "core/competitionstate.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "core/teamcounts.h"
@@ -102,7 +103,7 @@ void TestCompetitions::saveChecksInOrder()
     CompetitionInput in = input(date, discipline);
     in.tableA = tableA;
     in.tableAB = tableAB;
-    const CompetitionSaveOutcome o = SaveCompetition(in, kToday);
+    const CompetitionSaveOutcome o = SaveCompetition(CompetitionState::instance(), in, kToday);
     QCOMPARE(o.message, message);
     QCOMPARE(int(o.focus), focus);
     QCOMPARE(o.disciplineRefused, disciplineRefused);
@@ -123,8 +124,8 @@ void TestCompetitions::saveChecksInOrder()
 void TestCompetitions::createWritesRowAndMakesItCurrent()
 {
     TestDatabase db;
-    const CompetitionSaveOutcome first = SaveCompetition(input(), kToday);
-    const CompetitionSaveOutcome second = SaveCompetition(input(FormatDate(kToday.addDays(3)), "3 - Tête à tête"), kToday);
+    const CompetitionSaveOutcome first = SaveCompetition(CompetitionState::instance(), input(), kToday);
+    const CompetitionSaveOutcome second = SaveCompetition(CompetitionState::instance(), input(FormatDate(kToday.addDays(3)), "3 - Tête à tête"), kToday);
     QCOMPARE(first.status, CompetitionSaveOutcome::Status::Created);
     QCOMPARE(second.number, first.number + 1);
     SqlRows q = exec("SELECT date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, nbtours_a, "
@@ -139,12 +140,12 @@ void TestCompetitions::createWritesRowAndMakesItCurrent()
     QCOMPARE(q.value(6).toInt(), 1);
     for (int i = 7; i <= 10; ++i)
         QCOMPARE(q.value(i).toInt(), 0);
-    QCOMPARE(gCurrentCompetition, second.number);
-    QCOMPARE(gCompetitionDate, FormatDate(kToday.addDays(3)));
-    QCOMPARE(gCompetitionPlace, QStringLiteral("Varennes"));
-    QCOMPARE(gCategoryText, QString::fromUtf8("Vétérans AB"));
-    QCOMPARE(gDiscipline, 1);
-    QVERIFY(gZub);
+    QCOMPARE(CompetitionState::instance().competition(), second.number);
+    QCOMPARE(CompetitionState::instance().date(), FormatDate(kToday.addDays(3)));
+    QCOMPARE(CompetitionState::instance().place(), QStringLiteral("Varennes"));
+    QCOMPARE(CompetitionState::instance().categoryText(), QString::fromUtf8("Vétérans AB"));
+    QCOMPARE(CompetitionState::instance().discipline(), 1);
+    QVERIFY(CompetitionState::instance().zub());
 }
 
 void TestCompetitions::updateRewritesDescriptionAndReloadsState()
@@ -154,14 +155,14 @@ void TestCompetitions::updateRewritesDescriptionAndReloadsState()
     const int c = InsertCompetition(2, "1 - Doublettes", DateToStorage(kToday));
     exec("UPDATE concours SET tourpri = 3, tourcom = 2, nbtours_a = 6, nbtours_b = 4, zub = 0 WHERE concours = ?", {c});
     int current = other;
-    LoadCompetition(current);
+    CompetitionState::instance().load(current);
 
     CompetitionInput in = input(FormatDate(kToday.addDays(7)), "3 - Tête à tête");
     in.editing = c;
     in.place = QStringLiteral("Nouveau lieu");
     in.tableAB = false;
     in.tableA = true;
-    const CompetitionSaveOutcome o = SaveCompetition(in, kToday);
+    const CompetitionSaveOutcome o = SaveCompetition(CompetitionState::instance(), in, kToday);
     QCOMPARE(o.status, CompetitionSaveOutcome::Status::Updated);
     QCOMPARE(o.number, c);
     QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 2);
@@ -178,12 +179,12 @@ void TestCompetitions::updateRewritesDescriptionAndReloadsState()
     QCOMPARE(q.value(7).toInt(), 6);
     QCOMPARE(q.value(8).toInt(), 4);
     // The whole state is that of the edited competition, not only its number.
-    QCOMPARE(gCurrentCompetition, c);
-    QCOMPARE(gCompetitionPlace, QStringLiteral("Nouveau lieu"));
-    QCOMPARE(gCategoryText, QString::fromUtf8("Vétérans A"));
-    QCOMPARE(gRoundA, 3);
-    QCOMPARE(gRoundCountA, 6);
-    QCOMPARE(gDiscipline, 1);
+    QCOMPARE(CompetitionState::instance().competition(), c);
+    QCOMPARE(CompetitionState::instance().place(), QStringLiteral("Nouveau lieu"));
+    QCOMPARE(CompetitionState::instance().categoryText(), QString::fromUtf8("Vétérans A"));
+    QCOMPARE(CompetitionState::instance().currentRound(1), 3);
+    QCOMPARE(CompetitionState::instance().roundCount(1), 6);
+    QCOMPARE(CompetitionState::instance().discipline(), 1);
 }
 
 void TestCompetitions::pastCompetitionCanBeSavedAgain()
@@ -194,17 +195,17 @@ void TestCompetitions::pastCompetitionCanBeSavedAgain()
     CompetitionInput in = input(FormatDate(held));
     in.editing = c;
     in.place = QStringLiteral("Corrigé");
-    QCOMPARE(SaveCompetition(in, kToday).status, CompetitionSaveOutcome::Status::Updated);
+    QCOMPARE(SaveCompetition(CompetitionState::instance(), in, kToday).status, CompetitionSaveOutcome::Status::Updated);
     QCOMPARE(scalar("SELECT lieu FROM concours WHERE concours = ?", {c}).toString(), QString::fromUtf8("Corrigé"));
     // Moving its date to another past day is refused; to today or later is accepted.
     in.date = FormatDate(held.addDays(1));
-    const CompetitionSaveOutcome moved = SaveCompetition(in, kToday);
+    const CompetitionSaveOutcome moved = SaveCompetition(CompetitionState::instance(), in, kToday);
     QCOMPARE(moved.message, msg(53));
     QCOMPARE(scalar("SELECT date FROM concours WHERE concours = ?", {c}).toString(), DateToStorage(held));
     in.date = FormatDate(kToday);
-    QCOMPARE(SaveCompetition(in, kToday).status, CompetitionSaveOutcome::Status::Updated);
+    QCOMPARE(SaveCompetition(CompetitionState::instance(), in, kToday).status, CompetitionSaveOutcome::Status::Updated);
     // A new competition on a past day is refused.
-    QCOMPARE(SaveCompetition(input(FormatDate(held)), kToday).message, msg(53));
+    QCOMPARE(SaveCompetition(CompetitionState::instance(), input(FormatDate(held)), kToday).message, msg(53));
 }
 
 void TestCompetitions::disciplineChangeRefusedOnceTeamsAreRegistered()
@@ -214,19 +215,19 @@ void TestCompetitions::disciplineChangeRefusedOnceTeamsAreRegistered()
     InsertTeams(c, 3, 2);   // table B only: still teams of two players
     CompetitionInput in = input(FormatDate(kToday), "2 - Triplettes");
     in.editing = c;
-    const CompetitionSaveOutcome o = SaveCompetition(in, kToday);
+    const CompetitionSaveOutcome o = SaveCompetition(CompetitionState::instance(), in, kToday);
     QCOMPARE(o.status, CompetitionSaveOutcome::Status::Refused);
     QCOMPARE(o.message, msg(116) + " : " + msg(87));
     QCOMPARE(o.focus, CompetitionBox::Discipline);
     QCOMPARE(scalar("SELECT type FROM concours WHERE concours = ?", {c}).toString(), QStringLiteral("1 - Doublettes"));
     // Its own discipline passes.
     in.discipline = QStringLiteral("1 - Doublettes");
-    QCOMPARE(SaveCompetition(in, kToday).status, CompetitionSaveOutcome::Status::Updated);
+    QCOMPARE(SaveCompetition(CompetitionState::instance(), in, kToday).status, CompetitionSaveOutcome::Status::Updated);
     // Without teams, the discipline may change.
     const int empty = InsertCompetition(2, "1 - Doublettes", DateToStorage(kToday));
     in.editing = empty;
     in.discipline = QStringLiteral("2 - Triplettes");
-    QCOMPARE(SaveCompetition(in, kToday).status, CompetitionSaveOutcome::Status::Updated);
+    QCOMPARE(SaveCompetition(CompetitionState::instance(), in, kToday).status, CompetitionSaveOutcome::Status::Updated);
 }
 
 void TestCompetitions::editOfVanishedCompetitionCreates()
@@ -234,7 +235,7 @@ void TestCompetitions::editOfVanishedCompetitionCreates()
     TestDatabase db;
     CompetitionInput in = input();
     in.editing = 41;
-    const CompetitionSaveOutcome o = SaveCompetition(in, kToday);
+    const CompetitionSaveOutcome o = SaveCompetition(CompetitionState::instance(), in, kToday);
     QCOMPARE(o.status, CompetitionSaveOutcome::Status::Created);
     QVERIFY(o.number != 41);
     QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
@@ -287,9 +288,9 @@ void TestCompetitions::deleteRemovesEveryRow()
     exec("UPDATE concours SET zub = 0 WHERE concours = ?", {c});   // its bracket rows go too
     exec("INSERT INTO equipes (concours, equipe, doublon, nom, licence) VALUES (0, 1, 0, 'Pré', 'L0')");
     int current = keep;
-    LoadCompetition(current);
+    CompetitionState::instance().load(current);
 
-    const DeleteOutcome o = DeleteCompetition(c);
+    const DeleteOutcome o = DeleteCompetition(CompetitionState::instance(), c);
     QVERIFY(o.deleted);
     QVERIFY(!o.wasCurrent);
     for (const char* table : {"equipes", "evolution", "scores", "tnequipes", "tirages_zub", "concours"}) {
@@ -297,8 +298,8 @@ void TestCompetitions::deleteRemovesEveryRow()
         QVERIFY(count(table, keep) > 0);
     }
     QCOMPARE(count("equipes", 0), 1);            // the pre-registered player stays
-    QCOMPARE(gCurrentCompetition, keep);          // another competition stays current
-    QCOMPARE(DeleteCompetition(c).deleted, false);
+    QCOMPARE(CompetitionState::instance().competition(), keep);          // another competition stays current
+    QCOMPARE(DeleteCompetition(CompetitionState::instance(), c).deleted, false);
 }
 
 void TestCompetitions::deleteCurrentClearsState()
@@ -306,14 +307,14 @@ void TestCompetitions::deleteCurrentClearsState()
     TestDatabase db;
     const int c = InsertCompetition(2);
     int current = c;
-    LoadCompetition(current);
-    QVERIFY(!gCategoryText.isEmpty());
-    const DeleteOutcome o = DeleteCompetition(c);
+    CompetitionState::instance().load(current);
+    QVERIFY(!CompetitionState::instance().categoryText().isEmpty());
+    const DeleteOutcome o = DeleteCompetition(CompetitionState::instance(), c);
     QVERIFY(o.deleted);
     QVERIFY(o.wasCurrent);
-    QCOMPARE(gCurrentCompetition, 0);
-    QVERIFY(gCategoryText.isEmpty());
-    QVERIFY(gCompetitionPlace.isEmpty());
+    QCOMPARE(CompetitionState::instance().competition(), 0);
+    QVERIFY(CompetitionState::instance().categoryText().isEmpty());
+    QVERIFY(CompetitionState::instance().place().isEmpty());
 }
 
 void TestCompetitions::deleteIsOneTransaction()
@@ -323,7 +324,7 @@ void TestCompetitions::deleteIsOneTransaction()
     InsertTeams(c, 3, 1);
     insertPlayedRows(c);
     exec("CREATE TRIGGER refuse BEFORE DELETE ON concours BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    QVERIFY_THROWS_EXCEPTION(DbError, DeleteCompetition(c));
+    QVERIFY_THROWS_EXCEPTION(DbError, DeleteCompetition(CompetitionState::instance(), c));
     QCOMPARE(count("equipes", c), 6);
     QCOMPARE(count("evolution", c), 3);
     QCOMPARE(count("scores", c), 1);
@@ -344,7 +345,7 @@ void TestCompetitions::duplicate()
     exec("UPDATE evolution SET principal = 4 WHERE concours = 12 AND equipe = 1");
     insertPlayedRows(12);
     int current = 12;
-    LoadCompetition(current);
+    CompetitionState::instance().load(current);
     exec("INSERT INTO concours (concours, date, type, abc) VALUES (20, '2026-12-21', '1 - Doublettes', 1)");
     exec("DELETE FROM concours WHERE concours = 20");   // the database goes on numbering after 20
 
@@ -378,7 +379,7 @@ void TestCompetitions::duplicate()
     QVERIFY(!e.next());
     for (const char* table : {"scores", "tnequipes", "tirages_zub"})
         QCOMPARE(count(table, m), 0);
-    QCOMPARE(gCurrentCompetition, 12);   // the copy is not made current
+    QCOMPARE(CompetitionState::instance().competition(), 12);   // the copy is not made current
     QCOMPARE(DuplicateCompetition(99), 0);
     QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 2);
 }

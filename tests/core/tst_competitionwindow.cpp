@@ -1,4 +1,5 @@
 #include "core/aboutwindow.h"
+#include "core/competitionstate.h"
 #include "core/competitionlistwindow.h"
 #include "core/competitionrecordwindow.h"
 #include "core/competitions.h"
@@ -326,11 +327,11 @@ void TestCompetitionWindow::firstCompetitionEver()
     QCOMPARE(r.w->nextNumber(), n + 1);
     QVERIFY(r.fieldsEmpty());
     QVERIFY(!r.check1->isChecked());
-    QCOMPARE(gCurrentCompetition, n);
-    QCOMPARE(gCompetitionDate, FormatDate(kDay));
-    QCOMPARE(gCompetitionPlace, QStringLiteral("Varennes"));
-    QCOMPARE(gCategoryText, QStringLiteral("Open A"));
-    QCOMPARE(gDiscipline, 3);
+    QCOMPARE(CompetitionState::instance().competition(), n);
+    QCOMPARE(CompetitionState::instance().date(), FormatDate(kDay));
+    QCOMPARE(CompetitionState::instance().place(), QStringLiteral("Varennes"));
+    QCOMPARE(CompetitionState::instance().categoryText(), QStringLiteral("Open A"));
+    QCOMPARE(CompetitionState::instance().discipline(), 3);
 }
 
 void TestCompetitionWindow::twoCreationsInARow()
@@ -389,8 +390,8 @@ void TestCompetitionWindow::refusedDisciplineKeepsTheEdit()
     r.click("ok");
     QCOMPARE(competitions(), 1);
     QCOMPARE(scalar("SELECT lieu FROM concours WHERE concours = 5").toString(), QString::fromUtf8("Corrigé"));
-    QCOMPARE(gCurrentCompetition, 5);
-    QCOMPARE(gCompetitionPlace, QString::fromUtf8("Corrigé"));
+    QCOMPARE(CompetitionState::instance().competition(), 5);
+    QCOMPARE(CompetitionState::instance().place(), QString::fromUtf8("Corrigé"));
     // After the save the window is empty and proposes a new number.
     QVERIFY(r.fieldsEmpty());
     QCOMPARE(r.number->currentText(), QStringLiteral("000006"));
@@ -509,21 +510,20 @@ void TestCompetitionWindow::deleteCurrentClosesItsWindows()
     BoxScript boxes;
     insertCompetition(3);
     insertCompetition(4);
-    gCurrentCompetition = 4;
-    LoadCompetition(gCurrentCompetition);
+    CompetitionState::instance().load(4);
     showWindow(QStringLiteral("Tirages"));
     Record r;
     // Deleting another competition leaves the current one and its windows.
     boxes.answer(Answer::Yes).answer(Answer::Yes);
     r.typeNumber("3");
     r.click("Supprimer");
-    QCOMPARE(gCurrentCompetition, 4);
+    QCOMPARE(CompetitionState::instance().competition(), 4);
     QVERIFY(findWindow(QStringLiteral("Tirages")));
     r.typeNumber("4");
     r.click("Supprimer");
     flush();
-    QCOMPARE(gCurrentCompetition, 0);
-    QVERIFY(gCompetitionPlace.isEmpty());
+    QCOMPARE(CompetitionState::instance().competition(), 0);
+    QVERIFY(CompetitionState::instance().place().isEmpty());
     QVERIFY(!findWindow(QStringLiteral("Tirages")));
     QCOMPARE(findWindow(QStringLiteral("Econcours")), r.w);
 }

@@ -1,4 +1,5 @@
 #include "clock/clockwindows.h"
+#include "core/competitionstate.h"
 #include "core/corewindows.h"
 #include "core/mainwindow.h"
 #include "core/state.h"
@@ -113,7 +114,7 @@ private slots:
     {
         TestDatabase db;
         int last = fillDatabase();
-        QCOMPARE(LoadCompetition(last), last);
+        QCOMPARE(CompetitionState::instance().load(last), last);
         std::unique_ptr<MainWindow> w(MainWindow::start());
         const auto before = dumpAll();
         BoxScript boxes;
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(boxes.requests[0].icon, Icon::Exclamation);
         QCOMPARE(boxes.texts[0], QStringLiteral("Attention cette opération est irréversible\nVous allez supprimer des informations"));
         QCOMPARE(dumpAll(), before);
-        QCOMPARE(gCurrentCompetition, last);
+        QCOMPARE(CompetitionState::instance().competition(), last);
         QStringList loaded = loadedWindows();
         for (const QString& name : kNames)
             QVERIFY2(loaded.contains(name), qPrintable(name));
@@ -134,7 +135,7 @@ private slots:
     {
         TestDatabase db;
         int last = fillDatabase();
-        QCOMPARE(LoadCompetition(last), last);
+        QCOMPARE(CompetitionState::instance().load(last), last);
         std::unique_ptr<MainWindow> w(MainWindow::start());
         QHash<QString, QStringList> kept;
         for (const QString& t : kKeptTables)
@@ -162,7 +163,7 @@ private slots:
         QVERIFY(InsertCompetition() > last);
 
         // Nothing goes on with a competition that is gone.
-        QCOMPARE(gCurrentCompetition, 0);
+        QCOMPARE(CompetitionState::instance().competition(), 0);
         QStringList left = loadedWindows();
         left.removeAll("Varlune");
         left.sort();
@@ -175,7 +176,7 @@ private slots:
     {
         TestDatabase db;
         int last = fillDatabase();
-        QCOMPARE(LoadCompetition(last), last);
+        QCOMPARE(CompetitionState::instance().load(last), last);
         std::unique_ptr<MainWindow> w(MainWindow::start());
         const QStringList players = dump("equipes", "concours = 0");
         BoxScript boxes;
@@ -197,7 +198,7 @@ private slots:
         QVERIFY(Database::isOpen());
         QVERIFY(InsertCompetition() > last);
         QCOMPARE(count("concours"), 1);
-        QCOMPARE(gCurrentCompetition, 0);
+        QCOMPARE(CompetitionState::instance().competition(), 0);
         QVERIFY(!findWindow("Econcours"));
     }
 
@@ -205,7 +206,7 @@ private slots:
     {
         TestDatabase db;
         int last = fillDatabase();
-        QCOMPARE(LoadCompetition(last), last);
+        QCOMPARE(CompetitionState::instance().load(last), last);
         std::unique_ptr<MainWindow> w(MainWindow::start());
         // The last deletion of the reset is refused by the database.
         exec("CREATE TEMP TRIGGER refuse BEFORE DELETE ON tirages_zub BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -217,7 +218,7 @@ private slots:
         QVERIFY(boxes.texts[1] != QStringLiteral("Opération réussie"));
         QCOMPARE(boxes.requests[1].icon, Icon::Critical);
         QCOMPARE(dumpAll(), before);
-        QCOMPARE(gCurrentCompetition, last);
+        QCOMPARE(CompetitionState::instance().competition(), last);
         QVERIFY(findWindow("Econcours"));
         QVERIFY(Database::isOpen());
     }

@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "core/competitionstate.h"
 #include "core/state.h"
 #include "platform/database.h"
 #include "tests/support/testsupport.h"
@@ -28,6 +29,9 @@ private slots:
     void zeroPad();
     void dates();
     void clearState();
+    void rollbackPutsTheWholeStateBack();
+    void eachTransactionKeepsItsOwnCopy();
+    void currentChangedAnnouncesAnotherCompetition();
 };
 
 void TestState::loadZeroGivesTheHighest()
@@ -35,51 +39,51 @@ void TestState::loadZeroGivesTheHighest()
     TestDatabase db;
     for (int n : {3, 12, 7})
         insertCompetition(n, QStringLiteral("2 - Triplettes"), 2, QStringLiteral("Open"));
-    int number = 0;
-    QCOMPARE(LoadCompetition(number), 12);
-    QCOMPARE(number, 12);
-    QCOMPARE(gCurrentCompetition, 12);
-    QCOMPARE(gCompetitionDate, FormatDate(QDate(2026, 12, 20)));
-    QCOMPARE(gCompetitionPlace, QStringLiteral("Lieu 12"));
-    QCOMPARE(gCategoryText, QStringLiteral("Open AB"));
-    QCOMPARE(gTables, 2);
-    QCOMPARE(gRoundA, 2);
-    QCOMPARE(gRoundB, 0);
-    QCOMPARE(gRoundCountA, 5);
-    QCOMPARE(gRoundCountB, 0);
-    QCOMPARE(gTransferRound, 2);
-    QVERIFY(gZub);
-    QCOMPARE(gDiscipline, 3);
-    // Callers pass the current competition itself.
-    gCurrentCompetition = 3;
-    QCOMPARE(LoadCompetition(gCurrentCompetition), 3);
-    QCOMPARE(gCompetitionPlace, QStringLiteral("Lieu 3"));
+    CompetitionState state;
+    QCOMPARE(state.load(0), 12);
+    QCOMPARE(state.competition(), 12);
+    QVERIFY(state.holds(12));
+    QVERIFY(!state.holds(3));
+    QCOMPARE(state.date(), FormatDate(QDate(2026, 12, 20)));
+    QCOMPARE(state.place(), QStringLiteral("Lieu 12"));
+    QCOMPARE(state.categoryText(), QStringLiteral("Open AB"));
+    QCOMPARE(state.tables(), 2);
+    QCOMPARE(state.currentRound(1), 2);
+    QCOMPARE(state.currentRound(2), 0);
+    QCOMPARE(state.roundCount(1), 5);
+    QCOMPARE(state.roundCount(2), 0);
+    QCOMPARE(state.transferRound(), 2);
+    QVERIFY(state.zub());
+    QCOMPARE(state.discipline(), 3);
+    // Reloading the competition held reads its row again.
+    QCOMPARE(state.load(3), 3);
+    exec("UPDATE concours SET lieu = 'Ailleurs' WHERE concours = 3");
+    QCOMPARE(state.load(state.competition()), 3);
+    QCOMPARE(state.place(), QStringLiteral("Ailleurs"));
 }
 
 void TestState::loadUnknownChangesNothing()
 {
     TestDatabase db;
     insertCompetition(3, QStringLiteral("1 - Doublettes"), 1, QStringLiteral("Open"));
-    int three = 3;
-    QCOMPARE(LoadCompetition(three), 3);
+    CompetitionState state;
+    QCOMPARE(state.load(3), 3);
     for (int missing : {9, -4}) {
-        int number = missing;
-        QCOMPARE(LoadCompetition(number), -1);
-        QCOMPARE(number, missing);
-        QCOMPARE(gCurrentCompetition, 3);
-        QCOMPARE(gCompetitionPlace, QStringLiteral("Lieu 3"));
-        QCOMPARE(gCategoryText, QStringLiteral("Open A"));
-        QCOMPARE(gDiscipline, 2);
+        QCOMPARE(state.load(missing), -1);
+        QCOMPARE(state.competition(), 3);
+        QCOMPARE(state.place(), QStringLiteral("Lieu 3"));
+        QCOMPARE(state.categoryText(), QStringLiteral("Open A"));
+        QCOMPARE(state.discipline(), 2);
     }
 }
 
 void TestState::loadEmptyTable()
 {
     TestDatabase db;
-    int number = 0;
-    QCOMPARE(LoadCompetition(number), -1);
-    QCOMPARE(number, 0);
-    QCOMPARE(gCurrentCompetition, 0);
+    CompetitionState state;
+    QCOMPARE(state.load(0), -1);
+    QCOMPARE(state.competition(), 0);
+    QVERIFY(!state.holds(0));
 }
 
 void TestState::categoryTextAndDiscipline_data()
@@ -93,8 +97,10 @@ void TestState::categoryTextAndDiscipline_data()
     QTest::newRow("empty category") << "3 - Tête à tête" << 2 << QVariant("") << " AB" << 1;
     QTest::newRow("null category") << "2 - x" << 1 << QVariant() << " A" << 3;
     QTest::newRow("other tables value") << "2 - x" << 3 << QVariant("Open") << "Open" << 3;
-    // A code other than 1, 2 or 3 keeps the previous players per team (set to 7 here).
-    QTest::newRow("unknown code") << "X - ?" << 1 << QVariant("Open") << "Open A" << 7;
+    // The players per team come from the disciplines table: a discipline added
+    // there counts, a code it does not hold gives 0 (never another competition's).
+    QTest::newRow("added discipline") << "4 - Quadrettes" << 1 << QVariant("Open") << "Open A" << 4;
+    QTest::newRow("unknown code") << "X - ?" << 1 << QVariant("Open") << "Open A" << 0;
 }
 
 void TestState::categoryTextAndDiscipline()
@@ -105,12 +111,15 @@ void TestState::categoryTextAndDiscipline()
     QFETCH(QString, categoryText);
     QFETCH(int, discipline);
     TestDatabase db;
+    exec("INSERT INTO typconcours (type, Libelle, lang, Nbjoueurs) VALUES ('4', 'Quadrettes', 1, 4)");
     insertCompetition(4, type, abc, category);
-    gDiscipline = 7;
-    int number = 4;
-    QCOMPARE(LoadCompetition(number), 4);
-    QCOMPARE(gCategoryText, categoryText);
-    QCOMPARE(gDiscipline, discipline);
+    insertCompetition(5, QStringLiteral("2 - Triplettes"), 1, QStringLiteral("Open"));
+    CompetitionState state;
+    QCOMPARE(state.load(5), 5);
+    QCOMPARE(state.load(4), 4);
+    QCOMPARE(state.categoryText(), categoryText);
+    QCOMPARE(state.discipline(), discipline);
+    QCOMPARE(PlayersPerTeam(type), discipline);
 }
 
 void TestState::zeroPad_data()
@@ -151,17 +160,137 @@ void TestState::clearState()
 {
     TestDatabase db;
     insertCompetition(5, QStringLiteral("1 - Doublettes"), 2, QStringLiteral("Open"));
-    int number = 5;
-    QCOMPARE(LoadCompetition(number), 5);
-    ClearCompetitionState();
-    QCOMPARE(gCurrentCompetition, 0);
-    QVERIFY(gCompetitionPlace.isEmpty());
-    QVERIFY(gCategoryText.isEmpty());
-    QCOMPARE(gRoundA, 0);
-    QCOMPARE(gTables, 0);
-    QVERIFY(!gZub);
+    CompetitionState state;
+    QCOMPARE(state.load(5), 5);
+    state.clear();
+    QCOMPARE(state.competition(), 0);
+    QVERIFY(state.date().isEmpty());
+    QVERIFY(state.place().isEmpty());
+    QVERIFY(state.categoryText().isEmpty());
+    for (int table : {1, 2}) {
+        QCOMPARE(state.currentRound(table), 0);
+        QCOMPARE(state.roundCount(table), 0);
+    }
+    QCOMPARE(state.tables(), 0);
+    QCOMPARE(state.transferRound(), 0);
+    QCOMPARE(state.discipline(), 0);
+    QVERIFY(!state.zub());
     QVERIFY(!CompetitionExists(6));
     QVERIFY(CompetitionExists(5));
+}
+
+namespace {
+// The fields a rollback must put back, as one comparable text.
+QString fields(const CompetitionState& s)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6/%7|%8/%9|%10|%11|%12")
+        .arg(s.competition())
+        .arg(s.date(), s.place(), s.categoryText())
+        .arg(s.tables())
+        .arg(s.currentRound(1))
+        .arg(s.currentRound(2))
+        .arg(s.roundCount(1))
+        .arg(s.roundCount(2))
+        .arg(s.zub())
+        .arg(s.transferRound())
+        .arg(s.discipline());
+}
+}
+
+void TestState::rollbackPutsTheWholeStateBack()
+{
+    TestDatabase db;
+    insertCompetition(3, QStringLiteral("1 - Doublettes"), 1, QStringLiteral("Open"));
+    insertCompetition(8, QStringLiteral("3 - Tête à tête"), 2, QStringLiteral("Dames"));
+    CompetitionState state;
+    QCOMPARE(state.load(3), 3);
+    const QString before = fields(state);
+    {
+        Transaction t;
+        state.setCurrentRound(1, 4);
+        state.setRoundCount(2, 6);
+        {
+            Transaction inner;   // joins: the same copy serves
+            state.setRoundCount(1, 9);
+            inner.commit();
+        }
+        QCOMPARE(state.load(8), 8);
+        state.setCurrentRound(2, 2);
+        QCOMPARE(state.currentRound(2), 2);
+    }   // rolled back
+    QCOMPARE(fields(state), before);
+    {
+        Transaction t;
+        state.clear();
+        QCOMPARE(state.competition(), 0);
+    }
+    QCOMPARE(fields(state), before);
+    // Tables other than A and B change nothing.
+    state.setCurrentRound(3, 5);
+    state.setRoundCount(0, 5);
+    QCOMPARE(fields(state), before);
+    // Outside a transaction a change simply stays.
+    state.setCurrentRound(1, 2);
+    QCOMPARE(state.currentRound(1), 2);
+}
+
+void TestState::eachTransactionKeepsItsOwnCopy()
+{
+    TestDatabase db;
+    insertCompetition(3, QStringLiteral("1 - Doublettes"), 2, QStringLiteral("Open"));
+    CompetitionState state;
+    state.load(3);
+    {
+        Transaction t;
+        state.setCurrentRound(1, 2);
+        t.commit();
+    }
+    QCOMPARE(state.currentRound(1), 2);
+    {
+        Transaction t;
+        state.setCurrentRound(1, 3);
+        state.setCurrentRound(2, 1);
+    }
+    // Back to what the committed transaction left, not to the first values.
+    QCOMPARE(state.currentRound(1), 2);
+    QCOMPARE(state.currentRound(2), 0);
+    // An inner rollback dooms the action: the outer commit fails and restores.
+    const QString committed = fields(state);
+    {
+        Transaction t;
+        state.setRoundCount(1, 7);
+        {
+            Transaction inner;
+            state.setRoundCount(2, 7);
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
+    }
+    QCOMPARE(fields(state), committed);
+    QCOMPARE(state.roundCount(1), 3);   // as stored (nbtours_a of competition 3)
+}
+
+void TestState::currentChangedAnnouncesAnotherCompetition()
+{
+    TestDatabase db;
+    insertCompetition(3, QStringLiteral("1 - Doublettes"), 1, QStringLiteral("Open"));
+    insertCompetition(4, QStringLiteral("1 - Doublettes"), 1, QStringLiteral("Open"));
+    CompetitionState state;
+    QSignalSpy spy(&state, &CompetitionState::currentChanged);
+    state.load(3);
+    state.load(3);            // the same competition again: no change announced
+    state.setCurrentRound(1, 2);
+    state.load(4);
+    state.load(99);           // refused: nothing changes
+    {
+        Transaction t;
+        state.clear();
+    }                         // rolled back: 4 comes back, and is announced
+    QCOMPARE(spy.size(), 4);
+    QCOMPARE(spy.at(0).at(0).toInt(), 3);
+    QCOMPARE(spy.at(1).at(0).toInt(), 4);
+    QCOMPARE(spy.at(2).at(0).toInt(), 0);
+    QCOMPARE(spy.at(3).at(0).toInt(), 4);
+    QCOMPARE(state.competition(), 4);
 }
 
 QTEST_MAIN(TestState)

@@ -1,4 +1,5 @@
 #include "core/state.h"
+#include "core/competitionstate.h"
 #include "draws/bracket.h"
 #include "draws/firstround.h"
 #include "draws/tabledraw.h"
@@ -191,14 +192,14 @@ private slots:
     {
         TestDatabase db;
         const int c = InsertCompetition(2);
-        int number = c;
-        QCOMPARE(LoadCompetition(number), c);
+        auto storedCount = [c](const char* column) {
+            return scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?").arg(QLatin1String(column)),
+                          {c}).toInt();
+        };
         InsertTeams(c, 13, 3);
         QCOMPARE(ComputeMainTableRounds(c, true), RoundStructureForTeams(13));
-        QCOMPARE(gRoundCountA, 5);
-        QCOMPARE(gRoundCountB, 0);
-        QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 5);
-        QCOMPARE(scalar("SELECT nbtours_b FROM concours WHERE concours = ?", {c}).toInt(), 0);
+        QCOMPARE(storedCount("nbtours_a"), 5);
+        QCOMPARE(storedCount("nbtours_b"), 0);
 
         // Drawn with a cadrage: 5 matches and 3 rows passing the round.
         insertFirstRound(c, 1, 5, 3, 0, 0);
@@ -206,35 +207,38 @@ private slots:
         QCOMPARE(StoredTableRounds(c, 1), RoundStructureForTeams(13));   // write clear: nothing stored
         ComputeMainTableRounds(c, true);
         QCOMPARE(StoredTableRounds(c, 1), RoundStructureFromFirstRound(10, 3));   // replaced, not added
-        QCOMPARE(gRoundCountA, 5);
+        QCOMPARE(storedCount("nbtours_a"), 5);
 
         // Table B counts the teams that take part only.
         exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe <= 4", {c});
         QCOMPARE(ComputeComplementaryTableRounds(c, true), RoundStructureForTeams(9));
-        QCOMPARE(gRoundCountB, 5);
+        QCOMPARE(storedCount("nbtours_b"), 5);
         QCOMPARE(ComputeTableRounds(c, 3, true), Rows{});
     }
 
+    // The stored counts roll back with the caller's transaction; the cached
+    // competition state is the caller's to update, never the bracket's.
     void countsComeBackAfterRollback()
     {
         TestDatabase db;
         const int c = InsertCompetition(2);
-        int number = c;
-        LoadCompetition(number);
+        CompetitionState::instance().load(c);
         InsertTeams(c, 8, 1);
         {
             Transaction t;
-            BuildBracketTemplate(c, 1, 2, true);
-            QCOMPARE(gRoundCountA, 4);
+            QCOMPARE(BuildBracketTemplate(c, 1, 2, true).roundCount, 4);
+            QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 4);
         }   // rolled back
-        QCOMPARE(gRoundCountA, 0);
+        QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
-        // Another competition than the current one leaves the globals alone.
+        QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         const int other = InsertCompetition(1);
         InsertTeams(other, 4, 1);
         QCOMPARE(BuildBracketTemplate(other, 1, 2, true).status, BracketStatus::Built);
-        QCOMPARE(gRoundCountA, 0);
+        QCOMPARE(CompetitionState::instance().roundCount(1), 0);
         QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {other}).toInt(), 3);
+        QCOMPARE(BuildBracketTemplate(c, 1, 2, true).status, BracketStatus::Built);
+        QCOMPARE(CompetitionState::instance().roundCount(1), 0);
     }
 
     void smallTables()
@@ -300,7 +304,7 @@ private slots:
         TestDatabase db;
         const int c = InsertCompetition(1);
         int number = c;
-        LoadCompetition(number);
+        CompetitionState::instance().load(number);
         insertFirstRound(c, 1, 4, 1);
         // A stored structure that plans round 2 for fewer teams than round 1 sends.
         exec("INSERT INTO tnequipes (concours, tableau, tour, nbequipes, jouent, exempts, cadrage) VALUES"
@@ -314,7 +318,7 @@ private slots:
         t.commit();   // the caller's transaction is not doomed
         QCOMPARE(BuildBracketTemplate(c, 1, 2, true).status, BracketStatus::Built);
         checkTemplate(c, 1);
-        QCOMPARE(gRoundCountA, 5);
+        QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 5);
         QCOMPARE(BuildBracketTemplate(InsertCompetition(1), 1, 2, false).status, BracketStatus::NoStructure);
     }
 
@@ -346,7 +350,7 @@ private slots:
             const bool cadrage = seed % 2 == 0;
             InsertTeams(c, n, 3, 5);
             for (int table = 1; table <= 2; ++table)
-                QCOMPARE(DrawFirstRound(c, table, cadrage).status, FirstRoundStatus::Drawn);
+                QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, table, cadrage).status, FirstRoundStatus::Drawn);
             if (seed % 3 == 0)
                 exec("UPDATE scores SET Equipe_2 = -9, score_1 = -9, score_2 = -9 WHERE concours = ? AND tableau = 2"
                      " AND tour = 1 AND Equipe_2 = 0", {c});
@@ -370,7 +374,7 @@ private slots:
         LaunchRequest request;
         request.competition = c;
         request.table = 1;
-        QCOMPARE(LaunchDraw(request).step, LaunchStep::Drawn);
+        QCOMPARE(LaunchDraw(CompetitionState::instance(), request).step, LaunchStep::Drawn);
         const BracketResult r = BuildBracketTemplate(c, 1, 2, true);
         QCOMPARE(r.status, BracketStatus::Built);
         QCOMPARE(int(r.matches.size()), 2047);

@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "core/competitionstate.h"
 #include "core/printing.h"
 #include "core/state.h"
 #include "draws/drawprint.h"
@@ -259,8 +260,34 @@ private slots:
         addScore(c, 2, 1, 1, 1, 2);
         addScore(c, 2, 1, 2, 3, 4);
         auto* draws = qobject_cast<DrawWindow*>(showWindow(QStringLiteral("Tirages")));
+    void drawsOfBothTablesGoToFilesOfTheirOwn()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("a printer is installed: the printouts go to it, not to PDF files");
+        TestDatabase db;
+        BoxScript boxes;
+        boxes.answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok);
+        const int c = InsertCompetition(2);
+        InsertTeams(c, 4, 3, 2);
+        addScore(c, 1, 1, 1, 1, 2);
+        addScore(c, 1, 1, 2, 3, 4);
+        addScore(c, 2, 1, 1, 1, 3);
+        QVERIFY(CompetitionState::instance().load(c) == c);
+        QCOMPARE(PrintDraw(1, 1), DrawPrintOutcome::Printed);
+        QCOMPARE(PrintDraw(2, 1), DrawPrintOutcome::Printed);
+        QCOMPARE(PrintDraw(1, 1), DrawPrintOutcome::Printed);   // printed again: a new file
+        const QDir folder(db.folder());
+        const QString a = QStringLiteral("Tirage_concours_%1_tableau_A_tour_1").arg(ZeroPad(c, 6));
+        const QString b = QStringLiteral("Tirage_concours_%1_tableau_B_tour_1").arg(ZeroPad(c, 6));
+        QCOMPARE(folder.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name),
+                 (QStringList{a + ".pdf", a + "_2.pdf", b + ".pdf"}));
+        QCOMPARE(boxes.texts.size(), 3);
+        QVERIFY2(boxes.texts[1].contains(QDir::toNativeSeparators(folder.absoluteFilePath(b + ".pdf"))),
+                 qPrintable(boxes.texts[1]));
+    }
+
         QVERIFY(draws);
-        QCOMPARE(gCurrentCompetition, c);
+        QCOMPARE(CompetitionState::instance().competition(), c);
 
         QTest::mouseClick(draws->imprimer, Qt::LeftButton);
         auto* box = qobject_cast<DrawPrintBox*>(findWindow(QStringLiteral("I_tirage")));
@@ -306,7 +333,7 @@ private slots:
         QCOMPARE(findTexts(printed, msg(47).toUpper()).size(), 1);
         QCOMPARE(findTexts(printed, QStringLiteral("Tour 1 - 4 Equipes")).size(), 1);
         QCOMPARE(leftNumbers(printed).size(), 2);
-        QCOMPARE(findTexts(printed, gCompetitionDate).size(), 1);
+        QCOMPARE(findTexts(printed, CompetitionState::instance().date()).size(), 1);
 
         // The next opening starts again from table A and round 1; Escape closes the
         // box without printing.

@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "core/competitionstate.h"
 #include "core/state.h"
 #include "draws/drawswindows.h"
 #include "draws/drawwindow.h"
@@ -69,7 +70,7 @@ private slots:
         InsertTeams(c, 6, 1);
         DrawWindow* w = openDrawWindow();
         QVERIFY(w);
-        QCOMPARE(gCurrentCompetition, c);
+        QCOMPARE(CompetitionState::instance().competition(), c);
         QCOMPARE(w->listconcours->count(), 2);
         QCOMPARE(w->listconcours->currentText(), ZeroPad(c, 6));
         QCOMPARE(w->Label2->text(), QStringLiteral("6 ") + msg(74));
@@ -91,11 +92,11 @@ private slots:
         const int b = InsertCompetition(2);
         InsertTeams(a, 3, 3);
         DrawWindow* w = openDrawWindow();
-        QCOMPARE(gCurrentCompetition, b);
+        QCOMPARE(CompetitionState::instance().competition(), b);
         QVERIFY(w->Tour_P->text().isEmpty());
         w->listconcours->setEditText(QString::number(a));
         QTest::keyClick(w->listconcours, Qt::Key_Return);
-        QCOMPARE(gCurrentCompetition, a);
+        QCOMPARE(CompetitionState::instance().competition(), a);
         QCOMPARE(w->Tour_C->text(), msg(16) + QStringLiteral(": 3  équipes"));
         QVERIFY(w->Command2->isVisible());
         // An unknown number is refused: the competition stays the current one.
@@ -103,13 +104,13 @@ private slots:
         w->listconcours->setEditText(QStringLiteral("999"));
         QTest::keyClick(w->listconcours, Qt::Key_Right);
         QCOMPARE(boxes.texts, QStringList{msg(91)});
-        QCOMPARE(gCurrentCompetition, a);
+        QCOMPARE(CompetitionState::instance().competition(), a);
         QCOMPARE(w->listconcours->currentText(), ZeroPad(a, 6));
         // Not a number: the box is emptied.
         w->listconcours->setEditText(QStringLiteral("abc"));
         QTest::keyClick(w->listconcours, Qt::Key_Return);
         QCOMPARE(w->listconcours->currentText(), QString());
-        QCOMPARE(gCurrentCompetition, a);
+        QCOMPARE(CompetitionState::instance().competition(), a);
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.unexpected.isEmpty());
     }
@@ -125,14 +126,14 @@ private slots:
         QCOMPARE(rowsOf(c, 1), 4);
         QVERIFY(w->Tour_P->text().endsWith('\n' + msg(59)));
         QVERIFY(!w->Command1->isVisible());
-        QCOMPARE(gRoundA, 1);
+        QCOMPARE(CompetitionState::instance().currentRound(1), 1);
         QVERIFY(boxes.texts.isEmpty());
 
         // The progression built the structure meanwhile; a redraw answered No keeps all.
         exec("UPDATE concours SET nbtours_a = 4 WHERE concours = ?", {c});
         exec("INSERT INTO tnequipes (concours, tableau, tour) VALUES (?, 1, 1)", {c});
         exec("INSERT INTO tirages_zub (concours, tableau, tour, rencontre) VALUES (?, 1, 2, 5)", {c});
-        gRoundCountA = 4;
+        CompetitionState::instance().setRoundCount(1, 4);
         w->RefreshDrawWindow();
         QVERIFY(w->Command1->isVisible());
         const QVariant firstTeam = scalar("SELECT Equipe_1 FROM scores WHERE concours = ? AND rencontre = 1", {c});
@@ -148,7 +149,7 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(rowsOf(c, 1), 4);
         QCOMPARE(field("nbtours_a", c), 0);
-        QCOMPARE(gRoundCountA, 0);
+        QCOMPARE(CompetitionState::instance().roundCount(1), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         QCOMPARE(field("tourpri", c), 1);
@@ -192,7 +193,7 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND Equipe_2 = -9"
                         " AND score_1 = -9 AND score_2 = -9 AND rencontre = 4", {c}).toInt(), 1);
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 2 AND Equipe_1 IN (2, 4, 6)").toInt(), 0);
-        QCOMPARE(gRoundB, 1);
+        QCOMPARE(CompetitionState::instance().currentRound(2), 1);
         QVERIFY(w->Tour_C->text().endsWith(msg(59)));
 
         boxes.answer(Answer::Yes).answer(Answer::Yes);
@@ -205,7 +206,7 @@ private slots:
         // No open table-A match below the transfer round: the bye stays a bye.
         exec("UPDATE scores SET score_1 = 13, score_2 = 7 WHERE concours = ? AND tableau = 1", {c});
         LaunchRequest again{c, 2, false, true, true};
-        QCOMPARE(LaunchDraw(again).step, LaunchStep::Drawn);
+        QCOMPARE(LaunchDraw(CompetitionState::instance(), again).step, LaunchStep::Drawn);
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND Equipe_2 = 0", {c}).toInt(),
                  1);
     }
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(rowsOf(c, 2), 7);   // table B keeps its draw
         QCOMPARE(field("nbtours_a", c), 0);
         QCOMPARE(field("tourpri", c), 0);
-        QCOMPARE(gRoundA, 0);
+        QCOMPARE(CompetitionState::instance().currentRound(1), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
         QVERIFY(w->Tour_P->text().endsWith('\n' + msg(60)));
         QVERIFY(!w->Tour_P->text().contains(msg(59)));
@@ -280,7 +281,7 @@ private slots:
         QVERIFY(!w->Command2->isVisible());   // one team in table B
         QVERIFY(w->Tour_C->text().isEmpty());
         LaunchRequest request{c, 2, false, false, false};
-        QCOMPARE(LaunchDraw(request).step, LaunchStep::TooFewTeams);
+        QCOMPARE(LaunchDraw(CompetitionState::instance(), request).step, LaunchStep::TooFewTeams);
         QCOMPARE(field("tourcom", c), 0);
         QVERIFY(boxes.texts.isEmpty());
     }

@@ -1,4 +1,5 @@
 #include "core/state.h"
+#include "core/competitionstate.h"
 #include "draws/firstround.h"
 #include "platform/database.h"
 #include "platform/random.h"
@@ -94,7 +95,7 @@ private slots:
         TestDatabase db;
         const int c = InsertCompetition(2);
         InsertTeams(c, teams, 1);
-        const FirstRoundResult r = DrawFirstRound(c, 1, cadrage);
+        const FirstRoundResult r = DrawFirstRound(CompetitionState::instance(), c, 1, cadrage);
         QCOMPARE(r.status, FirstRoundStatus::Drawn);
         const std::vector<Row> rows = roundOne(c, 1);
         QCOMPARE(int(rows.size()), matches + oddByes + cadrageByes);
@@ -130,35 +131,35 @@ private slots:
         TestDatabase db;
         const int c = InsertCompetition(2);
         int number = c;
-        LoadCompetition(number);
+        CompetitionState::instance().load(number);
         InsertTeams(c, 1, 3);
-        FirstRoundResult r = DrawFirstRound(c, 1, false);
+        FirstRoundResult r = DrawFirstRound(CompetitionState::instance(), c, 1, false);
         QCOMPARE(r.status, FirstRoundStatus::TooFewTeams);
         QCOMPARE(r.teams, 1);
         QCOMPARE(scalar("SELECT count(*) FROM scores").toInt(), 0);
         QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 0);
-        QCOMPARE(gRoundA, 0);
-        QCOMPARE(DrawFirstRound(c, 2, false).status, FirstRoundStatus::TooFewTeams);
+        QCOMPARE(CompetitionState::instance().currentRound(1), 0);
+        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 2, false).status, FirstRoundStatus::TooFewTeams);
 
         exec("DELETE FROM evolution");
         exec("DELETE FROM equipes");
         InsertTeams(c, 6, 3);
-        QCOMPARE(DrawFirstRound(c, 2, false).status, FirstRoundStatus::Drawn);
-        QCOMPARE(gRoundB, 1);
-        QCOMPARE(gRoundA, 0);
+        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 2, false).status, FirstRoundStatus::Drawn);
+        QCOMPARE(CompetitionState::instance().currentRound(2), 1);
+        QCOMPARE(CompetitionState::instance().currentRound(1), 0);
         QCOMPARE(scalar("SELECT tourcom FROM concours WHERE concours = ?", {c}).toInt(), 1);
         const auto before = roundOne(c, 2).size();
-        QCOMPARE(DrawFirstRound(c, 2, false).status, FirstRoundStatus::AlreadyDrawn);
+        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 2, false).status, FirstRoundStatus::AlreadyDrawn);
         QCOMPARE(roundOne(c, 2).size(), before);
-        QCOMPARE(DrawFirstRound(c, 3, false).status, FirstRoundStatus::NoTable);
+        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 3, false).status, FirstRoundStatus::NoTable);
 
         // A draw rolled back by the caller leaves neither rows nor the cached round.
         {
             Transaction t;
-            QCOMPARE(DrawFirstRound(c, 1, false).status, FirstRoundStatus::Drawn);
-            QCOMPARE(gRoundA, 1);
+            QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 1, false).status, FirstRoundStatus::Drawn);
+            QCOMPARE(CompetitionState::instance().currentRound(1), 1);
         }
-        QCOMPARE(gRoundA, 0);
+        QCOMPARE(CompetitionState::instance().currentRound(1), 0);
         QCOMPARE(roundOne(c, 1).size(), size_t(0));
     }
 

@@ -1,4 +1,5 @@
 #include "core/state.h"
+#include "core/competitionstate.h"
 #include "draws/drawswindows.h"
 #include "draws/drawwindow.h"
 #include "draws/participation.h"
@@ -83,7 +84,7 @@ private slots:
         BoxScript boxes;
         const int c = InsertCompetition(2);
         int number = c;
-        LoadCompetition(number);
+        CompetitionState::instance().load(number);
         addTeam(c, 234, 1, {"Petit"}, "P");
         addTeam(c, 1234, 1, {"Grand"}, "G");
         auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));

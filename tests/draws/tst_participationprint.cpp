@@ -1,4 +1,5 @@
 #include "core/printing.h"
+#include "core/competitionstate.h"
 #include "core/state.h"
 #include "draws/drawswindows.h"
 #include "draws/participationprint.h"
@@ -146,7 +147,7 @@ private slots:
         const int c = InsertCompetition(2);
         InsertTeams(c, 3, 2, 3);
         int number = c;
-        LoadCompetition(number);
+        CompetitionState::instance().load(number);
         auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
         QVERIFY(w);
         QCOMPARE(w->les_equipes->rows(), 4);
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(lines[1].page, 1);
         QCOMPARE(lines[2].text, second);
         QCOMPARE(lines[2].page, 2);
-        QCOMPARE(findTexts(page, gCompetitionDate).size(), 2);
+        QCOMPARE(findTexts(page, CompetitionState::instance().date()).size(), 2);
         QVERIFY(findWindow(QStringLiteral("TableauB")));   // the window stays open
         QCOMPARE(w->les_equipes->row(), 3);
         QVERIFY(boxes.unexpected.isEmpty());
@@ -185,3 +186,23 @@ private slots:
 
 QTEST_MAIN(TestParticipationPrint)
 #include "tst_participationprint.moc"
+
+    void elevenTeamsTakingPartPrintOnePage()
+    {
+        TestDatabase db;
+        const int c = InsertCompetition(2);
+        InsertTeams(c, 11, 2, 3);   // table B only: every team takes part
+        QCOMPARE(CompetitionState::instance().load(c), c);
+        auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
+        QVERIFY(w);
+        PrintCapture capture;
+        QTest::mouseClick(w->imprimer, Qt::LeftButton);
+        QCOMPARE(capture.documents.size(), size_t(1));
+        const PrintCapture::Document& d = capture.documents.back();
+        QCOMPARE(d.request.documentName, ParticipationDocumentName(c));
+        QCOMPARE(teamLines(d.page).size(), 11);
+        // Every page printed holds a team: none is left empty at the end.
+        QCOMPARE(d.page.pagesStarted, 1);
+        QVERIFY(findTexts(d.page, LeftOutTitle()).isEmpty());
+        closeWindow(QStringLiteral("TableauB"));
+    }

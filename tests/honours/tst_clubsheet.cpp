@@ -1,5 +1,6 @@
 // The team or club sheet and its chooser "Resusoc".
 #include "core/printing.h"
+#include "core/competitionstate.h"
 #include "honours/clubsheet.h"
 #include "honours/clubsheetwindow.h"
 #include "honours/honourswindow.h"
@@ -232,8 +233,7 @@ void TestClubSheet::chooser()
 {
     TestDatabase db;
     int c = sheetCompetition();
-    LoadCompetition(c);
-    gCurrentCompetition = c;
+    CompetitionState::instance().load(c);
     std::unique_ptr<HonoursWindow> w(qobject_cast<HonoursWindow*>(loadWindow(QStringLiteral("palmares"))));
     QVERIFY(w);
     w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,6 +1,7 @@
 // The detailed honours printout (players of winners and losers) and the list of all
 // teams, through the recording page.
 #include "core/printing.h"
+#include "core/competitionstate.h"
 #include "honours/detailprint.h"
 #include "honours/honourswindow.h"
 #include "honours/honourswindows.h"
@@ -234,8 +235,7 @@ void TestDetailPrint::fromTheHonoursWindow()
 {
     TestDatabase db;
     int c = bracketCompetition();
-    LoadCompetition(c);
-    gCurrentCompetition = c;
+    CompetitionState::instance().load(c);
     std::unique_ptr<HonoursWindow> w(qobject_cast<HonoursWindow*>(loadWindow(QStringLiteral("palmares"))));
     QVERIFY(w);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -317,8 +317,7 @@ void TestDetailPrint::teamListPages()
     TestDatabase db;
     int c = InsertCompetition(1, QStringLiteral("2 - Triplettes"));
     InsertTeams(c, 60);
-    LoadCompetition(c);
-    gCurrentCompetition = c;
+    CompetitionState::instance().load(c);
     const QString title = QString::fromUtf8("Liste des équipes");
     bool splitSeen = false;
     for (int n = 60; n >= 20; n -= 4) {
@@ -372,7 +371,7 @@ void TestDetailPrint::teamListEdgeCases()
     exec("UPDATE equipes SET licence = '' WHERE concours = ? AND equipe = 2", {c});
     exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe) VALUES (0, 7, 0, 'Reg',"
          " 'X', '', 'Club du registre')");
-    LoadCompetition(c);
+    CompetitionState::instance().load(c);
     RecordingPage page;
     PrintTeamList(page, c, CurrentCompetitionPrintHeader());
     QStringList numbers, names, clubs;
@@ -391,7 +390,7 @@ void TestDetailPrint::teamListEdgeCases()
     checkFrame(page, QString::fromUtf8("Liste des équipes"));
 
     // No competition chosen: one page with its frame, and never the register's players.
-    ClearCompetitionState();
+    CompetitionState::instance().clear();
     PrintCapture capture;
     PrintDetailedList(0, QStringLiteral("equipes"));
     QCOMPARE(capture.documents.size(), size_t(1));
@@ -409,8 +408,7 @@ void TestDetailPrint::teamListButton()
     TestDatabase db;
     int c = InsertCompetition(1);
     InsertTeams(c, 3);
-    LoadCompetition(c);
-    gCurrentCompetition = c;
+    CompetitionState::instance().load(c);
     TeamListWindow list;
     PrintCapture capture;
     BoxScript boxes;

@@ -1,6 +1,7 @@
 // The honours window: its layout for one or two tables, its grids, the names toggle,
 // Esc, and the print button.
 #include "honours/honourswindow.h"
+#include "core/competitionstate.h"
 #include "honours/honourswindows.h"
 
 #include "core/messages.h"
@@ -76,9 +77,7 @@ int bracketCompetition()
 
 int load(int c)
 {
-    int n = c;
-    LoadCompetition(n);
-    return n;
+    return CompetitionState::instance().load(c);
 }
 }
 
@@ -120,7 +119,7 @@ void TestHonoursWindow::widths()
         addMatch(c, 1, 1, 1, 1, 2);
     if (bLines)
         addMatch(c, 2, 1, 1, 3, 0);
-    gCurrentCompetition = load(c);
+    load(c);
 
     QCOMPARE(HonoursWindowWidth(aLines, bLines), width);
     Opened o = open();
@@ -167,7 +166,7 @@ void TestHonoursWindow::gridContents()
     TestDatabase db;
     gMessages[42] = QStringLiteral("Libre");   // the bye colour does not depend on the text
     const int c = bracketCompetition();
-    gCurrentCompetition = load(c);
+    load(c);
     Opened o = open();
     QVERIFY(o.window);
     QCOMPARE(o.window->windowTitle(), msg(33));
@@ -217,7 +216,7 @@ void TestHonoursWindow::namesToggle()
     InsertTeams(other, 4);
     addMatch(other, 1, 1, 1, 1, 2);
     addMatch(other, 2, 1, 1, 3, 4);
-    gCurrentCompetition = load(c);
+    load(c);
     Opened o = open();
     QVERIFY(o.window);
     QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
@@ -227,7 +226,7 @@ void TestHonoursWindow::namesToggle()
 
     // Another competition becomes current meanwhile, and a result comes in: the
     // toggle rebuilds the grid of the window's own competition, with the result.
-    gCurrentCompetition = load(other);
+    load(other);
     exec("UPDATE scores SET score_1 = 13, score_2 = 9, score_reel = 1 WHERE concours = ? AND tableau = 1 AND tour = 2",
          {c});
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, {}, cellCentre(o.a, 2, 1));
@@ -256,7 +255,7 @@ void TestHonoursWindow::namesToggle()
 void TestHonoursWindow::ctrlClicks()
 {
     TestDatabase db;
-    gCurrentCompetition = load(bracketCompetition());
+    load(bracketCompetition());
     Opened o = open();
     QVERIFY(o.window);
     QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
@@ -286,7 +285,7 @@ void TestHonoursWindow::escAndPrint()
     const int c = bracketCompetition();
     exec("UPDATE concours SET lieu = 'Boulodrome du port' WHERE concours = ?", {c});
     const int other = InsertCompetition(1);
-    gCurrentCompetition = load(c);
+    load(c);
     Opened o = open();
     QVERIFY(o.window);
     QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
@@ -323,7 +322,7 @@ void TestHonoursWindow::escAndPrint()
     {
         // A selection drawn upwards in A, another in B: table A is printed, lower row
         // first, with the window's own competition in the header, in landscape.
-        gCurrentCompetition = load(other);
+        load(other);
         o.window->findChild<QCheckBox*>(QStringLiteral("typedit"))->setChecked(true);
         QTest::mouseClick(o.a->viewport(), Qt::LeftButton, {}, cellCentre(o.a, 4, 1));
         QTest::mouseClick(o.a->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(o.a, 2, 1));
@@ -365,9 +364,11 @@ void TestHonoursWindow::escAndPrint()
 void TestHonoursWindow::noCompetition()
 {
     TestDatabase db;
-    gCurrentCompetition = 0;
+    CompetitionState::instance().clear();
     QVERIFY(loadWindow(QStringLiteral("palmares")) == nullptr);
-    gCurrentCompetition = 4242;   // deleted meanwhile
+    const int c = InsertCompetition();
+    load(c);
+    exec("DELETE FROM concours WHERE concours = ?", {c});   // deleted meanwhile
     QVERIFY(CreateHonoursWindow() == nullptr);
     QVERIFY(findWindow(QStringLiteral("palmares")) == nullptr);
 }
@@ -397,7 +398,7 @@ void TestHonoursWindow::largeCompetition()
         addRound(c, table, round, 1);
     }
     t.commit();
-    gCurrentCompetition = load(c);
+    load(c);
 
     Opened o = open();
     QVERIFY(o.window);

@@ -271,6 +271,48 @@ private slots:
         }
     }
 
+    void pdfNeverReplacesAnEarlierFile()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const QDir folder(db.folder());
+        // Two documents of one name open at once, then a third one later.
+        std::unique_ptr<Page> first = openPdfPage(QStringLiteral("Palmares detaille"));
+        std::unique_ptr<Page> second = openPdfPage(QStringLiteral("Palmares detaille"));
+        boxes.answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok);
+        second->print(QStringLiteral("Deuxième"), true);
+        second->endDoc();
+        first->print(QStringLiteral("Premier"), true);
+        first->endDoc();
+        std::unique_ptr<Page> third = openPdfPage(QStringLiteral("Palmares detaille"));
+        third->print(QStringLiteral("Troisième"), true);
+        third->endDoc();
+        first.reset();   // the pages gone, their files stay
+        second.reset();
+        third.reset();
+        QCOMPARE(folder.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name),
+                 (QStringList{"Palmares_detaille.pdf", "Palmares_detaille_2.pdf", "Palmares_detaille_3.pdf"}));
+        // Each message gives the whole path of its own file.
+        QCOMPARE(boxes.texts.size(), 3);
+        QVERIFY2(boxes.texts[0].contains(QDir::toNativeSeparators(folder.absoluteFilePath("Palmares_detaille_2.pdf"))),
+                 qPrintable(boxes.texts[0]));
+        QVERIFY(boxes.texts[1].contains(QDir::toNativeSeparators(folder.absoluteFilePath("Palmares_detaille.pdf"))));
+        QVERIFY(boxes.texts[2].contains(QDir::toNativeSeparators(folder.absoluteFilePath("Palmares_detaille_3.pdf"))));
+        bool ran = false;
+        const QString text = pdfToText(folder.filePath("Palmares_detaille_2.pdf"), &ran);
+        if (ran)
+            QVERIFY2(text.contains(QStringLiteral("Deuxième")), qPrintable(text));
+
+        // A document that prints nothing leaves no file, and its name is free again.
+        openPdfPage(QStringLiteral("Vide"))->endDoc();
+        { std::unique_ptr<Page> dropped = openPdfPage(QStringLiteral("Vide")); }
+        QVERIFY(!QFile::exists(folder.filePath("Vide.pdf")));
+        QCOMPARE(NewPdfPath(QStringLiteral("Vide")), folder.absoluteFilePath("Vide.pdf"));
+        QCOMPARE(boxes.texts.size(), 3);
+        // A name from data stays inside the folder.
+        QCOMPARE(QFileInfo(NewPdfPath(QStringLiteral("../x"))).absolutePath(), folder.absolutePath());
+    }
+
     void unwritablePdfIsReportedAsAFailure()
     {
         TestDatabase db;

@@ -1,4 +1,5 @@
 #include "registration/listsort.h"
+#include "core/competitionstate.h"
 #include "registration/registrationwindows.h"
 #include "registration/teamexport.h"
 #include "registration/teamlistwindow.h"
@@ -36,8 +37,7 @@ int tinyCompetition()
     addPlayer(c, 1, 1, "Bartholomé-Delacroix de la", "Jean-Christophe", "L2", "Boule d'Or", "A");
     addPlayer(c, 1, 0, "Dupont", "Jean", "L1", "Boule d'Or", "A");
     addPlayer(c, 2, 1, "Petit", "Luc", "L4", "Œuvre", QVariant(QMetaType(QMetaType::QString)));
-    gCurrentCompetition = c;
-    gDiscipline = 2;
+    CompetitionState::instance().load(c);   // doublettes: two players per team
     return c;
 }
 }
@@ -73,7 +73,7 @@ private:
 void TestTeamList::exportLinesOfATinyCompetition()
 {
     const int c = tinyCompetition();
-    const QStringList lines = TeamListExportLines(TeamListHeadingFor(c, gDiscipline), TeamListRows(c));
+    const QStringList lines = TeamListExportLines(TeamListHeadingFor(c, CompetitionState::instance().discipline()), TeamListRows(c));
     const QString blanks50(50, ' ');
     auto pad = [](const QString& t, int n) { return t.leftJustified(n, ' ', true); };
     const QStringList expected{
@@ -222,7 +222,7 @@ void TestTeamList::sortOrders()
 void TestTeamList::printButtonRunsTheRegisteredPrintout()
 {
     const int c = InsertCompetition();
-    gCurrentCompetition = c;
+    CompetitionState::instance().load(c);
     addPlayer(c, 1, 0, "A", "a", "L1", "C", "A");
     auto* w = qobject_cast<TeamListWindow*>(showWindow("listeq"));
     QVERIFY(w);
