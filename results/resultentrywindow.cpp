@@ -475,7 +475,7 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     request.score2 = Score2->text();
     request.typed = gScoreTyped;
     request.from = from;
-    ResultSaveOutcome out = SaveMatchResult(request);
+    ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), request);
     if (out.status == ResultSaveStatus::AskTableB) {
         const Answer a = messageBox(out.text, Buttons::YesNo, Icon::Question);
         request.tableB = a == Answer::Yes ? TableBAnswer::Yes : TableBAnswer::No;

@@ -1,4 +1,5 @@
 #include "registration/clublistwindow.h"
+#include "core/competitionstate.h"
 #include "registration/registrationstate.h"
 #include "registration/registrationwindows.h"
 #include "registration/teamregistrationwindow.h"
@@ -136,7 +137,7 @@ void TestTeamRegistrationWindow::opensOnTheCurrentCompetition()
     gMixedTeamsAllowed = true;
     QVERIFY(open());
     QVERIFY(!gMixedTeamsAllowed);
-    QCOMPARE(gCurrentCompetition, c);   // none was current: the last one
+    QCOMPARE(CompetitionState::instance().competition(), c);   // none was current: the last one
     QCOMPARE(gRegistrationForm.data(), static_cast<QWidget*>(w_));
     QCOMPARE(w_->windowTitle(), msg(14));
     QCOMPARE(combo("référence")->count(), 2);
@@ -145,7 +146,7 @@ void TestTeamRegistrationWindow::opensOnTheCurrentCompetition()
     QCOMPARE(child<QLabel>("datec")->text(), FormatDate(QDate(2026, 3, 7)));
     QCOMPARE(child<QLabel>("typec")->text(), QStringLiteral("Doublettes"));
     QCOMPARE(child<QLabel>("categorie")->text(), QStringLiteral("Vétérans AB"));
-    QCOMPARE(gDiscipline, 2);
+    QCOMPARE(CompetitionState::instance().discipline(), 2);
     QVERIFY(edit("LicenceJ(1)")->isVisible());
     QVERIFY(!edit("LicenceJ(2)")->isVisible());
     QVERIFY(child<QCheckBox>("niveau(0)")->isChecked() && child<QCheckBox>("niveau(1)")->isChecked());
@@ -534,17 +535,17 @@ void TestTeamRegistrationWindow::competitionChooser()
     QVERIFY(child<QLabel>("Lréférence")->isVisible());
     typeInto(combo("référence"), QString::number(second + 5));
     QCOMPARE(boxes.texts, QStringList{msg(91) + kBr + msg(82)});
-    QCOMPARE(gCurrentCompetition, second);
+    QCOMPARE(CompetitionState::instance().competition(), second);
     QVERIFY(!combo("Equipe")->isVisible());
     typeInto(combo("référence"), QString::number(first));
     QCOMPARE(combo("référence")->currentText(), ZeroPad(first, 6));
-    QCOMPARE(gCurrentCompetition, first);
-    QCOMPARE(gCategoryText, QStringLiteral("Seniors A"));
+    QCOMPARE(CompetitionState::instance().competition(), first);
+    QCOMPARE(CompetitionState::instance().categoryText(), QStringLiteral("Seniors A"));
     QCOMPARE(child<QLabel>("categorie")->text(), QStringLiteral("Seniors A"));
     QCOMPARE(child<QLabel>("Lieuc")->text(), QStringLiteral("Agen"));
     QCOMPARE(child<QLabel>("typec")->text(), QStringLiteral("Tête à tête"));
     QVERIFY(!gMixedTeamsAllowed);
-    QCOMPARE(gDiscipline, 1);
+    QCOMPARE(CompetitionState::instance().discipline(), 1);
     QVERIFY(edit("LicenceJ(0)")->isVisible());
     QVERIFY(!edit("LicenceJ(1)")->isVisible());
     QVERIFY(!child<QPushButton>("SupprimerC")->isVisible());

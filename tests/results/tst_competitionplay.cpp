@@ -4,6 +4,7 @@
 // derived from the bracket template and the results entered so far (who qualified
 // from each side, and in which order the qualifiers arrived).
 #include "core/state.h"
+#include "core/competitionstate.h"
 #include "draws/bracket.h"
 #include "draws/firstround.h"
 #include "platform/database.h"
@@ -265,14 +266,14 @@ bool TestCompetitionPlay::compare(const Model& m, QString& why)
     SqlRows cq = exec("SELECT tourpri, tourcom, nbtours_a, nbtours_b FROM concours WHERE concours = ?", {m.c});
     cq.next();
     if (cq.value(0).toInt() != m.t[1].current || cq.value(1).toInt() != m.t[2].current
-        || gRoundA != m.t[1].current || gRoundB != m.t[2].current) {
+        || CompetitionState::instance().currentRound(1) != m.t[1].current || CompetitionState::instance().currentRound(2) != m.t[2].current) {
         why = QStringLiteral("current rounds %1/%2 (cached %3/%4), expected %5/%6")
-                  .arg(cq.value(0).toInt()).arg(cq.value(1).toInt()).arg(gRoundA).arg(gRoundB)
+                  .arg(cq.value(0).toInt()).arg(cq.value(1).toInt()).arg(CompetitionState::instance().currentRound(1)).arg(CompetitionState::instance().currentRound(2))
                   .arg(m.t[1].current).arg(m.t[2].current);
         return false;
     }
     if (cq.value(2).toInt() != m.t[1].roundCount || cq.value(3).toInt() != m.t[2].roundCount
-        || gRoundCountA != m.t[1].roundCount || gRoundCountB != m.t[2].roundCount) {
+        || CompetitionState::instance().roundCount(1) != m.t[1].roundCount || CompetitionState::instance().roundCount(2) != m.t[2].roundCount) {
         why = QStringLiteral("round counts %1/%2, expected %3/%4")
                   .arg(cq.value(2).toInt()).arg(cq.value(3).toInt()).arg(m.t[1].roundCount).arg(m.t[2].roundCount);
         return false;
@@ -325,7 +326,7 @@ void TestCompetitionPlay::playsToTheFinals()
         m.complement0[team] = 0;
     }
     int number = m.c;
-    QCOMPARE(LoadCompetition(number), m.c);
+    QCOMPARE(CompetitionState::instance().load(number), m.c);
 
     bool tableBDrawn = false;
     auto drawTableB = [&] {
@@ -351,7 +352,7 @@ void TestCompetitionPlay::playsToTheFinals()
             m.t[2].r1[bm] = {in.back(), waits ? -9 : 0};
         }
         exec("UPDATE concours SET tourcom = 1 WHERE concours = ?", {m.c});
-        gRoundB = 1;
+        CompetitionState::instance().setCurrentRound(2, 1);
         m.t[2].current = 1;
         tableBDrawn = true;
     };
@@ -412,14 +413,21 @@ void TestCompetitionPlay::playsToTheFinals()
         const bool expectQuestion = table == 1 && !isCorrection && beforeFinal && tableBDrawn && !m.begun(2)
                                  && !m.inTableBRoundOne(loser);
 
-        ResultSaveOutcome out = SaveMatchResult(req);
+        ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), req);
+        if (isCorrection) {
+            // A stored result is replaced only once the operator agreed; nothing before.
+            QCOMPARE(out.status, ResultSaveStatus::AskReplace);
+            QCOMPARE(storedRows(m.c, table), before);
+            req.replaceConfirmed = true;
+            out = SaveMatchResult(CompetitionState::instance(), req);
+        }
         TableBAnswer answer = TableBAnswer::NotAsked;
         if (expectQuestion) {
             QCOMPARE(out.status, ResultSaveStatus::AskTableB);
             QCOMPARE(storedRows(m.c, table).at(mm).s1.isNull(), row.s1.isNull());   // nothing written yet
             answer = chance(60) ? TableBAnswer::Yes : TableBAnswer::No;
             req.tableB = answer;
-            out = SaveMatchResult(req);
+            out = SaveMatchResult(CompetitionState::instance(), req);
             ++questions;
         }
         QVERIFY2(out.status == ResultSaveStatus::Saved, qPrintable(out.text));
@@ -532,8 +540,8 @@ void TestCompetitionPlay::drawnWithTheDrawItself()
     const int c = InsertCompetition(1);
     InsertTeams(c, teams);
     int number = c;
-    LoadCompetition(number);
-    QCOMPARE(DrawFirstRound(c, 1, cadrage).status, FirstRoundStatus::Drawn);
+    CompetitionState::instance().load(number);
+    QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 1, cadrage).status, FirstRoundStatus::Drawn);
     int results = 0;
     for (;;) {
         SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = 1"
@@ -548,12 +556,12 @@ void TestCompetitionPlay::drawnWithTheDrawItself()
         req.team2 = q.value(2).toInt();
         req.score1 = QStringLiteral("13");
         req.score2 = QString::number(results % 13);
-        const ResultSaveOutcome out = SaveMatchResult(req);
+        const ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), req);
         QVERIFY2(out.status == ResultSaveStatus::Saved, qPrintable(out.text));
         QVERIFY(++results < teams);
     }
     QCOMPARE(results, teams - 1);
-    const int finalRound = gRoundCountA - 1;
+    const int finalRound = CompetitionState::instance().roundCount(1) - 1;
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tour = ? AND score_1 IS NOT NULL",
                     {c, finalRound}).toInt(), 1);
     QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND principal = ?", {c, finalRound}).toInt(),

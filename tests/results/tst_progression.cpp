@@ -1,6 +1,7 @@
 // The progression and the score save, case by case: winner advancement, the final,
 // losers towards table B, corrections, refusals, rollback of a failed result.
 #include "core/messages.h"
+#include "core/competitionstate.h"
 #include "core/state.h"
 #include "platform/database.h"
 #include "results/matchentry.h"
@@ -82,7 +83,8 @@ ResultSaveOutcome save(int c, int table, int match, const QString& s1, const QSt
     req.score2 = s2;
     req.typed = true;
     req.tableB = answer;
-    return SaveMatchResult(req);
+    req.replaceConfirmed = true;   // the operator said Oui to replacing a stored result
+    return SaveMatchResult(CompetitionState::instance(), req);
 }
 
 // A competition of teams 1..teams in table A, round 1 drawn as (1,2), (3,4)...,
@@ -100,7 +102,7 @@ int drawnCompetition(int teams, int registered = 0)
         exec("UPDATE evolution SET principal = 0 WHERE concours = ? AND equipe = ?", {c, t});
     exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {c});
     int n = c;
-    LoadCompetition(n);
+    CompetitionState::instance().load(n);
     return c;
 }
 
@@ -114,7 +116,7 @@ int fixedBracket()
     addTemplate(c, 1, 2, 5, 2, 3);
     addTemplate(c, 1, 3, 6, 4, 5);
     exec("UPDATE concours SET nbtours_a = 4 WHERE concours = ?", {c});
-    gRoundCountA = 4;
+    CompetitionState::instance().setRoundCount(1, 4);
     return c;
 }
 
@@ -129,6 +131,7 @@ private slots:
     void unansweredQuestionRollsBack();
     void firstResultMovesTheByesOnAndTheFinalEndsThere();
     void currentRoundFollowsTheFirstCountedResult();
+    void failedFirstResultOfARoundKeepsTheRound();
     void loserTowardsTableB_data();
     void loserTowardsTableB();
     void correctionWithTheSameWinnerChangesOnlyTheFigures();
@@ -183,7 +186,7 @@ void TestProgression::advanceWinnerWalksTheTemplate()
     addMatch(c, 2, 1, 2, 9, 10);
     addTemplate(c, 2, 2, 3, 1, 2);
     exec("UPDATE evolution SET principal = 1, complement = 1 WHERE concours = ? AND equipe = 2", {c});
-    gRoundCountB = 3;
+    exec("UPDATE concours SET nbtours_b = 3 WHERE concours = ?", {c});
     AdvanceWinner(c, 2, 1, 2);
     QCOMPARE(complement(c, 2), 2);
     QCOMPARE(principal(c, 2), 1);
@@ -216,7 +219,7 @@ void TestProgression::failedProgressionKeepsNothing()
     for (int m = 5; m <= 8; ++m)
         addMatch(c, 1, 2, m, 90 + m, 80 + m);
     const QStringList before = allRows(c);
-    const int roundA = gRoundA;
+    const int roundA = CompetitionState::instance().currentRound(1);
     const ResultSaveOutcome out = save(c, 1, 1, "13", "4");
     QCOMPARE(out.status, ResultSaveStatus::Failed);
     QVERIFY(!out.text.isEmpty());
@@ -224,15 +227,15 @@ void TestProgression::failedProgressionKeepsNothing()
     QCOMPARE(scalar("SELECT count(*) FROM tnequipes WHERE concours = ?", {c}).toInt(), 0);
     QCOMPARE(scalar("SELECT count(*) FROM tirages_zub WHERE concours = ?", {c}).toInt(), 0);
     QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 0);
-    QCOMPARE(gRoundCountA, 0);
-    QCOMPARE(gRoundA, roundA);
+    QCOMPARE(CompetitionState::instance().roundCount(1), 0);
+    QCOMPARE(CompetitionState::instance().currentRound(1), roundA);
 
     // Once the bad rows are gone the same entry is a first result, not a correction.
     exec("DELETE FROM scores WHERE concours = ? AND tour = 2", {c});
     const ResultSaveOutcome again = save(c, 1, 1, "13", "4");
     QCOMPARE(again.status, ResultSaveStatus::Saved);
     QCOMPARE(again.correction, 0);
-    QCOMPARE(gRoundCountA, 4);
+    QCOMPARE(CompetitionState::instance().roundCount(1), 4);
     QCOMPARE(principal(c, 1), 2);
 }
 
@@ -245,10 +248,10 @@ void TestProgression::unansweredQuestionRollsBack()
     {
         Transaction t;
         exec("UPDATE scores SET score_1 = 13, score_2 = 5 WHERE concours = ? AND tableau = 1 AND rencontre = 1", {c});
-        QVERIFY_THROWS_EXCEPTION(TableBQuestionNeeded, ProcessMatchResult(c, 1, 1, 1, 1, 2, 0));
-        QCOMPARE(gRoundCountA, 3);   // built inside the action...
+        QVERIFY_THROWS_EXCEPTION(TableBQuestionNeeded, ProcessMatchResult(CompetitionState::instance(), c, 1, 1, 1, 1, 2, 0));
+        QCOMPARE(CompetitionState::instance().roundCount(1), 3);   // built inside the action...
     }
-    QCOMPARE(gRoundCountA, 0);       // ...and put back with it
+    QCOMPARE(CompetitionState::instance().roundCount(1), 0);       // ...and put back with it
     QCOMPARE(allRows(c), before);
     QCOMPARE(scalar("SELECT count(*) FROM tirages_zub WHERE concours = ?", {c}).toInt(), 0);
 }
@@ -259,7 +262,7 @@ void TestProgression::firstResultMovesTheByesOnAndTheFinalEndsThere()
     BoxScript boxes;
     const int c = drawnCompetition(3);   // match 1: 1-2, match 2: team 3 with a bye
     QCOMPARE(save(c, 1, 1, "6", "13").status, ResultSaveStatus::Saved);
-    QCOMPARE(gRoundCountA, 3);
+    QCOMPARE(CompetitionState::instance().roundCount(1), 3);
     Row f = row(c, 1, 3);   // the final, fed by the winner first and the bye team second
     QCOMPARE(f.tour, 2);
     QCOMPARE(f.e1, 2);
@@ -271,7 +274,7 @@ void TestProgression::firstResultMovesTheByesOnAndTheFinalEndsThere()
     const QStringList beforeFinal = allRows(c);
     QCOMPARE(save(c, 1, 3, "13", "11").status, ResultSaveStatus::Saved);
     QCOMPARE(complement(c, 3), 0);    // the final's loser is not offered to table B
-    QCOMPARE(gRoundA, 1);             // nor does the final change the current round
+    QCOMPARE(CompetitionState::instance().currentRound(1), 1);             // nor does the final change the current round
     const ResultSaveOutcome again = save(c, 1, 3, "8", "13");   // re-entered with the other winner
     QCOMPARE(again.correction, 1);
     QStringList after = allRows(c);
@@ -286,20 +289,46 @@ void TestProgression::currentRoundFollowsTheFirstCountedResult()
 {
     TestDatabase db;
     const int c = fixedBracket();
-    gRoundA = 1;
+    CompetitionState::instance().setCurrentRound(1, 1);
     QCOMPARE(save(c, 1, 2, "13", "5").status, ResultSaveStatus::Saved);   // counted: round 1 has one
     QCOMPARE(save(c, 1, 3, "13", "0").status, ResultSaveStatus::Saved);   // 13-0 is not counted
-    QCOMPARE(gRoundA, 1);
+    QCOMPARE(CompetitionState::instance().currentRound(1), 1);
     QCOMPARE(save(c, 1, 5, "13", "4").status, ResultSaveStatus::Saved);   // first counted result of round 2
-    QCOMPARE(gRoundA, 2);
+    QCOMPARE(CompetitionState::instance().currentRound(1), 2);
     QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 2);
     // Round 1 still holds exactly one counted result; a result that is not counted
     // itself does not take the current round back.
     QCOMPARE(save(c, 1, 1, "-2", "13").status, ResultSaveStatus::Saved);
-    QCOMPARE(gRoundA, 2);
+    QCOMPARE(CompetitionState::instance().currentRound(1), 2);
     QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 2);
     QCOMPARE(row(c, 1, 6).e1, 3);
     QCOMPARE(row(c, 1, 6).e2, 2);
+}
+
+// The first counted result of round 2 makes round 2 current, then its winner
+// cannot go on: the cached round and the stored one both stay at 1.
+void TestProgression::failedFirstResultOfARoundKeepsTheRound()
+{
+    TestDatabase db;
+    const int c = fixedBracket();
+    CompetitionState& state = CompetitionState::instance();
+    QCOMPARE(save(c, 1, 2, "13", "5").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, 1, 3, "13", "4").status, ResultSaveStatus::Saved);
+    QCOMPARE(row(c, 1, 5).e2, 5);
+    QCOMPARE(state.currentRound(1), 1);
+    addMatch(c, 1, 3, 6, 90, 91);   // the final already holds two other teams
+    const QStringList before = allRows(c);
+    const ResultSaveOutcome out = save(c, 1, 5, "13", "4");
+    QCOMPARE(out.status, ResultSaveStatus::Failed);
+    QCOMPARE(state.currentRound(1), 1);
+    QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 1);
+    QCOMPARE(state.roundCount(1), 4);
+    QCOMPARE(allRows(c), before);
+    // Once the final is free the same result goes through and round 2 is current.
+    exec("DELETE FROM scores WHERE concours = ? AND rencontre = 6", {c});
+    QCOMPARE(save(c, 1, 5, "13", "4").status, ResultSaveStatus::Saved);
+    QCOMPARE(state.currentRound(1), 2);
+    QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 2);
 }
 
 void TestProgression::loserTowardsTableB_data()
@@ -383,6 +412,19 @@ void TestProgression::correctionWithTheSameWinnerChangesOnlyTheFigures()
     QCOMPARE(save(c, 1, 1, "13", "4").status, ResultSaveStatus::Saved);
     QCOMPARE(save(c, 1, 2, "13", "4").status, ResultSaveStatus::Saved);
     QStringList before = allRows(c);
+    // Unconfirmed, a stored result is not replaced: the question comes first.
+    SaveRequest ask;
+    ask.competition = c;
+    ask.table = 1;
+    ask.match = 1;
+    ask.team1 = 1;
+    ask.team2 = 2;
+    ask.score1 = QStringLiteral("13");
+    ask.score2 = QStringLiteral("11");
+    const ResultSaveOutcome asked = SaveMatchResult(CompetitionState::instance(), ask);
+    QCOMPARE(asked.status, ResultSaveStatus::AskReplace);
+    QCOMPARE(asked.text, QStringLiteral("Ce match a déjà un résultat (13:4). Voulez-vous le remplacer ?"));
+    QCOMPARE(allRows(c), before);
     const ResultSaveOutcome out = save(c, 1, 1, "13", "11");
     QCOMPARE(out.correction, 1);
     QStringList after = allRows(c);
@@ -485,7 +527,7 @@ void TestProgression::waitingPlaceBecomesAByeAtTableBFirstResult()
     const Row bye = row(c, 2, 2);
     QCOMPARE(bye.e2, 0);
     QVERIFY(bye.s1.isNull() && bye.s2.isNull());
-    QCOMPARE(gRoundCountB, 3);   // 3 teams: a final in round 2
+    QCOMPARE(CompetitionState::instance().roundCount(2), 3);   // 3 teams: a final in round 2
     const Row f = row(c, 2, 3);
     QCOMPARE(f.e1, 5);
     QCOMPARE(f.e2, 7);
@@ -499,13 +541,13 @@ void TestProgression::withoutZubOnlyTheRowIsWritten()
     const int c = drawnCompetition(4);
     exec("UPDATE concours SET zub = 0 WHERE concours = ?", {c});
     int n = c;
-    LoadCompetition(n);
+    CompetitionState::instance().load(n);
     QStringList before = allRows(c);
     QCOMPARE(save(c, 1, 1, "13", "6").status, ResultSaveStatus::Saved);
     QStringList after = allRows(c);
     QCOMPARE(after.size(), before.size());
     QCOMPARE(row(c, 1, 1).s2.toInt(), 6);
-    QCOMPARE(gRoundCountA, 0);
+    QCOMPARE(CompetitionState::instance().roundCount(1), 0);
     QCOMPARE(complement(c, 2), 0);
 }
 
@@ -544,13 +586,13 @@ void TestProgression::saveRefusals()
     req.team2 = r ? r->team2 : 2;
     req.score1 = s1;
     req.score2 = s2;
-    const ResultSaveOutcome out = SaveMatchResult(req);
+    const ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), req);
     QCOMPARE(int(out.status), status);
     QVERIFY(!out.text.isEmpty());
     QCOMPARE(allRows(c), before);
 
     req.competition = c + 100;   // no such competition
-    QCOMPARE(SaveMatchResult(req).status, ResultSaveStatus::NoCompetition);
+    QCOMPARE(SaveMatchResult(CompetitionState::instance(), req).status, ResultSaveStatus::NoCompetition);
 }
 
 void TestProgression::pairTypedByHandAndShownMatch()
@@ -565,12 +607,12 @@ void TestProgression::pairTypedByHandAndShownMatch()
     req.team2 = 2;
     req.score1 = "13";
     req.score2 = "3";
-    QCOMPARE(SaveMatchResult(req).status, ResultSaveStatus::AmbiguousPair);
+    QCOMPARE(SaveMatchResult(CompetitionState::instance(), req).status, ResultSaveStatus::AmbiguousPair);
     // The match shown is the one saved, whatever the order of the tables.
     req.table = 2;
     req.match = 1;
     req.from = SaveFrom::Score2;
-    QCOMPARE(SaveMatchResult(req).status, ResultSaveStatus::Saved);
+    QCOMPARE(SaveMatchResult(CompetitionState::instance(), req).status, ResultSaveStatus::Saved);
     QVERIFY(row(c, 2, 1).s1.toInt() == 13);
     QVERIFY(row(c, 1, 1).s1.isNull());
     // A pair typed by hand that stands in one table only is found there.
@@ -580,14 +622,14 @@ void TestProgression::pairTypedByHandAndShownMatch()
     hand.team2 = 4;
     hand.score1 = "2";
     hand.score2 = "13";
-    const ResultSaveOutcome out = SaveMatchResult(hand);
+    const ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), hand);
     QCOMPARE(out.status, ResultSaveStatus::Saved);
     QCOMPARE(out.row.table, 1);
     QCOMPARE(out.winner, 4);
     // A shown match whose teams no longer match the boxes is not saved.
     SaveRequest stale = req;
     stale.team1 = 5;
-    QCOMPARE(SaveMatchResult(stale).status, ResultSaveStatus::NoMatch);
+    QCOMPARE(SaveMatchResult(CompetitionState::instance(), stale).status, ResultSaveStatus::NoMatch);
 }
 
 void TestProgression::actsOnTheChosenCompetition()
@@ -595,10 +637,13 @@ void TestProgression::actsOnTheChosenCompetition()
     TestDatabase db;
     const int first = drawnCompetition(4);
     const int second = drawnCompetition(4);
-    int n = first;
-    LoadCompetition(n);   // another window made the first one current
+    CompetitionState& state = CompetitionState::instance();
+    state.load(first);   // another window made the first one current
     QCOMPARE(save(second, 1, 1, "13", "2").status, ResultSaveStatus::Saved);
-    QCOMPARE(gCurrentCompetition, second);
+    // The first stays current, its cached figures untouched by the second's progression.
+    QCOMPARE(state.competition(), first);
+    QCOMPARE(state.roundCount(1), 0);
+    QCOMPARE(state.currentRound(1), 1);
     QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {second}).toInt(), 3);
     QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {first}).toInt(), 0);
     QCOMPARE(principal(second, 1), 2);

@@ -1,5 +1,6 @@
 // The result entry window driven with keys and clicks.
 #include "core/messages.h"
+#include "core/competitionstate.h"
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/grid.h"
@@ -139,7 +140,7 @@ void TestResultEntryWindow::competitionBoxAndCounters()
     const int notDrawn = InsertCompetition(2);
     const int drawn = drawnCompetition(6);   // three matches
     QVERIFY(open());
-    QCOMPARE(gCurrentCompetition, drawn);
+    QCOMPARE(CompetitionState::instance().competition(), drawn);
     QCOMPARE(child<QComboBox>("listconcours")->currentText(), ZeroPad(drawn, 6));
     QCOMPARE(child<QComboBox>("listconcours")->count(), 2);
     QCOMPARE(child<QLabel>("Label2")->text(), msg(15));
@@ -153,7 +154,7 @@ void TestResultEntryWindow::competitionBoxAndCounters()
 
     type("listconcours", QString::number(notDrawn));
     QCOMPARE(win_->competition(), notDrawn);
-    QCOMPARE(gCurrentCompetition, notDrawn);
+    QCOMPARE(CompetitionState::instance().competition(), notDrawn);
     QVERIFY(child<QLabel>("Label2")->text().isEmpty());
     QVERIFY(child<QLabel>("tour_P1")->text().isEmpty());
     QVERIFY(child<QLabel>("tour_c1")->isHidden());
@@ -168,7 +169,7 @@ void TestResultEntryWindow::competitionBoxAndCounters()
     QCOMPARE(boxes_->texts, QStringList{msg(91)});
     QVERIFY(child<QLineEdit>("Equipe1")->isReadOnly());
     QVERIFY(child<QLabel>("datet")->text().isEmpty());
-    QCOMPARE(gCurrentCompetition, notDrawn);
+    QCOMPARE(CompetitionState::instance().competition(), notDrawn);
 
     type("listconcours", QString::number(drawn));
     QVERIFY(!child<QLineEdit>("Equipe1")->isReadOnly());

@@ -1,6 +1,7 @@
 // The windows of missing and recorded results and the team picker, driven with
 // clicks and keys beside a real result entry window.
 #include "core/messages.h"
+#include "core/competitionstate.h"
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/grid.h"
@@ -115,7 +116,7 @@ void TestResultGridWindows::open()
     win_ = qobject_cast<ResultEntryWindow*>(showWindow(QStringLiteral("EResultats")));
     QVERIFY(win_);
     QCOMPARE(win_->competition(), c_);
-    QVERIFY(!gZub);
+    QVERIFY(!CompetitionState::instance().zub());
 }
 
 Grid* TestResultGridWindows::grid(const char* window, int index)

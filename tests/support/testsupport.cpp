@@ -1,4 +1,5 @@
 #include "tests/support/testsupport.h"
+#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "core/schema.h"
@@ -16,8 +17,7 @@ TestDatabase::TestDatabase(unsigned seed)
     if (r != Database::OpenResult::Created)
         qFatal("test database not created: %s", qPrintable(error));
     LoadLanguage();
-    ClearCompetitionState();
-    gDiscipline = 0;
+    CompetitionState::instance().clear();
     seedRandom(seed);
 }
 
@@ -71,7 +71,7 @@ int InsertCompetition(int tables, const QString& type, const QString& date)
 
 void InsertTeams(int competition, int n, int engage, int clubs)
 {
-    const int players = std::max(1, PlayersForTypeCode(
+    const int players = std::max(1, PlayersPerTeam(
         scalar("SELECT type FROM concours WHERE concours = ?", {competition}).toString()));
     const QString tableau = engage == 1 || engage == 3 ? "A" : engage == 2 ? "B" : ".";
     Transaction t;

@@ -1,0 +1,66 @@
+#pragma once
+// The competition being worked on, kept for every window.
+//
+// One object owns it: CompetitionState::instance() for the program. Windows read
+// it and choose a competition with load() or forget it with clear(); logic that
+// changes it takes the state as a parameter. Every change made inside a
+// Transaction is put back whole if that transaction rolls back: the state keeps one
+// copy of itself per outermost transaction that changes it.
+#include <QObject>
+#include <QString>
+
+class CompetitionState : public QObject {
+    Q_OBJECT
+public:
+    CompetitionState() = default;
+    // The program's state, the one the windows show.
+    static CompetitionState& instance();
+
+    int competition() const { return f_.competition; }   // 0 = none chosen yet
+    // True when the state holds that competition (never for 0).
+    bool holds(int competition) const { return competition != 0 && competition == f_.competition; }
+    QString date() const { return f_.date; }               // formatted with message 117
+    QString place() const { return f_.place; }
+    QString categoryText() const { return f_.categoryText; }   // categorie + " A" or " AB"
+    int tables() const { return f_.tables; }               // abc: 1 = table A only, 2 = tables A and B
+    int currentRound(int table) const;                     // tourpri / tourcom, 0 = not drawn
+    int roundCount(int table) const;                       // nbtours_a / nbtours_b, 0 = not built
+    bool zub() const { return f_.zub; }
+    int transferRound() const { return f_.transferRound; } // Tour_verser
+    int discipline() const { return f_.discipline; }       // players per team, 0 = unknown
+
+    // Fills the state from the competition's row. number 0 means the competition
+    // with the highest number. Returns the number loaded, or -1 (nothing changed)
+    // when there is no such competition.
+    int load(int number);
+    // Forgets the current competition, every field with it.
+    void clear();
+    // Table 1 (A) or 2 (B); another table changes nothing.
+    void setCurrentRound(int table, int round);
+    void setRoundCount(int table, int count);
+
+signals:
+    // The current competition became another one (0: none).
+    void currentChanged(int competition);
+
+private:
+    struct Fields {
+        int competition = 0;
+        QString date;
+        QString place;
+        QString categoryText;
+        int tables = 0;
+        int roundA = 0, roundB = 0;
+        bool zub = false;
+        int roundCountA = 0, roundCountB = 0;
+        int transferRound = 0;
+        int discipline = 0;
+    };
+    // Registers, once per outermost transaction, the restore of the fields as they
+    // stand now.
+    void keepForRollback();
+    void replace(const Fields& f);
+
+    Fields f_;
+    quint64 keptFor_ = 0;   // the transaction whose restore is registered
+};
