@@ -1,5 +1,4 @@
 #include "honours/honourswindow.h"
-#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "honours/clubsheetwindow.h"
@@ -81,7 +80,7 @@ HonoursWindow::HonoursWindow(int competition)
                 guard([this, table] { clearSelection(table); });
         });
         connect(grid, &Grid::mousePressed, this,
-                [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col) {
+                [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int, int) {
                     guard([&] { onGridMouse(table, button, mods); });
                 });
     }
@@ -323,8 +322,7 @@ void TranslateHonoursList()
 
 QWidget* CreateHonoursWindow()
 {
-    const int competition = CompetitionState::instance().competition();
-    if (competition <= 0 || !CompetitionExists(competition))
+    if (gCurrentCompetition <= 0 || !CompetitionExists(gCurrentCompetition))
         return nullptr;
-    return new HonoursWindow(competition);
+    return new HonoursWindow(gCurrentCompetition);
 }

@@ -1,5 +1,4 @@
 #include "results/matchentry.h"
-#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -164,7 +163,7 @@ ResultSaveOutcome ResolveMatch(const SaveRequest& request)
     return out;
 }
 
-ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& request)
+ResultSaveOutcome SaveMatchResult(const SaveRequest& request)
 {
     ResultSaveOutcome out = ResolveMatch(request);
     if (out.status != ResultSaveStatus::Saved)
@@ -180,15 +179,13 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
     const MatchRow& row = out.row;
     out.winner = s2 >= s1 ? row.team2 : row.team1;
     out.loser = out.winner == row.team2 ? row.team1 : row.team2;
-    // A stored result is never replaced unasked; the question comes before any other.
-    if (out.correction == 1 && !request.replaceConfirmed) {
-        out.status = ResultSaveStatus::AskReplace;
-        out.text = ReplaceQuestionText(row);
-        return out;
-    }
 
-    const bool zub = scalar("SELECT zub FROM concours WHERE concours = ?", {request.competition}).toBool();
-    if (zub && request.tableB == TableBAnswer::NotAsked
+    // The progression works on the current competition's cached state.
+    if (gCurrentCompetition != request.competition) {
+        int number = request.competition;
+        LoadCompetition(number);
+    }
+    if (gZub && request.tableB == TableBAnswer::NotAsked
         && ResultNeedsTableBQuestion(request.competition, row.round, row.table, out.loser, out.correction)) {
         out.status = ResultSaveStatus::AskTableB;
         out.text = TableBQuestionText();
@@ -200,8 +197,8 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
         exec("UPDATE scores SET score_reel = ?, score_1 = ?, score_2 = ?"
              " WHERE concours = ? AND tableau = ? AND rencontre = ?",
              {request.typed ? 1 : 0, s1, s2, request.competition, row.table, row.match});
-        if (zub)
-            ProcessMatchResult(state, request.competition, row.round, row.table, row.match, out.winner, out.loser,
+        if (gZub)
+            ProcessMatchResult(request.competition, row.round, row.table, row.match, out.winner, out.loser,
                                out.correction, request.tableB);
         t.commit();
     } catch (const TableBQuestionNeeded&) {
@@ -211,6 +208,10 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
     } catch (const ProgressionError& e) {
         out.status = ResultSaveStatus::Failed;
         out.text = QStringLiteral("Le résultat n'a pas été enregistré.\r\n%1").arg(e.text());
+        return out;
+    } catch (const DbError& e) {
+        out.status = ResultSaveStatus::Failed;
+        out.text = DatabaseErrorText(e);
         return out;
     }
     out.status = ResultSaveStatus::Saved;
@@ -243,10 +244,6 @@ CompetitionHeader ReadCompetitionHeader(int competition)
     if (!q.next())
         return h;
     h.found = true;
-    } catch (const DbError& e) {
-        out.status = ResultSaveStatus::Failed;
-        out.text = DatabaseErrorText(e);
-        return out;
     h.date = FormatDate(DateFromStorage(q.value(0)));
     h.type = q.value(1).toString().mid(3).trimmed();
     h.category = q.value(2).toString();
