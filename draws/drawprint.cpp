@@ -115,6 +115,12 @@ bool IsPowerOfTwo(double value)
     return false;
 }
 
+QString DrawDocumentName(int competition, int table, int round)
+{
+    return QStringLiteral("Tirage concours %1 tableau %2 tour %3")
+        .arg(ZeroPad(competition, 6), table == 1 ? QStringLiteral("A") : QStringLiteral("B"), QString::number(round));
+}
+
 QString DrawNumberText(int team) { return QString::number(team).rightJustified(3, QLatin1Char(' ')); }
 
 DrawPrintRound ReadDrawPrintRound(int competition, int table, int round)
@@ -136,6 +142,7 @@ DrawPrintRound ReadDrawPrintRound(int competition, int table, int round)
         DrawPrintMatch m;
         m.team1 = q.value(0).toInt();
         m.team2 = q.value(1).toInt();
+        r.teamCount += (m.team1 > 0 ? 1 : 0) + (m.team2 > 0 ? 1 : 0);
         if (m.team1 == kWaitingTeam || m.team2 == kWaitingTeam)
             continue;
         m.club1 = q.value(2).toString();
@@ -153,7 +160,7 @@ QString DrawRoundTitle(const DrawPrintRound& round)
     const int nbe = round.rowCount;
     if (nbe == 0)
         return QString();
-    const QString teams = QStringLiteral(" - ") + QString::number(2 * nbe) + QStringLiteral(" Equipes");
+    const QString teams = QStringLiteral(" - ") + QString::number(round.teamCount) + QStringLiteral(" Equipes");
     if (round.round <= 1)
         return QStringLiteral("Tour ") + QString::number(round.round) + teams;
     if (round.round == 2)
@@ -184,7 +191,7 @@ DrawPrintOutcome PrintDraw(int table, int round)
     const int competition = CompetitionState::instance().competition();
     const DrawPrintRound rows = ReadDrawPrintRound(competition, table, round);
     PrintRequest request;
-    request.documentName = QStringLiteral("Tirage");
+    request.documentName = DrawDocumentName(competition, table, round);
     request.showDialog = true;
     PrintJob job = openPrinter(request);
     if (job.cancelled || !job.page)

@@ -22,6 +22,7 @@ struct DrawPrintRound {
     int table = 1;
     int round = 1;
     int rowCount = 0;        // every match row of the round, waiting places included
+    int teamCount = 0;       // the teams drawn into its rows: no bye, no waiting place
     int structureTeams = -1; // teams entering the round in the round structure; -1 when none
     std::vector<DrawPrintMatch> matches;   // in the order written; waiting places left out
 };
@@ -31,7 +32,10 @@ struct DrawPrintRound {
 DrawPrintRound ReadDrawPrintRound(int competition, int table, int round);
 
 // The title printed above the match lines; the empty text when the round has no row.
+// Rounds 1 and 2 are titled with the teams really drawn into them.
 QString DrawRoundTitle(const DrawPrintRound& round);
+// The name of the printed document (and of its PDF): what it is, of which table and round.
+QString DrawDocumentName(int competition, int table, int round);
 // A team number right-aligned in three characters; a longer number is shown whole.
 QString DrawNumberText(int team);
 

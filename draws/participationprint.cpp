@@ -1,5 +1,9 @@
 #include "draws/participationprint.h"
+#include "core/competitionstate.h"
+#include "core/state.h"
 #include "platform/page.h"
+
+#include <algorithm>
 
 using namespace drawprint;
 
@@ -74,6 +78,11 @@ private:
 };
 } // namespace
 
+QString ParticipationDocumentName(int competition)
+{
+    return QStringLiteral("Participation tableau B concours ") + ZeroPad(competition, 6);
+}
+
 QString TakingPartTitle() { return QStringLiteral("EQUIPES PARTICIPANT AU TABLEAU B"); }
 QString LeftOutTitle() { return QStringLiteral("EQUIPES NE PARTICIPANT PAS AU TABLEAU B"); }
 
@@ -82,9 +91,21 @@ void PrintTableBParticipation(Page& page, const std::vector<ParticipationPrintLi
 {
     page.setFontName(QStringLiteral("Times New Roman"));
     ParticipationPrintout out(page, header);
-    out.section(TakingPartTitle(), lines, ParticipationPrintLine::State::TakesPart);
-    page.newPage();
-    out.section(LeftOutTitle(), lines, ParticipationPrintLine::State::LeftOut);
+    auto any = [&lines](ParticipationPrintLine::State state) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [state](const ParticipationPrintLine& l) { return l.state == state; });
+    };
+    // A section without a team is left out, so that no page stays empty; with no team
+    // at all the first section's page says so by its title alone.
+    const bool takingPart = any(ParticipationPrintLine::State::TakesPart);
+    const bool leftOut = any(ParticipationPrintLine::State::LeftOut);
+    if (takingPart || !leftOut)
+        out.section(TakingPartTitle(), lines, ParticipationPrintLine::State::TakesPart);
+    if (leftOut) {
+        if (takingPart)
+            page.newPage();
+        out.section(LeftOutTitle(), lines, ParticipationPrintLine::State::LeftOut);
+    }
     page.endDoc();
     page.setOrientation(Page::Orientation::Portrait);
 }
@@ -92,7 +113,7 @@ void PrintTableBParticipation(Page& page, const std::vector<ParticipationPrintLi
 ParticipationPrintOutcome PrintTableBParticipation(const std::vector<ParticipationPrintLine>& lines)
 {
     PrintRequest request;
-    request.documentName = QStringLiteral("Tableau B");
+    request.documentName = ParticipationDocumentName(CompetitionState::instance().competition());
     request.showDialog = true;
     PrintJob job = openPrinter(request);
     if (job.cancelled || !job.page)

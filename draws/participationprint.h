@@ -15,12 +15,16 @@ struct ParticipationPrintLine {
     QString text;   // the team's text as the list shows it
 };
 
+// The name of the printed document (and of its PDF).
+QString ParticipationDocumentName(int competition);
+
 // The two section titles.
 QString TakingPartTitle();    // "EQUIPES PARTICIPANT AU TABLEAU B"
 QString LeftOutTitle();       // "EQUIPES NE PARTICIPANT PAS AU TABLEAU B"
 
-// Prints both sections on the page (lines of neither state in none), then ends the
-// document and sets the page back to portrait.
+// Prints both sections on the page (lines of neither state in none), each from a new
+// page; a section without a team is left out (with no team at all, the first section's
+// page alone). Then ends the document and sets the page back to portrait.
 void PrintTableBParticipation(Page& page, const std::vector<ParticipationPrintLine>& lines,
                               const drawprint::CompetitionPrintHeader& header);
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPrinterInfo>
 #include <QTest>
 
 namespace {
@@ -33,6 +34,7 @@ DrawPrintRound roundOf(int matches, bool bye)
     if (bye)
         r.matches.push_back({2 * matches + 1, 0, QStringLiteral("Club 9"), QString()});
     r.rowCount = int(r.matches.size());
+    r.teamCount = 2 * matches + (bye ? 1 : 0);
     return r;
 }
 
@@ -65,27 +67,33 @@ private slots:
     {
         QTest::addColumn<int>("round");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("teams");
         QTest::addColumn<int>("structureTeams");
         QTest::addColumn<QString>("title");
-        QTest::newRow("round 1") << 1 << 13 << -1 << "Tour 1 - 26 Equipes";
-        QTest::newRow("round 2, power of two") << 2 << 4 << -1 << "Tour 2 - 8 Equipes";
-        QTest::newRow("round 2, cadrage") << 2 << 3 << -1 << "Cadrage - 6 Equipes";
-        QTest::newRow("round 3 of 4 teams") << 3 << 2 << 4 << "1/2";
-        QTest::newRow("round 4 of 16 teams") << 4 << 8 << 16 << "1/8";
-        QTest::newRow("final") << 5 << 1 << 2 << "\x01";   // message 64
-        QTest::newRow("no structure row") << 3 << 4 << -1 << "1/4";
-        QTest::newRow("no match") << 1 << 0 << -1 << "";
+        // Rounds 1 and 2 count the teams drawn, not two per row.
+        QTest::newRow("round 1") << 1 << 13 << 25 << -1 << "Tour 1 - 25 Equipes";
+        QTest::newRow("round 1 of 13 teams") << 1 << 7 << 13 << -1 << "Tour 1 - 13 Equipes";
+        QTest::newRow("round 2, power of two") << 2 << 4 << 8 << -1 << "Tour 2 - 8 Equipes";
+        QTest::newRow("round 2, cadrage") << 2 << 3 << 6 << -1 << "Cadrage - 6 Equipes";
+        QTest::newRow("round 2, teams still to come") << 2 << 4 << 5 << -1 << "Tour 2 - 5 Equipes";
+        QTest::newRow("round 3 of 4 teams") << 3 << 2 << 4 << 4 << "1/2";
+        QTest::newRow("round 4 of 16 teams") << 4 << 8 << 16 << 16 << "1/8";
+        QTest::newRow("final") << 5 << 1 << 2 << 2 << "\x01";   // message 64
+        QTest::newRow("no structure row") << 3 << 4 << 8 << -1 << "1/4";
+        QTest::newRow("no match") << 1 << 0 << 0 << -1 << "";
     }
     void titles()
     {
         QFETCH(int, round);
         QFETCH(int, rows);
+        QFETCH(int, teams);
         QFETCH(int, structureTeams);
         QFETCH(QString, title);
         TestDatabase db;
         DrawPrintRound r;
         r.round = round;
         r.rowCount = rows;
+        r.teamCount = teams;
         r.structureTeams = structureTeams;
         QCOMPARE(DrawRoundTitle(r), title == "\x01" ? msg(64) : title);
     }
@@ -115,6 +123,7 @@ private slots:
 
         const DrawPrintRound r = ReadDrawPrintRound(c, 2, 1);
         QCOMPARE(r.rowCount, 4);
+        QCOMPARE(r.teamCount, 6);   // the waiting place and the bye are no teams
         QCOMPARE(r.structureTeams, -1);
         QCOMPARE(int(r.matches.size()), 3);
         QCOMPARE(r.matches[0].team1, 3);
@@ -125,7 +134,7 @@ private slots:
         QCOMPARE(r.matches[2].team2, 77);
         QCOMPARE(r.matches[2].club2, QString());
         QCOMPARE(ReadDrawPrintRound(c, 2, 3).structureTeams, 4);
-        QCOMPARE(DrawRoundTitle(r), QStringLiteral("Tour 1 - 8 Equipes"));
+        QCOMPARE(DrawRoundTitle(r), QStringLiteral("Tour 1 - 6 Equipes"));
     }
 
     void roundAcrossTwoPages()
@@ -180,7 +189,7 @@ private slots:
         }
 
         // The round title once, on the first page; the lines go on on the second.
-        const QVector<RecordedText> title = findTexts(page, QStringLiteral("Tour 1 - 26 Equipes"));
+        const QVector<RecordedText> title = findTexts(page, QStringLiteral("Tour 1 - 25 Equipes"));
         QCOMPARE(title.size(), 1);
         QCOMPARE(title[0].page, 1);
         QCOMPARE(title[0].x, 0);
@@ -251,15 +260,6 @@ private slots:
         QCOMPARE(page.texts.size(), 4 + 1 + 3);   // date line, table title, footer
     }
 
-    void printBoxFromTheDrawWindow()
-    {
-        TestDatabase db;
-        BoxScript boxes;
-        const int c = InsertCompetition(2);
-        InsertTeams(c, 4, 3, 2);
-        addScore(c, 2, 1, 1, 1, 2);
-        addScore(c, 2, 1, 2, 3, 4);
-        auto* draws = qobject_cast<DrawWindow*>(showWindow(QStringLiteral("Tirages")));
     void drawsOfBothTablesGoToFilesOfTheirOwn()
     {
         if (!QPrinterInfo::availablePrinters().isEmpty())
@@ -286,6 +286,15 @@ private slots:
                  qPrintable(boxes.texts[1]));
     }
 
+    void printBoxFromTheDrawWindow()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int c = InsertCompetition(2);
+        InsertTeams(c, 4, 3, 2);
+        addScore(c, 2, 1, 1, 1, 2);
+        addScore(c, 2, 1, 2, 3, 4);
+        auto* draws = qobject_cast<DrawWindow*>(showWindow(QStringLiteral("Tirages")));
         QVERIFY(draws);
         QCOMPARE(CompetitionState::instance().competition(), c);
 
@@ -329,6 +338,7 @@ private slots:
         QVERIFY(!capture.documents.empty());
         const RecordingPage& printed = capture.documents.back().page;
         QCOMPARE(printed.copies(), 3);
+        QCOMPARE(capture.documents.back().request.documentName, DrawDocumentName(c, 2, 1));
         QVERIFY(printed.ended);
         QCOMPARE(findTexts(printed, msg(47).toUpper()).size(), 1);
         QCOMPARE(findTexts(printed, QStringLiteral("Tour 1 - 4 Equipes")).size(), 1);

@@ -116,28 +116,40 @@ private slots:
         for (const RecordedText& t : lines)
             QVERIFY(t.y + lineHeightOf(t) <= footerY);
         // The header again on the next page, and the lines go on from its end.
-        QCOMPARE(findTexts(probe, TakingPartTitle()).size(), probe.pagesStarted - 1);
+        QCOMPARE(findTexts(probe, TakingPartTitle()).size(), probe.pagesStarted);   // no left-out page
         QCOMPARE(lines[perPage].page, 2);
         QCOMPARE(lines[perPage].y, lines[0].y);
 
         // A section that fills its last page exactly ends there: no page of header and
-        // footer only. Two full pages put the second section on page 3.
+        // footer only, and no section without a team. Two full pages and a left-out
+        // team put the second section on page 3.
         RecordingPage full;
         PrintTableBParticipation(full, greens(perPage), kHeader);
-        QCOMPARE(full.pagesStarted, 2);
-        QCOMPARE(findTexts(full, LeftOutTitle())[0].page, 2);
+        QCOMPARE(full.pagesStarted, 1);
+        QVERIFY(findTexts(full, LeftOutTitle()).isEmpty());
         RecordingPage two;
-        PrintTableBParticipation(two, greens(2 * perPage), kHeader);
+        std::vector<ParticipationPrintLine> twoPages = greens(2 * perPage);
+        twoPages.push_back({State::LeftOut, QStringLiteral("999  Rouge R. (C9)")});
+        PrintTableBParticipation(two, twoPages, kHeader);
         QCOMPARE(two.pagesStarted, 3);
         QCOMPARE(findTexts(two, LeftOutTitle())[0].page, 3);
         QCOMPARE(findTexts(two, QStringLiteral(" 3 ")).size(), 1);
 
-        // No team at all: two pages, each with its title and footer.
+        // Only left-out teams: their section alone, on page 1.
+        RecordingPage reds;
+        PrintTableBParticipation(reds, {{State::LeftOut, QStringLiteral("  2  Beta B. (C2)")}}, kHeader);
+        QCOMPARE(reds.pagesStarted, 1);
+        QVERIFY(findTexts(reds, TakingPartTitle()).isEmpty());
+        QCOMPARE(findTexts(reds, LeftOutTitle())[0].page, 1);
+        QCOMPARE(teamLines(reds).size(), 1);
+
+        // No team at all: one page with the first title and its footer.
         RecordingPage none;
         PrintTableBParticipation(none, {}, kHeader);
-        QCOMPARE(none.pagesStarted, 2);
+        QCOMPARE(none.pagesStarted, 1);
         QVERIFY(teamLines(none).isEmpty());
-        QCOMPARE(findTexts(none, QStringLiteral("Page ")).size(), 2);
+        QCOMPARE(findTexts(none, TakingPartTitle()).size(), 1);
+        QCOMPARE(findTexts(none, QStringLiteral("Page ")).size(), 1);
     }
 
     void printButtonPrintsTheListAsItStands()
@@ -182,10 +194,6 @@ private slots:
         QVERIFY(boxes.unexpected.isEmpty());
         closeWindow(QStringLiteral("TableauB"));
     }
-};
-
-QTEST_MAIN(TestParticipationPrint)
-#include "tst_participationprint.moc"
 
     void elevenTeamsTakingPartPrintOnePage()
     {
@@ -206,3 +214,7 @@ QTEST_MAIN(TestParticipationPrint)
         QVERIFY(findTexts(d.page, LeftOutTitle()).isEmpty());
         closeWindow(QStringLiteral("TableauB"));
     }
+};
+
+QTEST_MAIN(TestParticipationPrint)
+#include "tst_participationprint.moc"
