@@ -45,15 +45,14 @@ AboutWindow::AboutWindow() : WorkWindow(QStringLiteral("Accueil"))
     text->viewport()->setCursor(Qt::ForbiddenCursor);
     text->setCursor(Qt::ForbiddenCursor);
     text->setAlignment(Qt::AlignCenter);
+    // White text on the dark blue of the picture behind it.
     QPalette p = text->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(g, QPalette::Base, p.color(QPalette::Active, QPalette::Window));
-        p.setColor(g, QPalette::Text, p.color(QPalette::Active, QPalette::HighlightedText));
+        p.setColor(g, QPalette::Base, QColor(0x1f, 0x4e, 0x6e));
+        p.setColor(g, QPalette::Text, Qt::white);
     }
-    p.setColor(QPalette::Disabled, QPalette::Base, QColor(0xd4, 0xd0, 0xc8));
-    p.setColor(QPalette::Disabled, QPalette::Text, Qt::white);
     text->setPalette(p);
-    text->setStyleSheet(QStringLiteral("QTextEdit { background: #d4d0c8; color: #ffffff; }"));
+    text->setStyleSheet(QStringLiteral("QTextEdit { background: #1f4e6e; color: #ffffff; }"));
     text->setPlainText(AboutText());
     QTextCursor c(text->document());
     c.select(QTextCursor::Document);

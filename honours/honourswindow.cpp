@@ -1,4 +1,5 @@
 #include "honours/honourswindow.h"
+#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "honours/clubsheetwindow.h"
@@ -322,7 +323,8 @@ void TranslateHonoursList()
 
 QWidget* CreateHonoursWindow()
 {
-    if (gCurrentCompetition <= 0 || !CompetitionExists(gCurrentCompetition))
+    const int competition = CompetitionState::instance().competition();
+    if (competition <= 0 || !CompetitionExists(competition))
         return nullptr;
-    return new HonoursWindow(gCurrentCompetition);
+    return new HonoursWindow(competition);
 }

@@ -43,8 +43,8 @@ private:
     void placeGrid(int table, bool withLines);
     void toggleNames(int table);
     void print();
-    void onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods);
-    void showSheetChooser(int table);
+    void onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col);
+    void showSheetChooser(int table, int row, int col);
     void clearSelection(int table);
 
     int competition_;

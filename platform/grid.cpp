@@ -774,6 +774,10 @@ void Grid::mousePressEvent(QMouseEvent* e)
 {
     const auto [r, c] = cellAt(e->position().toPoint());
     setFocus(Qt::MouseFocusReason);
+    // A left press selects its line first, so that a handler of the press that reads
+    // the selection acts on the line clicked, not on the one selected before.
+    if (r >= 0 && e->button() == Qt::LeftButton && !model_->isFixed(r, c))
+        moveCurrent(r, c, e->modifiers() & Qt::ShiftModifier);
     emit mousePressed(e->button(), e->modifiers(), r, c);
     if (r < 0)
         return;

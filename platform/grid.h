@@ -112,8 +112,9 @@ signals:
     void headerRightClicked(int col);              // after cellRightClicked, on a fixed row
     void currentCellChanged(int row, int col);
     void keyPressed(int key, Qt::KeyboardModifiers mods);   // before the grid moves its cell
-    // Any button pressed over the grid, before the grid moves its cell; row/col are
-    // the cell under the mouse (-1 outside the cells).
+    // Any button pressed over the grid; row/col are the cell under the mouse (-1
+    // outside the cells). A left press on a body cell has already moved the current
+    // cell and the selection there; other buttons leave them.
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col);
 
 protected:

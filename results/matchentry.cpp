@@ -1,4 +1,5 @@
 #include "results/matchentry.h"
+#include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -163,7 +164,7 @@ ResultSaveOutcome ResolveMatch(const SaveRequest& request)
     return out;
 }
 
-ResultSaveOutcome SaveMatchResult(const SaveRequest& request)
+ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& request)
 {
     ResultSaveOutcome out = ResolveMatch(request);
     if (out.status != ResultSaveStatus::Saved)
@@ -179,13 +180,15 @@ ResultSaveOutcome SaveMatchResult(const SaveRequest& request)
     const MatchRow& row = out.row;
     out.winner = s2 >= s1 ? row.team2 : row.team1;
     out.loser = out.winner == row.team2 ? row.team1 : row.team2;
-
-    // The progression works on the current competition's cached state.
-    if (gCurrentCompetition != request.competition) {
-        int number = request.competition;
-        LoadCompetition(number);
+    // A stored result is never replaced unasked; the question comes before any other.
+    if (out.correction == 1 && !request.replaceConfirmed) {
+        out.status = ResultSaveStatus::AskReplace;
+        out.text = ReplaceQuestionText(row);
+        return out;
     }
-    if (gZub && request.tableB == TableBAnswer::NotAsked
+
+    const bool zub = scalar("SELECT zub FROM concours WHERE concours = ?", {request.competition}).toBool();
+    if (zub && request.tableB == TableBAnswer::NotAsked
         && ResultNeedsTableBQuestion(request.competition, row.round, row.table, out.loser, out.correction)) {
         out.status = ResultSaveStatus::AskTableB;
         out.text = TableBQuestionText();
@@ -197,8 +200,8 @@ ResultSaveOutcome SaveMatchResult(const SaveRequest& request)
         exec("UPDATE scores SET score_reel = ?, score_1 = ?, score_2 = ?"
              " WHERE concours = ? AND tableau = ? AND rencontre = ?",
              {request.typed ? 1 : 0, s1, s2, request.competition, row.table, row.match});
-        if (gZub)
-            ProcessMatchResult(request.competition, row.round, row.table, row.match, out.winner, out.loser,
+        if (zub)
+            ProcessMatchResult(state, request.competition, row.round, row.table, row.match, out.winner, out.loser,
                                out.correction, request.tableB);
         t.commit();
     } catch (const TableBQuestionNeeded&) {

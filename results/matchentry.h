@@ -32,6 +32,9 @@ struct MatchRow {
 // The match row of a table by its number.
 std::optional<MatchRow> ReadMatch(int competition, int table, int match);
 
+// The team's match still to be played between two real teams, in whichever round
+// (table A first).
+std::optional<MatchRow> FindPendingTeamMatch(int competition, int team);
 // The team's match to be played (two real teams, no score), or failing that its
 // latest scored match (table B first, then the highest round).
 std::optional<MatchRow> FindTeamMatch(int competition, int team);
@@ -66,6 +69,8 @@ struct SaveRequest {
     bool typed = false;
     SaveFrom from = SaveFrom::Score1;
     TableBAnswer tableB = TableBAnswer::NotAsked;
+    // The operator agreed to replace the result the match already holds.
+    bool replaceConfirmed = false;
 };
 
 enum class ResultSaveStatus {
@@ -75,6 +80,7 @@ enum class ResultSaveStatus {
     NotRealMatch,       // a bye or a place still waiting for its second team
     AmbiguousPair,      // the pair typed by hand stands in both tables
     InvalidFigures,     // not 13 against 0..12 or a special result
+    AskReplace,         // the match holds a result: ask text (Non the default), then save again confirmed
     AskTableB,          // ask TableBQuestionText(), then save again with the answer
     Failed,             // the progression or the database refused: nothing was kept
 };
@@ -87,6 +93,13 @@ struct ResultSaveOutcome {
     int loser = 0;
     QString text;           // the message to show, for the refusals that have one
 };
+
+// The stored result of a match as the honours list writes it: the winner's figure
+// first ("13:7", a special result by its word), or "victoire de l'équipe N" when
+// the figures were not typed. Empty for a match without a result.
+QString StoredResultText(const MatchRow& row);
+// The question asked before a stored result is replaced.
+QString ReplaceQuestionText(const MatchRow& row);
 
 // Finds the match a save would write into, without writing.
 ResultSaveOutcome ResolveMatch(const SaveRequest& request);

@@ -37,6 +37,24 @@ QVariantList rowData(const RecordedResultLine& l)
 
 
 } // namespace
+// Team columns of 600 and 650 twips, wider where this machine's font needs it for
+// the bye text or "attente"; score columns as wide as the longest special result.
+void fitRecordedColumns(Grid* g)
+{
+    const QFontMetrics fm(g->font());
+    auto need = [&fm](const QStringList& texts) {
+        int w = 0;
+        for (const QString& t : texts)
+            w = std::max(w, fm.horizontalAdvance(t));
+        return pixelsToTwips(w + 10);
+    };
+    g->setColWidth(1, std::max(600, pixelsToTwips(fm.horizontalAdvance(QStringLiteral("0000")) + 6)));
+    g->setColWidth(2, std::max(650, need({msg(42), kWaitingText})));
+    const int score = need({msg(43), msg(44), msg(45), QStringLiteral("13")});
+    for (int c : {3, 4})
+        g->setColWidth(c, std::max(g->colWidth(c), score));
+}
+
 
 void TranslateRecordedResults(QWidget* window) { TranslateTwoTableWindow(window, 40); }
 
@@ -53,13 +71,24 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(QStringLiteral("valr
     setTwipsGeometry(this, 0, 0, kDesignWidth, kDesignHeight);
     Label1 = MakeGridTitle(this, "Label1", 120, 0, 2295, 255);
     Label2 = MakeGridTitle(this, "Label2", 3840, 0, 2835, 255);
-    const int lefts[2] = {0, 3840};
+    // 3735 twips wide, or what the columns and a scroll bar need; table B's grid
+    // and title follow table A's.
+    int gridWidth = 3735;
+    int left = 0;
     for (int i = 0; i < 2; ++i) {
         Grid* g = MakeResultGrid(this, i, RecordedResultsFormat());
         g->setToolTip(QStringLiteral("clique droit : tri par colonne"));
-        g->setColWidth(1, 600);
-        g->setColWidth(2, 650);
-        setTwipsGeometry(g, lefts[i], 360, 3735, 4935);
+        fitRecordedColumns(g);
+        if (i == 0) {
+            int columns = 0;
+            for (int c = 0; c < g->cols(); ++c)
+                columns += g->colWidth(c);
+            gridWidth = std::max(gridWidth, columns + 300);
+        } else {
+            left = gridWidth + 105;
+            setTwipsGeometry(Label2, left, 0, 2835, 255);
+        }
+        setTwipsGeometry(g, left, 360, gridWidth, 4935);
         connect(g, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
             if (button != Qt::RightButton)
                 noclick_ = true;
@@ -88,8 +117,7 @@ void RecordedResultsWindow::fillGrid(int index)
     Grid* g = les_resultats[index];
     g->clearRows();
     g->setFormatString(RecordedResultsFormat());
-    g->setColWidth(1, 600);
-    g->setColWidth(2, 650);
+    fitRecordedColumns(g);
     const std::vector<RecordedResultLine> lines = RecordedResultLines(competition_, index + 1);
     std::vector<QStringList> texts;
     std::vector<QVariant> data;

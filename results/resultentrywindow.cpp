@@ -1,4 +1,5 @@
 #include "results/resultentrywindow.h"
+#include "core/competitionstate.h"
 
 #include "results/missingresultswindow.h"
 #include "results/recordedresultswindow.h"
@@ -219,29 +220,27 @@ void ResultEntryWindow::initResultEntry()
 {
     TranslateResultEntry(this);
     Label5->hide();
-    if (gCurrentCompetition == 0) {
-        int number = 0;
-        LoadCompetition(number);
-    }
-    competition_ = gCurrentCompetition;
+    CompetitionState& state = CompetitionState::instance();
+    if (state.competition() == 0)
+        state.load(0);
+    competition_ = state.competition();
     listconcours->clear();
     for (int n : ResultEntryCompetitionNumbers())
         listconcours->addItem(ZeroPad(n, 6), n);
     const CompetitionHeader h = ReadCompetitionHeader(competition_);
     if (h.found) {
         showHeader(h);
-        int number = competition_;
-        LoadCompetition(number);
+        state.load(competition_);
     }
     listconcours->setEditText(ZeroPad(competition_, 6));
 
-    if (gRoundA > 0) {
+    if (state.currentRound(1) > 0) {
         Label2->setText(msg(15));
         tour_P1->setText(RemainingMatchesText(competition_, 1));
     }
     Label3->clear();
     tour_c1->clear();
-    if (gTables > 1 && gRoundB > 0) {
+    if (state.tables() > 1 && state.currentRound(2) > 0) {
         Label3->setText(msg(16));
         tour_c1->setText(RemainingMatchesText(competition_, 2));
     }
@@ -292,26 +291,26 @@ void ResultEntryWindow::selectEntryCompetition()
     const CompetitionHeader h = ReadCompetitionHeader(number);
     if (h.found) {
         showHeader(h);
-        int n = number;
-        LoadCompetition(n);
+        CompetitionState& state = CompetitionState::instance();
+        state.load(number);
         competition_ = number;
         setEntryBoxesReadOnly(false);
         listconcours->setEditText(ZeroPad(number, 6));
-        if (gRoundA > 0) {
+        if (state.currentRound(1) > 0) {
             Label2->setText(msg(15));
             tour_P1->setText(RemainingMatchesText(competition_, 1));
         } else {
             Label2->clear();
             tour_P1->clear();
         }
-        if (!(gTables > 1 && gRoundB > 0)) {
+        if (!(state.tables() > 1 && state.currentRound(2) > 0)) {
             Label3->hide();
             tour_c1->hide();
         } else {
             Label3->show();
             tour_c1->show();
             Label3->setText(msg(16));
-            tour_c1->setText(RemainingMatchesText(competition_, 2, gRoundB));
+            tour_c1->setText(RemainingMatchesText(competition_, 2, state.currentRound(2)));
         }
     } else {
         messageBox(msg(91), Buttons::Ok, Icon::None, applicationTitle());
@@ -476,11 +475,11 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     request.score2 = Score2->text();
     request.typed = gScoreTyped;
     request.from = from;
-    ResultSaveOutcome out = SaveMatchResult(request);
+    ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), request);
     if (out.status == ResultSaveStatus::AskTableB) {
         const Answer a = messageBox(out.text, Buttons::YesNo, Icon::Question);
         request.tableB = a == Answer::Yes ? TableBAnswer::Yes : TableBAnswer::No;
-        out = SaveMatchResult(request);
+        out = SaveMatchResult(CompetitionState::instance(), request);
     }
     switch (out.status) {
     case ResultSaveStatus::Saved: {
@@ -520,26 +519,6 @@ void ResultEntryWindow::recordNominalWin(QLineEdit* teamBox)
     if (busy_)
         return;
     const bool firstWins = teamBox == Equipe1;
-    if (teamNumber(Equipe1) > 0 && teamNumber(Equipe2) > 0) {
-        SaveRequest request;
-        request.competition = competition_;
-        request.table = shownTable_;
-        request.match = shownMatch_;
-        request.team1 = teamNumber(Equipe1);
-        request.team2 = teamNumber(Equipe2);
-        request.from = firstWins ? SaveFrom::Score2 : SaveFrom::Score1;
-        const ResultSaveOutcome found = ResolveMatch(request);
-        if (found.status == ResultSaveStatus::Saved && found.row.hasResult()) {
-            FlagGuard guard(busy_);   // nothing else runs while the question is open
-            const QString text = QStringLiteral("Cette rencontre a déjà un résultat (%1 - %2).\r\n"
-                                                "Voulez-vous le remplacer par la victoire de l'équipe %3 ?")
-                                     .arg(found.row.score1.toInt())
-                                     .arg(found.row.score2.toInt())
-                                     .arg(firstWins ? found.row.team1 : found.row.team2);
-            if (messageBox(text, Buttons::YesNo, Icon::Question) != Answer::Yes)
-                return;
-        }
-    }
     Score1->setText(firstWins ? QStringLiteral("13") : QStringLiteral("9"));
     Score2->setText(firstWins ? QStringLiteral("9") : QStringLiteral("13"));
     gScoreTyped = false;

@@ -34,8 +34,8 @@ public:
     };
     bool showMatch(int table, int match, ScoreFill fill);
     // Puts a bye into the boxes: its team in Equipe1, the bye text in Equipe2,
-    // and locks the score boxes until the next competition choice. False when the
-    // match is no bye.
+    // and locks the score boxes while it stands there (the next look-up, shown
+    // match or clearing unlocks them). False when the match is no bye.
     bool showBye(int table, int match);
     // Background colours of the two team boxes.
     void setTeamBoxColours(const QColor& team1, const QColor& team2);
@@ -72,6 +72,7 @@ private:
     void refreshResultGrids();
     void showTableBWindow();
     void dropShownMatch();
+    void unlockBye();
     void placeWindow();
 
     QLabel* Label1 = nullptr;
@@ -99,6 +100,7 @@ private:
     int competition_ = 0;
     int shownTable_ = 0;
     int shownMatch_ = 0;
+    bool byeLocked_ = false;    // a picked bye locks the score boxes
     bool busy_ = false;         // a save or a double-click win is running
     bool checkingFocus_ = false;
 };

@@ -162,13 +162,20 @@ QString TeamPickerFormat()
              headerText(PadOrCut(msg(18), 40)));
 }
 
+std::optional<MatchRow> FindPickedTeamMatch(int competition, int team, int roundA, int roundB)
+{
+    if (auto pending = FindPendingTeamMatch(competition, team))
+        return pending;
+    return FindCurrentRoundMatch(competition, team, roundA, roundB);
+}
+
 std::optional<MatchRow> FindCurrentRoundMatch(int competition, int team, int roundA, int roundB)
 {
     if (competition <= 0 || team <= 0)
         return std::nullopt;
     static const char* const kBySide[2] = {
         "SELECT rencontre FROM scores INDEXED BY scores_EquipeKey1"
-        " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ? LIMIT 1",
+        " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ? AND Equipe_2 <> -9 LIMIT 1",
         "SELECT rencontre FROM scores INDEXED BY scores_EquipeKey2"
         " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_2 = ? LIMIT 1",
     };

@@ -92,8 +92,13 @@ std::vector<PickerLine> TeamPickerLines(int competition);
 QString TeamPickerFormat();
 
 // The team's match of the current round: table A (as team 1, then as team 2),
-// then table B. roundA / roundB are the tables' current rounds.
+// then table B. roundA / roundB are the tables' current rounds. A place still
+// waiting for its second team is no match to show.
 std::optional<MatchRow> FindCurrentRoundMatch(int competition, int team, int roundA, int roundB);
+// The match a team picked in the team picker brings into the entry boxes: its
+// match still to play, in whichever round; failing that, its match of the current
+// round (a bye, or the match it played there).
+std::optional<MatchRow> FindPickedTeamMatch(int competition, int team, int roundA, int roundB);
 
 // ---- Pointer to column -----------------------------------------------------
 

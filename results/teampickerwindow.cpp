@@ -62,6 +62,20 @@ void TeamPickerWindow::fillTeamPicker()
         data.push_back(l.team);
     }
     grid_->setAllRows(texts, data);
+    // Each column as wide as its heading, or as its longest name or club in this
+    // machine's font; the grid shows them all and the window shows the grid.
+    const QFontMetrics fm(grid_->font());
+    int total = 0;
+    for (int c = 0; c < grid_->cols(); ++c) {
+        int need = 0;
+        for (const QStringList& t : texts)
+            need = std::max(need, fm.horizontalAdvance(t.value(c)));
+        const int width = std::max(grid_->colWidth(c), pixelsToTwips(need + 12));
+        grid_->setColWidth(c, width);
+        total += twipsToPixels(width);
+    }
+    grid_->resize(std::max(450, total + 24), grid_->height());
+    resize(std::max(width(), grid_->x() + grid_->width() + 10), height());
 }
 
 void TeamPickerWindow::sortTeamPicker(int x)
@@ -99,10 +113,7 @@ void TeamPickerWindow::pickTeamMatch(int row)
     } else if (match->team1 == team && match->team2 == 0) {
         entry->showBye(match->table, match->match);
     } else {
-        // A place still waiting for its second team has no figures to show.
-        const bool waiting = match->team1 == WaitingTeam || match->team2 == WaitingTeam;
-        entry->showMatch(match->table, match->match,
-                         waiting ? ResultEntryWindow::ScoreFill::Empty : ResultEntryWindow::ScoreFill::Stored);
+        entry->showMatch(match->table, match->match, ResultEntryWindow::ScoreFill::Stored);
         entry->focusFirstScore();
     }
     close();

@@ -90,6 +90,8 @@ private slots:
     void gridContents();
     void namesToggle();
     void ctrlClicks();
+    void ctrlClickTakesTheClickedLine_data();
+    void ctrlClickTakesTheClickedLine();
     void escAndPrint();
     void noCompetition();
     void largeCompetition();
@@ -183,8 +185,11 @@ void TestHonoursWindow::gridContents()
         for (int col = 0; col < 3; ++col)
             QCOMPARE(g->textMatrix(0, col), HonoursHeaderTexts().at(col));
         QCOMPARE(g->colWidth(0), pixelsToTwips(px(900)));
-        QCOMPARE(g->colWidth(1), pixelsToTwips(px(4000)));
-        QCOMPARE(g->colWidth(2), pixelsToTwips(px(800)));
+        // The score column holds the longest special result; the match column gives
+        // up what that takes.
+        QVERIFY(g->colWidth(2) >= pixelsToTwips(px(800)));
+        QVERIFY(g->columnWidth(2) >= g->fontMetrics().horizontalAdvance(QStringLiteral("13:") + msg(45)));
+        QVERIFY(qAbs(g->colWidth(1) + g->colWidth(2) - 4800) <= kTwipsPerPixel);
         for (int r = 1; r < g->rows(); ++r) {
             const HonoursRow& row = rows[size_t(r - 1)];
             QCOMPARE(g->rowData(r).toInt(), r - 1);
@@ -273,10 +278,43 @@ void TestHonoursWindow::ctrlClicks()
     QCOMPARE(o.a->rowSel(), 0);
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, Qt::ControlModifier, cellCentre(o.a, 2, 1));
     QCOMPARE(gHonoursShowNames[1], 1);
-    // A left click, Ctrl or not, only selects.
+    // A left click never toggles; with Ctrl it opens the chooser for the line clicked.
     QTest::mouseClick(o.a->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(o.a, 3, 1));
     QCOMPARE(gHonoursShowNames[1], 1);
     QCOMPARE(o.a->rowSel(), 3);
+}
+
+// The chooser always names the teams of the line under the mouse, never those of
+// the line that was selected before the click, whatever the button.
+void TestHonoursWindow::ctrlClickTakesTheClickedLine_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("left") << int(Qt::LeftButton);
+    QTest::newRow("right") << int(Qt::RightButton);
+}
+
+void TestHonoursWindow::ctrlClickTakesTheClickedLine()
+{
+    QFETCH(int, button);
+    TestDatabase db;
+    load(bracketCompetition());
+    Opened o = open();
+    QVERIFY(o.window);
+    QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+    // Rows 1 and 2: "1 bat 2" and "4 bat 3"; row 1 selected first.
+    QTest::mouseClick(o.a->viewport(), Qt::LeftButton, {}, cellCentre(o.a, 1, 1));
+    QCOMPARE(o.a->rowSel(), 1);
+    QVERIFY(o.a->textMatrix(2, 1).contains(QStringLiteral("Nom4")));
+    QTest::mouseClick(o.a->viewport(), Qt::MouseButton(button), Qt::ControlModifier, cellCentre(o.a, 2, 1));
+    QWidget* chooser = findWindow(QStringLiteral("Resusoc"));
+    QVERIFY(chooser);
+    const QString first = chooser->findChild<QRadioButton*>(QStringLiteral("Option1"))->text();
+    const QString second = chooser->findChild<QRadioButton*>(QStringLiteral("Option2"))->text();
+    QVERIFY2(first.contains(QStringLiteral("Nom4")), qPrintable(first));
+    QVERIFY2(second.contains(QStringLiteral("Nom3")), qPrintable(second));
+    QCOMPARE(o.a->row(), 2);
+    QCOMPARE(gHonoursShowNames[1], 1);
+    closeWindow(QStringLiteral("Resusoc"));
 }
 
 void TestHonoursWindow::escAndPrint()

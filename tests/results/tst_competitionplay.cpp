@@ -410,6 +410,7 @@ void TestCompetitionPlay::playsToTheFinals()
                       .size()) - 1
             : T.finalRound();
         const bool beforeFinal = row.round < finalRound;
+        const std::map<int, RowView> before = storedRows(m.c, table);
         const bool expectQuestion = table == 1 && !isCorrection && beforeFinal && tableBDrawn && !m.begun(2)
                                  && !m.inTableBRoundOne(loser);
 

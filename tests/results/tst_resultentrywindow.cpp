@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -62,7 +64,11 @@ private slots:
     void typedResults();
     void specialResultWords();
     void doubleClickWin();
-    void doubleClickOnAStoredResultAsks();
+    void replacingAStoredResultAsksOnce_data();
+    void replacingAStoredResultAsksOnce();
+    void replaceQuestionNamesTheStoredResult_data();
+    void replaceQuestionNamesTheStoredResult();
+    void replaceQuestionDefaultsToNon();
     void unknownTeamAndRefusedInput();
     void editingATeamBoxDropsTheShownMatch();
     void focusCheckShowsOncePerEntry();
@@ -262,25 +268,158 @@ void TestResultEntryWindow::doubleClickWin()
     QVERIFY(boxes_->texts.isEmpty());
 }
 
-void TestResultEntryWindow::doubleClickOnAStoredResultAsks()
+// Every way into a match that holds a result asks once before replacing it; Non
+// keeps the stored result and what the boxes hold.
+void TestResultEntryWindow::replacingAStoredResultAsksOnce_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<bool>("yes");
+    const char* names[] = {"typed again", "double-click", "team picker", "recorded results"};
+    for (int path = 0; path < 4; ++path)
+        for (bool yes : {false, true})
+            QTest::addRow("%s, %s", names[path], yes ? "Oui" : "Non") << path << yes;
+}
+
+void TestResultEntryWindow::replacingAStoredResultAsksOnce()
+{
+    QFETCH(int, path);
+    QFETCH(bool, yes);
+    const int c = drawnCompetition(4);
+    QVERIFY(open());
+    type("Equipe1", QStringLiteral("1"));
+    type("Score2", QStringLiteral("7"));   // 13:7, team 1 goes on to the final
+    QCOMPARE(scores(c, 1, 1).s2.toInt(), 7);
+    QVERIFY(boxes_->texts.isEmpty());
+    const auto finalRow = [c] {
+        return scalar("SELECT Equipe_1 FROM scores WHERE concours = ? AND tableau = 1 AND tour = 2", {c}).toInt();
+    };
+    QCOMPARE(finalRow(), 1);
+
+    boxes_->answer(yes ? Answer::Yes : Answer::No);
+    switch (path) {
+    case 0:
+        type("Equipe1", QStringLiteral("2"));   // no match left to play: the played one
+        QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("13"));
+        type("Score1", QStringLiteral("5"));
+        break;
+    case 1:
+        type("Equipe1", QStringLiteral("2"));
+        QTest::mouseDClick(child<QLineEdit>("Equipe2"), Qt::LeftButton);
+        break;
+    case 2: {
+        QTest::mouseClick(child<QLineEdit>("Equipe1"), Qt::LeftButton, Qt::ShiftModifier);
+        QWidget* picker = findWindow(QStringLiteral("listequipe"));
+        QVERIFY(picker);
+        auto* g = picker->findChild<Grid*>(QStringLiteral("Les_équipes"));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(2, 1)).center());
+        QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("7"));
+        type("Score1", QStringLiteral("5"));
+        break;
+    }
+    case 3: {
+        QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
+        QWidget* recorded = findWindow(QStringLiteral("valresu"));
+        QVERIFY(recorded);
+        auto* g = recorded->findChild<Grid*>(QStringLiteral("les_resultats"));
+        QCOMPARE(g->property("controlIndex").toInt(), 0);
+        int line = -1;
+        for (int r = 1; r < g->rows(); ++r)
+            if (g->textMatrix(r, 1) == QStringLiteral("1") && g->textMatrix(r, 2) == QStringLiteral("2"))
+                line = r;
+        QVERIFY(line > 0);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(line, 1)).center());
+        QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("13"));
+        type("Score1", QStringLiteral("5"));
+        break;
+    }
+    }
+    QCOMPARE(boxes_->texts, QStringList{QStringLiteral("Ce match a déjà un résultat (13:7). Voulez-vous le remplacer ?")});
+    QCOMPARE(boxes_->requests.first().buttons, Buttons::YesNo);
+    QCOMPARE(boxes_->requests.first().defaultButton, Answer::No);
+    const Scores s = scores(c, 1, 1);
+    if (yes) {
+        QCOMPARE(s.s1.toInt(), path == 1 ? 9 : 5);
+        QCOMPARE(s.s2.toInt(), 13);
+        QCOMPARE(finalRow(), 2);   // the new winner stands in the final
+        QVERIFY(child<QLineEdit>("Equipe1")->text().isEmpty());
+    } else {
+        QCOMPARE(s.s1.toInt(), 13);
+        QCOMPARE(s.s2.toInt(), 7);
+        QVERIFY(s.typed);
+        QCOMPARE(finalRow(), 1);
+        // The input stays for the operator to mend.
+        QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("1"));
+        QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("2"));
+        QCOMPARE(child<QLineEdit>("Score1")->text(), path == 1 ? QStringLiteral("9") : QStringLiteral("5"));
+        QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("13"));
+    }
+    QVERIFY(boxes_->unexpected.isEmpty());
+}
+
+// The question names the stored result as the honours list writes it.
+void TestResultEntryWindow::replaceQuestionNamesTheStoredResult_data()
+{
+    QTest::addColumn<int>("s1");
+    QTest::addColumn<int>("s2");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed, second team won") << 6 << 13 << true << QStringLiteral("13:6");
+    QTest::newRow("special result") << 13 << -1 << true << QStringLiteral("13:") + msg(43);
+    QTest::newRow("special result of the first team") << -3 << 13 << true << QStringLiteral("13:") + msg(45);
+    QTest::newRow("double-click win") << 9 << 13 << false << QStringLiteral("victoire de l'équipe 4");
+}
+
+void TestResultEntryWindow::replaceQuestionNamesTheStoredResult()
+{
+    QFETCH(int, s1);
+    QFETCH(int, s2);
+    QFETCH(bool, typed);
+    QFETCH(QString, shown);
+    const int c = drawnCompetition(4);
+    exec("UPDATE scores SET score_1 = ?, score_2 = ?, score_reel = ? WHERE concours = ? AND rencontre = 2",
+         {s1, s2, typed ? 1 : 0, c});
+    QVERIFY(open());
+    boxes_->answer(Answer::No);
+    type("Equipe1", QStringLiteral("3"));
+    child<QLineEdit>("Score1")->setText(QString());
+    type("Score2", QStringLiteral("4"));
+    QCOMPARE(boxes_->texts,
+             QStringList{QStringLiteral("Ce match a déjà un résultat (%1). Voulez-vous le remplacer ?").arg(shown)});
+    QCOMPARE(scores(c, 1, 2).s1.toInt(), s1);
+}
+
+// Through a real message box: Enter takes Non, nothing is written, and the focus
+// comes back to the score box with the input kept.
+void TestResultEntryWindow::replaceQuestionDefaultsToNon()
 {
     const int c = drawnCompetition(4);
     exec("UPDATE scores SET score_1 = 13, score_2 = 6, score_reel = 1 WHERE concours = ? AND rencontre = 2", {c});
     QVERIFY(open());
-    boxes_->answer(Answer::No);
     type("Equipe1", QStringLiteral("4"));
-    QTest::mouseDClick(child<QLineEdit>("Equipe2"), Qt::LeftButton);
-    QCOMPARE(boxes_->texts.size(), 1);
-    QCOMPARE(boxes_->requests.first().buttons, Buttons::YesNo);
+    boxes_.reset();   // real boxes from here on
+    QString seen, defaultText;
+    bool closed = false;
+    std::function<void()> closeBox = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(20, closeBox);
+            return;
+        }
+        seen = box->text();
+        defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+        closed = true;
+    };
+    QTimer::singleShot(20, closeBox);
+    type("Score1", QStringLiteral("8"));
+    QVERIFY(closed);
+    QCOMPARE(seen, QStringLiteral("Ce match a déjà un résultat (13:6). Voulez-vous le remplacer ?"));
+    QCOMPARE(defaultText, QStringLiteral("Non"));
     QCOMPARE(scores(c, 1, 2).s1.toInt(), 13);
-    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("4"));
-
-    boxes_->answer(Answer::Yes);
-    QTest::mouseDClick(child<QLineEdit>("Equipe2"), Qt::LeftButton);
-    const Scores s = scores(c, 1, 2);
-    QCOMPARE(s.s1.toInt(), 9);
-    QCOMPARE(s.s2.toInt(), 13);
-    QVERIFY(boxes_->unexpected.isEmpty());
+    QCOMPARE(scores(c, 1, 2).s2.toInt(), 6);
+    QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("8"));
+    QTRY_COMPARE(win_->focusWidget(), child<QWidget>("Score1"));
+    boxes_ = std::make_unique<BoxScript>();
 }
 
 void TestResultEntryWindow::unknownTeamAndRefusedInput()

@@ -63,12 +63,14 @@ private slots:
     void recordedGridClickAndSort();
     void currencyFlags();
     void teamPicker();
+    void pickerTakesTheMatchStillToPlay();
 
 private:
     void open();
     Grid* grid(const char* window, int index);
     template <class T> T* child(const char* name) { return win_->findChild<T*>(QLatin1String(name)); }
     void typeScore(const char* box, const QString& text);
+    void pickTeam(const char* box, int team);
     std::unique_ptr<TestDatabase> db_;
     std::unique_ptr<BoxScript> boxes_;
     ResultEntryWindow* win_ = nullptr;
@@ -231,7 +233,10 @@ void TestResultGridWindows::recordedGridClickAndSort()
     QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("7"));
     QCOMPARE(child<QLabel>("Label5")->text(), msg(46));
     QCOMPARE(win_->focusWidget(), child<QWidget>("Score1"));
+    boxes_->answer(Answer::Yes);   // replace the stored 13:7
     typeScore("Score2", QStringLiteral("\b9"));
+    QCOMPARE(boxes_->texts, QStringList{QStringLiteral("Ce match a déjà un résultat (13:7). Voulez-vous le remplacer ?")});
+    boxes_->texts.clear();
     QCOMPARE(scoresOf(c_, 1, 3).mid(0, 3), (QVariantList{13, 9, 1}));
     QCOMPARE(child<QLineEdit>("Equipe1")->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(a->textMatrix(1, 4), QStringLiteral("9"));   // refilled by the save
@@ -299,6 +304,69 @@ void TestResultGridWindows::currencyFlags()
     QVERIFY(findWindow(QStringLiteral("manqres"))->isVisible());
 }
 
+void TestResultGridWindows::pickTeam(const char* box, int team)
+{
+    QTest::mouseClick(child<QLineEdit>(box), Qt::LeftButton, Qt::ShiftModifier);
+    QWidget* p = findWindow(QStringLiteral("listequipe"));
+    QVERIFY(p);
+    auto* g = p->findChild<Grid*>(QStringLiteral("Les_équipes"));
+    QVERIFY(g);
+    int row = -1;
+    for (int r = 1; r < g->rows(); ++r)
+        if (g->textMatrix(r, 0) == QString::number(team))
+            row = r;
+    QVERIFY(row > 0);
+    click(g, row, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!findWindow(QStringLiteral("listequipe")));
+}
+
+// The picker brings the team's match still to play, in whichever round and table,
+// before the current round's; a waiting place never enters the boxes; a bye locks
+// the score boxes only while it stands in them.
+void TestResultGridWindows::pickerTakesTheMatchStillToPlay()
+{
+    open();
+    // Team 5 played round 1 (13:7) and waits for its round-3 match with 7: that match,
+    // not the played one of the current round.
+    pickTeam("Equipe1", 5);
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("5"));
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("7"));
+    QVERIFY(child<QLineEdit>("Score1")->text().isEmpty());
+    QCOMPARE(win_->shownMatch(), 6);
+    QCOMPARE(child<QLabel>("Label5")->text(), msg(46));
+
+    // Team 11's only row is a place waiting for a table-A loser: no match, never -9.
+    exec("UPDATE scores SET Equipe_2 = -9, score_1 = -9, score_2 = -9 WHERE concours = ? AND tableau = 2"
+         " AND rencontre = 3", {c_});
+    pickTeam("Equipe1", 11);
+    QCOMPARE(boxes_->texts, QStringList{msg(49)});
+    QVERIFY(child<QLineEdit>("Equipe2")->text().isEmpty());
+    boxes_->texts.clear();
+
+    // A bye locks the score boxes; the next look-up unlocks them.
+    exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 2 AND rencontre = 1", {c_});
+    pickTeam("Equipe1", 9);
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), msg(42));
+    QVERIFY(child<QLineEdit>("Score1")->isReadOnly());
+    auto* e1 = child<QLineEdit>("Equipe1");
+    e1->setFocus();
+    e1->selectAll();
+    QTest::keyClicks(e1, QStringLiteral("3"));
+    QTest::keyClick(e1, Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("4"));
+    QVERIFY(!child<QLineEdit>("Score1")->isReadOnly());
+    QVERIFY(!child<QLineEdit>("Score2")->isReadOnly());
+    // Picked again, then another team picked: unlocked too.
+    pickTeam("Equipe1", 9);
+    QVERIFY(child<QLineEdit>("Score2")->isReadOnly());
+    pickTeam("Equipe1", 1);
+    QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("2"));
+    QVERIFY(!child<QLineEdit>("Score1")->isReadOnly());
+    QVERIFY(!child<QLineEdit>("Score2")->isReadOnly());
+    QVERIFY(boxes_->texts.isEmpty());
+}
+
 void TestResultGridWindows::teamPicker()
 {
     exec("UPDATE equipes SET nom = 'aaa' WHERE concours = ? AND equipe = 12", {c_});
@@ -354,8 +422,11 @@ void TestResultGridWindows::teamPicker()
     QCOMPARE(scoresOf(c_, 1, 1).mid(0, 2), (QVariantList{4, 13}));
     QVERIFY(scoresOf(c_, 2, 2).at(0).isNull());
 
-    // A stored result shows its figures, typed or not.
+    // A team with nothing left to play: its current-round match with its stored
+    // figures, typed or not.
+    exec("UPDATE scores SET score_1 = 13, score_2 = 4 WHERE concours = ? AND tableau = 1 AND rencontre = 7", {c_});
     pick("Equipe1", 8);
+    QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("7"));
     QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("9"));
     QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("13"));
     // A team found only in table B; the score boxes emptied.
@@ -365,7 +436,8 @@ void TestResultGridWindows::teamPicker()
     QVERIFY(child<QLineEdit>("Score1")->text().isEmpty());
     QCOMPARE(win_->shownTable(), 2);
 
-    // A bye of table A (team 9 also plays in table B): the bye text, scores locked.
+    // A bye of table A (team 9's table-B match played): the bye text, scores locked.
+    exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 2 AND rencontre = 1", {c_});
     child<QLineEdit>("Equipe1")->setFocus();
     pick("Equipe1", 9);
     QCOMPARE(child<QLineEdit>("Equipe2")->text(), msg(42));
