@@ -11,6 +11,7 @@
 #include "platform/grid.h"
 #include "platform/placeholderwindow.h"
 #include "platform/twips.h"
+#include "tests/support/realboxes.h"
 #include "tests/support/testsupport.h"
 
 #include <QCheckBox>
@@ -133,6 +134,8 @@ private slots:
     void twoCreationsInARow();
     void invalidDateIsSaid();
     void refusedDisciplineKeepsTheEdit();
+    void leavesAfterARefusalAreChecked_data();
+    void leavesAfterARefusalAreChecked();
     void comingBackKeepsTheEdit();
     void escGivesBackTheStoredDiscipline();
     void deleteFlow();
@@ -370,6 +373,70 @@ void TestCompetitionWindow::invalidDateIsSaid()
     QCOMPARE(r.w->focusWidget(), r.date);
     QCOMPARE(competitions(), 0);
     QCOMPARE(r.place->text(), QStringLiteral("Varennes"));   // the fields keep their texts
+}
+
+void TestCompetitionWindow::leavesAfterARefusalAreChecked_data()
+{
+    QTest::addColumn<QString>("refuse");   // how the first refusal comes
+    QTest::addColumn<QString>("leave");    // how the box is left afterwards
+    for (const char* refuse : {"tab", "click", "enter", "save"})
+        for (const char* leave : {"tab", "click"})
+            QTest::addRow("refused by %s, left by %s", refuse, leave) << refuse << leave;
+}
+
+void TestCompetitionWindow::leavesAfterARefusalAreChecked()
+{
+    QFETCH(QString, refuse);
+    QFETCH(QString, leave);
+    TestDatabase db;
+    Record r;
+    r.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.w));
+    RealBoxes boxes;
+    boxes.click(QMessageBox::Ok).click(QMessageBox::Ok).click(QMessageBox::Ok);
+    auto focused = [] { return QApplication::focusWidget(); };
+    auto leaveBy = [&](const QString& how) {
+        if (how == "tab")
+            QTest::keyClick(r.discipline, Qt::Key_Tab);
+        else if (how == "enter")
+            QTest::keyClick(r.discipline, Qt::Key_Return);
+        else if (how == "save")
+            QTest::mouseClick(r.w->findChild<QPushButton*>("ok"), Qt::LeftButton);
+        else
+            QTest::mouseClick(r.place, Qt::LeftButton);
+    };
+    auto typeAndLeave = [&](const char* text, const QString& how) {
+        QTRY_COMPARE(focused(), static_cast<QWidget*>(r.discipline));
+        r.discipline->lineEdit()->selectAll();
+        QTest::keyClicks(r.discipline, text);
+        leaveBy(how);
+    };
+    r.fill(QDate::currentDate().addDays(10), QString());
+    r.discipline->setFocus();
+    // The one empty leave that the guard lets pass after the activation.
+    leaveBy("tab");
+    QTest::qWait(50);
+    QVERIFY(boxes.texts.isEmpty());
+    r.discipline->setFocus();
+    typeAndLeave("9 - x", refuse);
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.texts.last(), msg(52));
+    QVERIFY(r.discipline->currentText().isEmpty());
+    // The focus comes back to the box; the next leave checks it and normalises it.
+    typeAndLeave("1 - x", leave);
+    QTRY_VERIFY(focused() != static_cast<QWidget*>(r.discipline));
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(r.discipline->currentText(), QStringLiteral("1 - Doublettes"));
+    // A refusal again, then an empty leave: no longer let through.
+    r.discipline->setFocus();
+    typeAndLeave("7 - y", leave);
+    QTRY_COMPARE(boxes.texts.size(), 2);
+    typeAndLeave("", leave);
+    QTRY_COMPARE(boxes.texts.size(), 3);
+    QCOMPARE(boxes.texts, (QStringList{msg(52), msg(52), msg(52)}));
+    QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
+    QCOMPARE(competitions(), 0);
 }
 
 void TestCompetitionWindow::refusedDisciplineKeepsTheEdit()

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "tests/support/realboxes.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -94,6 +95,8 @@ private slots:
     void deleteAsksAndRefusesADrawnTeam();
     void competitionChooser();
     void leavingTheClubBoxOffersANewClub();
+    void aRefusedClubLeavesTheNextLeaveChecked_data();
+    void aRefusedClubLeavesTheNextLeaveChecked();
     void pickedClubGoesIntoTheClubBox();
     void closingClosesTheClubsList();
 
@@ -573,6 +576,53 @@ void TestTeamRegistrationWindow::leavingTheClubBoxOffersANewClub()
     QCOMPARE(edit("Société")->text(), QString());
     QCOMPARE(focused(), edit("Société"));
     QCOMPARE(num("SELECT COUNT(*) FROM societes"), 2);
+}
+
+void TestTeamRegistrationWindow::aRefusedClubLeavesTheNextLeaveChecked_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("Tab") << "tab";
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("click") << "click";
+}
+
+void TestTeamRegistrationWindow::aRefusedClubLeavesTheNextLeaveChecked()
+{
+    QFETCH(QString, leave);
+    InsertCompetition();
+    QVERIFY(open());
+    unexpected_.reset();   // real boxes: opened, then closed by a click
+    RealBoxes boxes;
+    boxes.click(QMessageBox::No).click(QMessageBox::No).click(QMessageBox::Yes);
+    QLineEdit* club = edit("Société");
+    auto typeAndLeave = [&](const char* text) {
+        QTRY_COMPARE(focused(), static_cast<QWidget*>(club));
+        QTest::keyClicks(club, text);
+        if (leave == "tab")
+            QTest::keyClick(club, Qt::Key_Tab);
+        else if (leave == "enter")
+            QTest::keyClick(club, Qt::Key_Return);
+        else
+            QTest::mouseClick(edit("PrénomJ(0)"), Qt::LeftButton);
+    };
+    club->setFocus();
+    typeAndLeave("Inconnu");
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(club));
+    QCOMPARE(club->text(), QString());
+    // Another unknown club, typed and left: asked again; No empties it again.
+    typeAndLeave("Autre");
+    QTRY_COMPARE(boxes.texts.size(), 2);
+    QTRY_COMPARE(focused(), static_cast<QWidget*>(club));
+    QCOMPARE(club->text(), QString());
+    // A third one is created on Yes.
+    typeAndLeave("Troisieme");
+    QTRY_COMPARE(boxes.texts.size(), 3);
+    QCOMPARE(boxes.texts, (QStringList{msg(92), msg(92), msg(92)}));
+    QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
+    QTRY_COMPARE(num("SELECT COUNT(*) FROM societes WHERE societe = 'Troisieme'"), 1);
+    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 1);
+    unexpected_.emplace();
 }
 
 void TestTeamRegistrationWindow::pickedClubGoesIntoTheClubBox()
