@@ -128,7 +128,8 @@ void printRatios(const std::vector<SizeFigures>& sizes)
 }
 }
 
-int main(int argc, char** argv)
+namespace {
+int runBench(int argc, char** argv)
 {
     // --windows opens real windows, offscreen unless a platform is chosen.
     bool windows = false;
@@ -262,4 +263,19 @@ int main(int argc, char** argv)
     out() << (ok ? "final state: finished bracket" : "final state: NOT a finished bracket") << Qt::endl;
     Database::close();
     return ok ? Ok : NotFinished;
+}
+}
+
+int main(int argc, char** argv)
+{
+    // A database failure ends the run with a message and the exit code of an
+    // unfinished run, never with an abort.
+    try {
+        return runBench(argc, argv);
+    } catch (const DbError& e) {
+        err() << "varlune-bench: " << DatabaseErrorText(e) << Qt::endl << "varlune-bench: detail: " << e.text()
+              << Qt::endl;
+        Database::close();
+        return NotFinished;
+    }
 }

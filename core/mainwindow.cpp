@@ -73,14 +73,13 @@ MainWindow* MainWindow::start()
         messageBox(error, Buttons::Ok, Icon::Critical);
         return nullptr;
     }
+    if (!Database::openNotice().isEmpty())
+        messageBox(Database::openNotice(), Buttons::Ok, Icon::Information);
     try {
         LoadLanguage();
     } catch (const DbError& e) {
+        ShowDatabaseError(e);
         Database::close();
-        messageBox(QCoreApplication::translate("MainWindow", "Les textes du programme ne peuvent pas être lus "
-                                                              "dans la base %1 : %2")
-                       .arg(Database::path(), e.text()),
-                   Buttons::Ok, Icon::Critical);
         return nullptr;
     }
     auto* w = new MainWindow();

@@ -33,7 +33,6 @@ const char* const kSchema[] = {
     " rencontre INTEGER NOT NULL, Equipe_1 INTEGER NOT NULL, Equipe_2 INTEGER NOT NULL,"
     " score_1 INTEGER, score_2 INTEGER,"
     " score_reel INTEGER NOT NULL DEFAULT 0, lancee INTEGER NOT NULL DEFAULT 0)",
-    "CREATE INDEX scores_tirage ON scores (concours, tableau, tour)",
     "CREATE INDEX scores_Equipes ON scores (concours, tableau, Equipe_1, Equipe_2)",
     "CREATE INDEX scores_EquipeKey1 ON scores (concours, tableau, tour, Equipe_1)",
     "CREATE INDEX scores_EquipeKey2 ON scores (concours, tableau, tour, Equipe_2)",
@@ -98,7 +97,25 @@ void CreateDatabaseContents()
         exec("INSERT INTO langues (lang, num, mes) VALUES (1, ?, ?)", {n, QString::fromUtf8(kDefaultTexts[n])});
 }
 
+QList<Database::TableColumns> ProgramTables()
+{
+    static const QList<Database::TableColumns> tables = [] {
+        QStringList statements;
+        for (const char* statement : kSchema)
+            statements << QString::fromUtf8(statement);
+        return Database::tablesDefinedBy(statements);
+    }();
+    return tables;
+}
+
+void UpgradeDatabase()
+{
+    // The index on (concours, tableau, tour) is a prefix of scores_EquipeKey1,
+    // which serves every look-up it served: files of earlier versions lose it.
+    exec("DROP INDEX IF EXISTS scores_tirage");
+}
+
 Database::OpenResult OpenProgramDatabase(QString* error)
 {
-    return Database::open(databasePath(), error, CreateDatabaseContents);
+    return Database::open(databasePath(), error, {ProgramTables(), CreateDatabaseContents, UpgradeDatabase});
 }

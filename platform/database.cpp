@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
+#include <QStorageInfo>
 #include <QSet>
 #include <QStringList>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,47 +61,82 @@ bool registerFolding(QSqlDatabase& db)
                                       foldFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// A file is one of ours when it is an SQLite database holding every table of
-// the program: a file that lacks one is not one of ours (or not a whole one),
-// and is left alone.
-bool looksLikeOurs(const QString& path)
+// What the check of an existing file found, before anything is written to it.
+enum class FileVerdict { Ours, NotOurs, Damaged, Unreadable };
+
+// Reads an existing file through a read-only connection: the SQLite header,
+// every table and column the program needs, and SQLite's own quick check of
+// every page. Reading a file in WAL mode creates its side files; a refused file
+// gets back the folder it had.
+FileVerdict checkExistingFile(const QString& path, const QList<Database::TableColumns>& tables)
 {
-    // Reading a file in WAL mode creates its side files; a refused file gets
-    // back the folder it had.
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return FileVerdict::Unreadable;
+        if (f.read(16) != QByteArray("SQLite format 3", 16))
+            return FileVerdict::NotOurs;
+    }
     const QStringList sideFiles = {path + "-wal", path + "-shm"};
     QStringList newSideFiles;
     for (const QString& f : sideFiles)
         if (!QFileInfo::exists(f))
             newSideFiles << f;
-    bool ok = false;
+    FileVerdict verdict = FileVerdict::Damaged;
     {
         QSqlDatabase probe = QSqlDatabase::addDatabase("QSQLITE", "varlune-probe");
         probe.setDatabaseName(path);
         probe.setConnectOptions("QSQLITE_OPEN_READONLY");
-        if (probe.open()) {
-            {
-                const QStringList tables = {
-                    "concours", "equipes", "evolution", "scores", "tnequipes", "tirages_zub", "societes",
-                    "typconcours", QString::fromUtf8("catégories"), "traduc", "langues"};
-                QSqlQuery q(probe);
-                if (q.exec("SELECT name FROM sqlite_master WHERE type='table'")) {
-                    QSet<QString> found;
-                    while (q.next())
-                        found.insert(q.value(0).toString().toLower());
-                    ok = true;
-                    for (const QString& t : tables)
-                        ok = ok && found.contains(t.toLower());
+        if (!probe.open()) {
+            verdict = FileVerdict::Unreadable;
+        } else {
+            registerFolding(probe);
+            QSqlQuery q(probe);
+            QSet<QString> found;
+            bool readable = q.exec("SELECT name FROM sqlite_master WHERE type = 'table'");
+            while (readable && q.next())
+                found.insert(q.value(0).toString().toLower());
+            readable = readable && !q.lastError().isValid();
+            int present = 0;
+            for (const auto& t : tables)
+                present += found.contains(t.table.toLower()) ? 1 : 0;
+            if (!readable)
+                verdict = FileVerdict::Damaged;
+            else if (present == 0)
+                verdict = FileVerdict::NotOurs;
+            else if (present < tables.size())
+                verdict = FileVerdict::Damaged;
+            else {
+                bool columnsOk = true;
+                for (const auto& t : tables) {
+                    QSet<QString> columns;
+                    QSqlQuery c(probe);
+                    c.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+                    c.addBindValue(t.table);
+                    if (!c.exec()) {
+                        columnsOk = false;
+                        break;
+                    }
+                    while (c.next())
+                        columns.insert(c.value(0).toString().toLower());
+                    for (const QString& col : t.columns)
+                        columnsOk = columnsOk && columns.contains(col.toLower());
                 }
+                QSqlQuery check(probe);
+                const bool pagesOk = columnsOk && check.exec("PRAGMA quick_check") && check.next()
+                                  && check.value(0).toString() == QLatin1String("ok");
+                verdict = pagesOk ? FileVerdict::Ours : FileVerdict::Damaged;
             }
+            q.finish();
             probe.close();
         }
     }
     QSqlDatabase::removeDatabase("varlune-probe");
-    if (!ok)
+    if (verdict != FileVerdict::Ours)
         for (const QString& f : newSideFiles)
             if (QFileInfo(f).isFile() && (f.endsWith("-shm") || QFileInfo(f).size() == 0))
                 QFile::remove(f);
-    return ok;
+    return verdict;
 }
 }
 
@@ -170,6 +208,10 @@ bool isOpen() { return connection().isOpen(); }
 QString path() { return gPath; }
 
 namespace {
+// The lock beside the open database: one program at a time writes a folder's file.
+std::unique_ptr<QLockFile> gLock;
+QString gNotice;
+
 // Opens the connection on a file and sets it up; throws DbError.
 void openConnection(const QString& file)
 {
@@ -177,12 +219,17 @@ void openConnection(const QString& file)
     db.setDatabaseName(file);
     db.setConnectOptions(QString());
     if (!db.open())
-        throw DbError(db.lastError().text());
+        throw DbError(db.lastError().text(), sqliteCode(db.lastError()));
     if (!registerFolding(db)) {
         db.close();
         throw DbError(QStringLiteral("FOLD"));
     }
     gPath = file;
+}
+
+// Sets up an open connection for the program's work.
+void prepareConnection()
+{
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
@@ -190,72 +237,258 @@ void openConnection(const QString& file)
     exec("PRAGMA busy_timeout=5000");
 }
 
+// Proves that the open file takes writes: SQLite opens a file it may not write
+// read-only without a word, and BEGIN IMMEDIATE alone succeeds on it. The test
+// writes inside a transaction that is rolled back, so nothing reaches the file.
+void checkWritable()
+{
+    sqlite3* h = handleOf(connection());
+    if (h && sqlite3_db_readonly(h, "main") == 1)
+        throw DbError(QStringLiteral("read-only"), SQLITE_READONLY);
+    exec("BEGIN IMMEDIATE");
+    try {
+        exec("CREATE TABLE varlune_write_check (x INTEGER)");
+        exec("ROLLBACK");
+    } catch (const DbError&) {
+        try { exec("ROLLBACK"); } catch (const DbError&) {}
+        throw;
+    }
+}
+
+// Closes the connection; at a clean close the log is written into the file and
+// emptied, so that the database file alone is a complete copy.
+void closeConnection()
+{
+    clearStatementPool();
+    QSqlDatabase& db = connection();
+    if (db.isOpen()) {
+        if (gDepth == 0) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        db.close();
+    }
+    gDepth = 0;
+    gDoomed = false;
+    gRestores.clear();
+}
+
 void removeDatabaseFiles(const QString& file)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(file + QLatin1String(suffix));
 }
+
+// Journal files left by an earlier database of that name belong to it, not to a
+// new one: they are moved aside as *.orphan. Returns the names they now have.
+QStringList moveOrphanJournals(const QString& path)
+{
+    QStringList moved;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString f = path + QLatin1String(suffix);
+        if (!QFileInfo::exists(f))
+            continue;
+        QString target = f + QStringLiteral(".orphan");
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = f + QStringLiteral(".orphan%1").arg(n);
+        if (QFile::rename(f, target))
+            moved << QFileInfo(target).fileName();
+    }
+    return moved;
 }
 
-OpenResult open(const QString& path, QString* error, const std::function<void()>& createContents)
+bool diskFull(const QString& folder)
+{
+    const QStorageInfo disk(folder);
+    return disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < 1024 * 1024;
+}
+
+// The operator's message for a refused file, naming it; never SQLite's text.
+QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (r) {
+    case OpenResult::InUse:
+        return (otherProcess > 0
+                    ? QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune "
+                                     "(processus %2) : %1.").arg(file).arg(otherProcess)
+                    : QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune : %1.")
+                          .arg(file))
+             + QStringLiteral("\nFermez l'autre programme, puis relancez Varlune. Le fichier n'a pas été touché.");
+    case OpenResult::NotWritable:
+        return QStringLiteral("La base de données %1 ne peut pas être modifiée : le fichier ou son dossier "
+                              "n'accepte pas l'écriture.\nVérifiez les droits du dossier et du fichier "
+                              "(et que le disque n'est pas protégé en écriture), puis relancez Varlune. "
+                              "Le fichier n'a pas été modifié.").arg(file);
+    case OpenResult::DiskFull:
+        return QStringLiteral("Le disque qui contient la base de données %1 est plein.\nLibérez de la place, "
+                              "puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
+    case OpenResult::Damaged:
+        return QStringLiteral("La base de données %1 est endommagée.\nFermez Varlune et restaurez une copie "
+                              "de ce fichier, puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
+    case OpenResult::NotADatabase:
+        return QStringLiteral("Le fichier %1 n'est pas une base de données de Varlune. Il n'a pas été modifié.\n"
+                              "Déplacez-le ou renommez-le : Varlune créera alors une base neuve.").arg(file);
+    case OpenResult::Opened:
+    case OpenResult::Created:
+    case OpenResult::CannotOpen:
+        break;
+    }
+    return QStringLiteral("La base de données %1 ne peut pas être ouverte.\nFermez les autres programmes, "
+                          "vérifiez le disque, puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
+}
+
+// The refusal that a failure of SQLite stands for.
+OpenResult resultOf(const DbError& e)
+{
+    switch (e.code()) {
+    case SQLITE_FULL: return OpenResult::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return OpenResult::NotWritable;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return OpenResult::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return OpenResult::InUse;
+    default: return OpenResult::CannotOpen;
+    }
+}
+}
+
+QList<TableColumns> tablesDefinedBy(const QStringList& statements)
+{
+    QList<TableColumns> tables;
+    {
+        QSqlDatabase scratch = QSqlDatabase::addDatabase("QSQLITE", "varlune-schema");
+        scratch.setDatabaseName(QStringLiteral(":memory:"));
+        if (scratch.open()) {
+            registerFolding(scratch);
+            for (const QString& s : statements)
+                QSqlQuery(scratch).exec(s);
+            QSqlQuery q(scratch);
+            q.exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
+            while (q.next())
+                tables.push_back({q.value(0).toString(), {}});
+            for (TableColumns& t : tables) {
+                QSqlQuery c(scratch);
+                c.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+                c.addBindValue(t.table);
+                c.exec();
+                while (c.next())
+                    t.columns << c.value(0).toString();
+            }
+            scratch.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("varlune-schema");
+    return tables;
+}
+
+QString openNotice() { return gNotice; }
+
+OpenResult open(const QString& path, QString* error, const Schema& schema)
 {
     close();
-    const bool existed = QFileInfo::exists(path);
-    if (existed && !looksLikeOurs(path)) {
+    gNotice.clear();
+    QStringList sideFilesBefore;
+    auto refuse = [&](OpenResult r, qint64 otherProcess = 0) {
         if (error)
-            *error = QCoreApplication::translate("Database",
-                "Le fichier %1 n'est pas une base de Varlune ou ne peut pas être lu. "
-                "Il n'a pas été modifié.").arg(QDir::toNativeSeparators(path));
-        return OpenResult::NotADatabase;
-    }
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = QCoreApplication::translate("Database", "La base %1 ne peut pas être ouverte : %2")
-                         .arg(QDir::toNativeSeparators(path), why);
-        close();
-        return OpenResult::CannotOpen;
+            *error = refusal(r, path, otherProcess);
+        closeConnection();
+        // The side files this attempt made go again: a refused file keeps its folder.
+        if (gLock)
+            for (const char* suffix : {"-wal", "-shm"}) {
+                const QString f = path + QLatin1String(suffix);
+                if (!sideFilesBefore.contains(f) && QFileInfo(f).isFile()
+                    && (f.endsWith("-shm") || QFileInfo(f).size() == 0))
+                    QFile::remove(f);
+            }
+        gLock.reset();
+        return r;
     };
-    if (!existed) {
+
+    // The lock comes before anything else touches the folder; it stays for the
+    // whole run. A lock left by a program that was killed is taken over.
+    const QString folder = QFileInfo(path).absolutePath();
+    gLock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    gLock->setStaleLockTime(0);   // a live program's lock is never taken, however old
+    if (!gLock->tryLock(0)) {
+        const QLockFile::LockError why = gLock->error();
+        qint64 pid = 0;
+        QString host, app;
+        if (why == QLockFile::LockFailedError) {
+            gLock->getLockInfo(&pid, &host, &app);
+            gLock.reset();
+            return refuse(OpenResult::InUse, pid);
+        }
+        gLock.reset();
+        if (diskFull(folder))
+            return refuse(OpenResult::DiskFull);
+        return refuse(why == QLockFile::PermissionError ? OpenResult::NotWritable : OpenResult::CannotOpen);
+    }
+    if (diskFull(folder))
+        return refuse(OpenResult::DiskFull);
+
+    const bool existed = QFileInfo::exists(path);
+    for (const char* suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            sideFilesBefore << path + QLatin1String(suffix);
+    if (existed) {
+        switch (checkExistingFile(path, schema.tables)) {
+        case FileVerdict::Ours: break;
+        case FileVerdict::NotOurs: return refuse(OpenResult::NotADatabase);
+        case FileVerdict::Damaged: return refuse(OpenResult::Damaged);
+        case FileVerdict::Unreadable: return refuse(OpenResult::NotWritable);
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return refuse(OpenResult::NotWritable);
+    } else {
+        const QStringList orphans = moveOrphanJournals(path);
+        if (!orphans.isEmpty())
+            gNotice = QStringLiteral("Des fichiers de journal laissés par une ancienne base ont été mis de côté "
+                                     "dans %1 : %2. La nouvelle base de données ne les reprend pas.")
+                          .arg(QDir::toNativeSeparators(folder), orphans.join(QStringLiteral(", ")));
         // A new file is built under another name and put in place whole, so that a
         // program stopped while creating it never leaves a half-made database behind.
         const QString building = path + QStringLiteral(".creation");
         removeDatabaseFiles(building);
         try {
             openConnection(building);
+            prepareConnection();
             Transaction t;
-            createContents();
+            schema.create();
             t.commit();
         } catch (const DbError& e) {
-            close();
+            closeConnection();
             removeDatabaseFiles(building);
-            return fail(e.text());
+            return refuse(resultOf(e));
         }
-        close(); // checkpoints the journal into the file
+        closeConnection(); // writes the journal into the file
         if (!QFile::rename(building, path)) {
             removeDatabaseFiles(building);
-            return fail(QCoreApplication::translate("Database", "le fichier ne peut pas être créé"));
+            return refuse(diskFull(folder) ? OpenResult::DiskFull : OpenResult::NotWritable);
         }
     }
     try {
         openConnection(path);
-        // Proves that the file is writable before the operator relies on it.
-        exec("BEGIN IMMEDIATE");
-        exec("ROLLBACK");
+        checkWritable();
+        prepareConnection();
+        if (schema.upgrade) {
+            Transaction t;
+            schema.upgrade();
+            t.commit();
+        }
     } catch (const DbError& e) {
-        return fail(e.text());
+        return refuse(resultOf(e) == OpenResult::CannotOpen && existed ? OpenResult::NotWritable : resultOf(e));
     }
     return existed ? OpenResult::Opened : OpenResult::Created;
 }
 
 void close()
 {
-    clearStatementPool();
-    QSqlDatabase& db = connection();
-    if (db.isOpen())
-        db.close();
-    gDepth = 0;
-    gDoomed = false;
-    gRestores.clear();
+    closeConnection();
+    gLock.reset();   // unlocks and removes the lock file
 }
 
 }

@@ -9,7 +9,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <stdexcept>
@@ -44,12 +46,46 @@ QString databasePath(); // programFolder() + "/ConcoursZub.db"
 QString foldText(const QString& s);
 
 namespace Database {
-enum class OpenResult { Opened, Created, NotADatabase, CannotOpen };
+// One table the program needs, with the columns it reads and writes.
+struct TableColumns {
+    QString table;
+    QStringList columns;
+};
+// The tables and columns that these CREATE statements make (run on a scratch
+// database in memory), in their order.
+QList<TableColumns> tablesDefinedBy(const QStringList& statements);
+
+// What a file of the program is: its tables, how a new one is filled, and the
+// upgrade steps that an existing one gets at each open.
+struct Schema {
+    QList<TableColumns> tables;           // every file must hold these, with these columns
+    std::function<void()> create;         // runs inside a transaction on a new, empty file
+    std::function<void()> upgrade;        // runs inside a transaction on an accepted file
+};
+
+enum class OpenResult {
+    Opened, Created,
+    InUse,          // another program of ours holds the folder's lock
+    NotWritable,    // the file or its folder refuses writes (or reads)
+    DiskFull,
+    Damaged,        // a page, a table or a column is missing or unreadable
+    NotADatabase,   // not a file of this program
+    CannotOpen,     // any other failure
+};
 // Opens (creating with schema and reference data when missing) the database file.
-// Never touches a file it refuses. On failure *error holds a message for the operator.
-// createContents runs inside a transaction on a new, empty file.
-OpenResult open(const QString& path, QString* error, const std::function<void()>& createContents);
+// First of all it takes the lock beside the file (<file>.lock), held until close():
+// a second program on the same folder is refused, the lock of a killed one taken
+// over. An existing file is read before it is used: its tables and columns
+// against the schema, SQLite's quick check of its pages, then a write test that
+// writes nothing. A refused file is never written to, and nothing is left beside
+// it; on refusal *error holds the operator's message, naming the file. Journal
+// files without their database are moved aside (*.orphan) before a new one is
+// made; openNotice() then says so.
+OpenResult open(const QString& path, QString* error, const Schema& schema);
+QString openNotice();
 bool isOpen();
+// Closes the connection, writing the log into the file (the file alone is then a
+// complete copy), and releases the lock.
 void close();
 QSqlDatabase& connection();
 QString path();

@@ -112,7 +112,7 @@ std::vector<RecordedResultLine> RecordedResultLines(int competition, int table)
 {
     std::vector<RecordedResultLine> lines;
     SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
-                       " INDEXED BY scores_tirage WHERE concours = ? AND tableau = ?"
+                       " INDEXED BY scores_EquipeKey1 WHERE concours = ? AND tableau = ?"
                        " AND (score_1 IS NOT NULL OR Equipe_2 = 0) ORDER BY tour DESC, Equipe_1",
                        {competition, table});
     while (q.next()) {

@@ -7,9 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
+#include <functional>
+#include <linux/capability.h>
 #include <memory>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +79,65 @@ QByteArray ourFileWithout(const QString& table, bool wal)
     return readFile(scratch.filePath("ConcoursZub.db"));
 }
 
+// The bytes of a database of the program changed by a statement run on it (a
+// dropped column), or cut, or with random bytes over one of its data pages.
+QByteArray ourFile(const std::function<void()>& change = {})
+{
+    QTemporaryDir scratch;
+    setProgramFolder(scratch.path());
+    QString error;
+    if (OpenProgramDatabase(&error) != Database::OpenResult::Created)
+        return {};
+    // Enough rows for many data pages.
+    for (int i = 0; i < 400; ++i)
+        exec("INSERT INTO traduc (numero, designation) VALUES (?, ?)", {100 + i, QString(200, QChar('a' + i % 26))});
+    if (change)
+        change();
+    Database::close();
+    setProgramFolder(QString());
+    return readFile(scratch.filePath("ConcoursZub.db"));
+}
+
+QByteArray withRandomPage(QByteArray file)
+{
+    const int page = 4096;
+    const int pages = int(file.size() / page);
+    if (pages < 10)
+        return {};
+    QRandomGenerator random(7);
+    const qsizetype at = qsizetype(pages - 5) * page;   // a page of the last rows written
+    for (int i = 0; i < page; ++i)
+        file[at + i] = char(random.bounded(256));
+    return file;
+}
+
+// As root every permission is granted: for the scope, this thread drops the
+// capabilities that override file permissions, so that a read-only file or
+// folder refuses writes as it does for a club's organiser.
+class PermissionsApply {
+public:
+    PermissionsApply()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct reduced[2];
+        memcpy(reduced, saved_, sizeof reduced);
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        syscall(SYS_capset, &header_, reduced);
+    }
+    ~PermissionsApply() { syscall(SYS_capset, &header_, saved_); }
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+};
+
+QStringList filesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -95,7 +163,7 @@ private slots:
             QVERIFY2(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {t}).toInt() == 1,
                      qPrintable(t));
         for (const char* index : {"equipes_PrimaryKey", "equipes_engage", "equipes_licence", "evolution_PrimaryKey",
-                                  "scores_tirage", "scores_Equipes", "scores_EquipeKey1", "scores_EquipeKey2",
+                                  "scores_Equipes", "scores_EquipeKey1", "scores_EquipeKey2",
                                   "societes_nomsoc", "typconcours_PrimaryKey"})
             QVERIFY2(scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {index}).toInt() == 1,
                      index);
@@ -165,16 +233,35 @@ private slots:
     void foreignFileIsRefusedAndLeftAsItWas_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("text") << QByteArray("Ceci n'est pas une base\r\n");
-        QTest::newRow("empty file") << QByteArray();
+        QTest::addColumn<bool>("readOnlyFile");
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<QString>("says");
+        const QString notOurs = QStringLiteral("n'est pas une base de données de Varlune");
+        const QString damaged = QStringLiteral("est endommagée.\nFermez Varlune et restaurez une copie");
+        const QString notWritable = QStringLiteral("n'accepte pas l'écriture");
+        QTest::newRow("text") << QByteArray("Ceci n'est pas une base\r\n") << false << false << notOurs;
+        QTest::newRow("empty file") << QByteArray() << false << false << notOurs;
         QTest::newRow("another program's database")
-            << sqliteFile({"CREATE TABLE clients (nom TEXT)", "INSERT INTO clients VALUES ('x')"});
-        QTest::newRow("ours without one table") << ourFileWithout("tnequipes", false);
-        QTest::newRow("ours without one table, WAL") << ourFileWithout(QString::fromUtf8("catégories"), true);
+            << sqliteFile({"CREATE TABLE clients (nom TEXT)", "INSERT INTO clients VALUES ('x')"}) << false << false
+            << notOurs;
+        QTest::newRow("ours without one table") << ourFileWithout("tnequipes", false) << false << false << damaged;
+        QTest::newRow("ours without one table, WAL")
+            << ourFileWithout(QString::fromUtf8("catégories"), true) << false << false << damaged;
+        const QByteArray whole = ourFile();
+        QTest::newRow("cut in half") << whole.left(whole.size() / 2) << false << false << damaged;
+        QTest::newRow("random bytes over a data page") << withRandomPage(whole) << false << false << damaged;
+        QTest::newRow("dropped column")
+            << ourFile([] { exec("ALTER TABLE equipes DROP COLUMN sexe"); }) << false << false << damaged;
+        QTest::newRow("read-only file") << whole << true << false << notWritable;
+        QTest::newRow("read-only folder") << whole << false << true << notWritable;
     }
     void foreignFileIsRefusedAndLeftAsItWas()
     {
         QFETCH(QByteArray, content);
+        QFETCH(bool, readOnlyFile);
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(QString, says);
+        QVERIFY(!content.isEmpty() || QTest::currentDataTag() == QLatin1String("empty file"));
         QTemporaryDir dir;
         const QString path = dir.filePath("ConcoursZub.db");
         {
@@ -183,15 +270,155 @@ private slots:
             f.write(content);
         }
         setProgramFolder(dir.path());
+        if (readOnlyFile)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (readOnlyFolder)
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         BoxScript boxes;
-        std::unique_ptr<MainWindow> w(MainWindow::start());
-        QVERIFY(!w);
+        {
+            PermissionsApply permissions;
+            std::unique_ptr<MainWindow> w(MainWindow::start());
+            QVERIFY(!w);
+        }
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(boxes.requests.size(), 1);
         QCOMPARE(boxes.requests[0].icon, Icon::Critical);
-        QVERIFY(boxes.texts[0].contains("ConcoursZub.db"));
+        QVERIFY2(boxes.texts[0].contains(QDir::toNativeSeparators(path)), qPrintable(boxes.texts[0]));
+        QVERIFY2(boxes.texts[0].contains(says), qPrintable(boxes.texts[0]));
+        for (const char* sql : {"SELECT", "sqlite", "SQL", "malformed"})
+            QVERIFY2(!boxes.texts[0].contains(QLatin1String(sql)), qPrintable(boxes.texts[0]));
         QVERIFY(!Database::isOpen());
         QCOMPARE(readFile(path), content);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ConcoursZub.db"});
+        QCOMPARE(filesOf(dir.path()), QStringList{"ConcoursZub.db"});
+    }
+
+    void newDatabaseInAReadOnlyFolderIsRefused()
+    {
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        BoxScript boxes;
+        {
+            PermissionsApply permissions;
+            QVERIFY(!std::unique_ptr<MainWindow>(MainWindow::start()));
+        }
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts[0].contains(QStringLiteral("n'accepte pas l'écriture")));
+        QVERIFY(filesOf(dir.path()).isEmpty());
+    }
+
+    // One program per folder: a lock held by a live program refuses the second
+    // one, which touches nothing; the lock of a killed one is taken over.
+    void secondProgramOnTheFolderIsRefused()
+    {
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        QString error;
+        QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
+        InsertCompetition();
+        Database::close();
+        const QString path = dir.filePath("ConcoursZub.db");
+        const QByteArray before = readFile(path);
+        QLockFile other(path + ".lock");   // as another running program holds it
+        QVERIFY(other.tryLock(0));
+        BoxScript boxes;
+        QVERIFY(!std::unique_ptr<MainWindow>(MainWindow::start()));
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].startsWith(QStringLiteral(
+                     "La base de données est déjà ouverte par un autre programme Varlune (processus %1)")
+                                               .arg(QCoreApplication::applicationPid())),
+                 qPrintable(boxes.texts[0]));
+        QVERIFY(boxes.texts[0].contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(filesOf(dir.path()), (QStringList{"ConcoursZub.db", "ConcoursZub.db.lock"}));
+        other.unlock();
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY(w);
+        QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
+    }
+    void lockOfAKilledProgramIsTakenOver()
+    {
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        QString error;
+        QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
+        Database::close();
+        // The lock file a program leaves when it is killed: its process is gone.
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForFinished());
+        const qint64 pid = gone.processId() > 0 ? gone.processId() : 999999;
+        {
+            QFile lock(dir.filePath("ConcoursZub.db.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(pid) + "\nvarlune\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        BoxScript boxes;
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY2(w, qPrintable(boxes.texts.join('\n')));
+        qint64 holder = 0;
+        QString host, app;
+        QLockFile probe(dir.filePath("ConcoursZub.db.lock"));
+        QVERIFY(!probe.tryLock(0));
+        QVERIFY(probe.getLockInfo(&holder, &host, &app));
+        QCOMPARE(holder, QCoreApplication::applicationPid());
+        w.reset();
+        Database::close();
+        QCOMPARE(filesOf(dir.path()), QStringList{"ConcoursZub.db"});
+    }
+
+    // A log without its database belongs to that lost file: a new database does
+    // not take in its rows, and the operator is told where it went.
+    void strayJournalIsNotAdopted()
+    {
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        const QString path = dir.filePath("ConcoursZub.db");
+        QString error;
+        QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
+        InsertCompetition();
+        QVERIFY(QFileInfo(path + "-wal").size() > 0);
+        QVERIFY(QFile::copy(path + "-wal", dir.filePath("saved-wal")));
+        Database::close();
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(dir.filePath("saved-wal"), path + "-wal"));
+        BoxScript boxes;
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY(w);
+        QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 0);
+        QVERIFY(QFile::exists(path + "-wal.orphan"));
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.requests[0].icon, Icon::Information);
+        QVERIFY(boxes.texts[0].contains(QStringLiteral("ConcoursZub.db-wal.orphan")));
+    }
+
+    // After a clean close the database file alone holds everything.
+    void closedFileAloneIsACompleteCopy()
+    {
+        QTemporaryDir dir, copy;
+        setProgramFolder(dir.path());
+        BoxScript boxes;
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY(w);
+        const int c = InsertCompetition();
+        InsertTeams(c, 6);
+        QVERIFY(w->close());
+        w.reset();
+        QVERIFY(!QFile::exists(dir.filePath("ConcoursZub.db-wal")) || QFileInfo(dir.filePath("ConcoursZub.db-wal")).size() == 0);
+        QVERIFY(QFile::copy(dir.filePath("ConcoursZub.db"), copy.filePath("ConcoursZub.db")));
+        setProgramFolder(copy.path());
+        QCOMPARE(OpenProgramDatabase(nullptr), Database::OpenResult::Opened);
+        QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ?", {c}).toInt(), 6);
+    }
+
+    // A file of an earlier version loses the index that another one covers.
+    void openDropsTheIndexNoLongerUsed()
+    {
+        TestDatabase db;
+        exec("CREATE INDEX scores_tirage ON scores (concours, tableau, tour)");
+        db.reopen();
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'scores_tirage'").toInt(), 0);
     }
 
     void languageAndIcon_data()
