@@ -223,6 +223,27 @@ public:
         endResetModel();
     }
 
+    void insertBodyRow(int at, const QStringList& texts, const QVariant& data)
+    {
+        GridRow r;
+        r.texts = texts;
+        if (r.texts.size() > cols_)
+            r.texts.resize(cols_);
+        while (r.texts.size() < cols_)
+            r.texts.append(QString());
+        r.data = data;
+        beginInsertRows({}, at, at);
+        rows_.insert(rows_.begin() + ptrdiff_t(at), std::move(r));
+        endInsertRows();
+    }
+
+    void removeBodyRow(int at)
+    {
+        beginRemoveRows({}, at, at);
+        rows_.erase(rows_.begin() + ptrdiff_t(at));
+        endRemoveRows();
+    }
+
     void sortBody(int c, Grid::SortOrder order)
     {
         if (c < 0 || c >= cols_ || int(rows_.size()) - fixedRows_ < 2)
@@ -743,6 +764,20 @@ void Grid::clearRows()
 void Grid::setAllRows(const std::vector<QStringList>& texts, const std::vector<QVariant>& data)
 {
     model_->replaceBody(texts, data);
+    clampCursor();
+}
+
+void Grid::insertRow(int r, const QStringList& texts, const QVariant& data)
+{
+    model_->insertBodyRow(std::clamp(r, fixedRows(), rows()), texts, data);
+    clampCursor();
+}
+
+void Grid::removeRow(int r)
+{
+    if (r < fixedRows() || r >= rows())
+        return;
+    model_->removeBodyRow(r);
     clampCursor();
 }
 

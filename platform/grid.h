@@ -101,6 +101,10 @@ public:
     void clearRows();
     // Fills many rows at once: rows beyond the fixed ones are replaced by these.
     void setAllRows(const std::vector<QStringList>& texts, const std::vector<QVariant>& data = {});
+    // One row inserted before row r (r = rows() appends), with its texts and value;
+    // and one row removed. The current cell stays on its row number, kept inside the grid.
+    void insertRow(int r, const QStringList& texts, const QVariant& data = {});
+    void removeRow(int r);
 
 signals:
     // Clicks on fixed cells are reported too (row or col below fixedRows/fixedCols);

@@ -6,6 +6,7 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "results/gridsort.h"
+#include "results/gridupdate.h"
 #include "results/gridwindowparts.h"
 #include "results/resultentrywindow.h"
 #include "results/resultgrids.h"
@@ -19,9 +20,27 @@ constexpr int kDesignWidth = 6675;
 constexpr int kDesignHeight = 5250;
 
 // What each grid row keeps beside its texts.
-enum RowField { kMatch, kRound, kTeam1, kTeam2 };
+enum RowField { kMatch, kRound, kTeam1, kTeam2, kCalled };
 
 int field(const QVariant& data, RowField f) { return data.toList().value(f).toInt(); }
+
+
+QStringList lineTexts(const MissingLine& l)
+{
+    return {RoundLabel(l.round), QString::number(l.team1), QString::number(l.team2), QString(), QString()};
+}
+QVariant lineData(const MissingLine& l) { return QVariantList{l.match, l.round, l.team1, l.team2, l.called ? 1 : 0}; }
+
+// The order of a fill: the matches not called yet first, then by round, then by team 1.
+bool sortsAfter(const QVariant& row, const MissingLine& l)
+{
+    const int called = field(row, kCalled), round = field(row, kRound);
+    if (called != (l.called ? 1 : 0))
+        return called > (l.called ? 1 : 0);
+    if (round != l.round)
+        return round > l.round;
+    return field(row, kTeam1) > l.team1;
+}
 
 
 } // namespace
@@ -31,7 +50,7 @@ void TranslateMissingResults(QWidget* window) { TranslateTwoTableWindow(window, 
 void FillMissingResultsGrids()
 {
     if (auto* w = qobject_cast<MissingResultsWindow*>(findWindow(QStringLiteral("manqres"))))
-        w->fillGrids();
+        w->updateGrids();
 }
 
 MissingResultsWindow::MissingResultsWindow() : WorkWindow(QStringLiteral("manqres"))
@@ -66,9 +85,37 @@ void MissingResultsWindow::fillGrids()
     if (!isVisible())
         return;
     competition_ = ResultEntryCompetition();
+    written_ = ScoresWritePosition();
+    ++wholeFills_;
     fillGrid(0);
     fillGrid(1);
     gMissingGridCurrent = !gMissingGridCurrent;
+}
+
+void MissingResultsWindow::updateGrids()
+{
+    if (!isVisible())
+        return;
+    std::vector<ScoresRow> rows;
+    if (competition_ != ResultEntryCompetition() || !ReadWrittenScoresRows(&written_, &rows)) {
+        fillGrids();
+        return;
+    }
+    for (const ScoresRow& r : rows) {
+        if (r.competition != competition_ || (r.table != 1 && r.table != 2))
+            continue;
+        Grid* g = les_resultats[r.table - 1];
+        const MissingLine l = MissingLineOf(r);
+        const bool shown = HasMissingLine(r);
+        const QStringList texts = lineTexts(l);
+        const int at = PlaceGridLine(g, r.match, shown ? &texts : nullptr, lineData(l),
+                                     [&l](const QVariant& row) { return sortsAfter(row, l); });
+        if (at > 0) {
+            const QColor c = l.called ? kCalledColour : kNotCalledColour;
+            g->setCellBackColor(at, 3, c);
+            g->setCellBackColor(at, 4, c);
+        }
+    }
 }
 
 void MissingResultsWindow::fillGrid(int index)
@@ -82,9 +129,8 @@ void MissingResultsWindow::fillGrid(int index)
     texts.reserve(lines.size());
     data.reserve(lines.size());
     for (const MissingLine& l : lines) {
-        texts.push_back({RoundLabel(l.round), QString::number(l.team1), QString::number(l.team2), QString(),
-                         QString()});
-        data.push_back(QVariantList{l.match, l.round, l.team1, l.team2});
+        texts.push_back(lineTexts(l));
+        data.push_back(lineData(l));
     }
     g->setAllRows(texts, data);
     for (size_t k = 0; k < lines.size(); ++k) {

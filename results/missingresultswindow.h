@@ -16,6 +16,14 @@ public:
     // Captions; when the window is visible, both grids refilled and
     // gMissingGridCurrent inverted.
     Q_INVOKABLE void fillGrids();
+    // When the window is visible: each line that the rows written since the last fill
+    // or update change is removed, replaced or added where a fill puts it (the grids
+    // are filled whole when those rows cannot be told, or for another competition).
+    void updateGrids();
+    // How many times the grids were filled whole (a fill, or an update that had to).
+    int wholeFills() const { return wholeFills_; }
+
+    // The competition the grids show.
 
     // The competition the grids show.
     int competition() const { return competition_; }
@@ -36,9 +44,11 @@ private:
     QLabel* Label2 = nullptr;
     Grid* les_resultats[2] = {nullptr, nullptr};
     int competition_ = 0;
+    quint64 written_ = 0;   // the grids show the scores rows as written up to here
+    int wholeFills_ = 0;
 };
 
 // Caption and table labels of the missing-results window.
 void TranslateMissingResults(QWidget* window);
-// Refills the missing-results window when it is open (the score save calls it).
+// Brings the missing-results window up to date when it is open (the score save calls it).
 void FillMissingResultsGrids();

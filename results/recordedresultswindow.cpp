@@ -5,6 +5,7 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "results/gridsort.h"
+#include "results/gridupdate.h"
 #include "results/gridwindowparts.h"
 #include "results/resultentrywindow.h"
 #include "results/resultgrids.h"
@@ -61,7 +62,7 @@ void TranslateRecordedResults(QWidget* window) { TranslateTwoTableWindow(window,
 void FillRecordedResultsGrids()
 {
     if (auto* w = qobject_cast<RecordedResultsWindow*>(findWindow(QStringLiteral("valresu"))))
-        w->fillGrids();
+        w->updateGrids();
 }
 
 RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(QStringLiteral("valresu"))
@@ -106,10 +107,39 @@ void RecordedResultsWindow::fillGrids()
     TranslateRecordedResults(this);
     if (isVisible()) {
         competition_ = ResultEntryCompetition();
+        written_ = ScoresWritePosition();
+        ++wholeFills_;
         fillGrid(0);
         fillGrid(1);
     }
     gRecordedGridCurrent = !gRecordedGridCurrent;
+}
+
+void RecordedResultsWindow::updateGrids()
+{
+    if (!isVisible())
+        return;
+    std::vector<ScoresRow> rows;
+    if (competition_ != ResultEntryCompetition() || !ReadWrittenScoresRows(&written_, &rows)) {
+        fillGrids();
+        return;
+    }
+    for (const ScoresRow& r : rows) {
+        if (r.competition != competition_ || (r.table != 1 && r.table != 2))
+            continue;
+        const RecordedResultLine l = RecordedLineOf(r);
+        // The order of a fill: newest round first, then by team 1.
+        auto after = [&l](const QVariant& row) {
+            const QVariantList v = row.toList();
+            const int round = v.value(1).toInt();
+            return round != l.round ? round < l.round : v.value(2).toInt() > l.team1;
+        };
+        Grid* g = les_resultats[r.table - 1];
+        const int at = PlaceGridLine(g, r.match, HasRecordedLine(r) ? &l.texts : nullptr, rowData(l), after);
+        for (int c = 1; at > 0 && c < 5; ++c)
+            if (l.colours[c].isValid())
+                g->setCellBackColor(at, c, l.colours[c]);
+    }
 }
 
 void RecordedResultsWindow::fillGrid(int index)

@@ -16,6 +16,13 @@ public:
     // Captions; when the window is visible, both grids refilled; then
     // gRecordedGridCurrent inverted.
     Q_INVOKABLE void fillGrids();
+    // When the window is visible: each line that the rows written since the last fill
+    // or update change is removed, replaced or added where a fill puts it (the grids
+    // are filled whole when those rows cannot be told, or for another competition).
+    void updateGrids();
+    // How many times the grids were filled whole (a fill, or an update that had to).
+    int wholeFills() const { return wholeFills_; }
+
 
     int competition() const { return competition_; }
 
@@ -34,6 +41,8 @@ private:
     Grid* les_resultats[2] = {nullptr, nullptr};
     bool noclick_ = false;   // false after a right-button sort: the click that comes with it loads nothing
     int competition_ = 0;
+    quint64 written_ = 0;   // the grids show the scores rows as written up to here
+    int wholeFills_ = 0;
 };
 
 // Caption and table labels of the recorded-results window.

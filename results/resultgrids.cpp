@@ -108,6 +108,8 @@ void buildRecordedLine(RecordedResultLine& l)
 }
 } // namespace
 
+void BuildRecordedResultLine(RecordedResultLine& line) { buildRecordedLine(line); }
+
 std::vector<RecordedResultLine> RecordedResultLines(int competition, int table)
 {
     std::vector<RecordedResultLine> lines;

@@ -73,6 +73,8 @@ struct RecordedResultLine {
 std::vector<RecordedResultLine> RecordedResultLines(int competition, int table);
 
 QString RecordedResultsFormat();
+// The texts and colours of a line whose round, teams and scores are set.
+void BuildRecordedResultLine(RecordedResultLine& line);
 
 // A score in a recorded-results cell: the special results as their words
 // (messages 43, 44, 45), a waiting place's -9 as nothing, any other as its number.

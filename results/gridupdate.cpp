@@ -1,0 +1,113 @@
+#include "results/gridupdate.h"
+
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "platform/rowchanges.h"
+
+namespace {
+// Above this many rows written, filling again costs less than placing each one.
+constexpr size_t kMostPlaced = 256;
+
+RowChanges& scoresChanges() { return RowChanges::of(QStringLiteral("scores")); }
+
+int matchOf(const QVariant& rowValue) { return rowValue.toList().value(0).toInt(); }
+} // namespace
+
+quint64 ScoresWritePosition() { return scoresChanges().position(); }
+
+bool ReadWrittenScoresRows(quint64* position, std::vector<ScoresRow>* rows)
+{
+    rows->clear();
+    std::vector<qint64> ids;
+    quint64 to = 0;
+    const bool told = scoresChanges().since(*position, &ids, &to);
+    *position = to;
+    // Inside an action still open the rows read may yet be rolled back.
+    if (!told || ids.size() > kMostPlaced || Transaction::active())
+        return false;
+    for (qint64 id : ids) {
+        SqlRows q = exec("SELECT concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2,"
+                         " score_reel, lancee FROM scores WHERE rowid = ?", {id});
+        if (!q.next())
+            return false;   // a deleted row: where its line stood is not known
+        ScoresRow r;
+        r.rowid = id;
+        r.competition = q.value(0).toInt();
+        r.table = q.value(1).toInt();
+        r.round = q.value(2).toInt();
+        r.match = q.value(3).toInt();
+        r.team1 = q.value(4).toInt();
+        r.team2 = q.value(5).toInt();
+        r.score1 = q.value(6);
+        r.score2 = q.value(7);
+        r.typed = q.value(8).toInt() != 0;
+        r.called = q.value(9).toInt() != 0;
+        rows->push_back(std::move(r));
+    }
+    return true;
+}
+
+bool HasMissingLine(const ScoresRow& r) { return r.score1.isNull() && r.team2 > 0; }
+
+MissingLine MissingLineOf(const ScoresRow& r)
+{
+    MissingLine l;
+    l.round = r.round;
+    l.match = r.match;
+    l.team1 = r.team1;
+    l.team2 = r.team2;
+    l.called = r.called;
+    return l;
+}
+
+bool HasRecordedLine(const ScoresRow& r) { return !r.score1.isNull() || r.team2 == 0; }
+
+RecordedResultLine RecordedLineOf(const ScoresRow& r)
+{
+    RecordedResultLine l;
+    l.round = r.round;
+    l.match = r.match;
+    l.team1 = r.team1;
+    l.team2 = r.team2;
+    l.score1 = r.score1;
+    l.score2 = r.score2;
+    l.typed = r.typed;
+    BuildRecordedResultLine(l);
+    return l;
+}
+
+int PlaceGridLine(Grid* grid, int match, const QStringList* texts, const QVariant& data,
+                  const std::function<bool(const QVariant& rowValue)>& after)
+{
+    const int first = grid->fixedRows();
+    // The rows are sorted by `after`: its place is found by halving, and the line
+    // it replaces stands there too unless its sort key changed (then it is sought).
+    auto place = [&] {
+        int low = first, high = grid->rows();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (after(grid->rowData(mid)))
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        return low;
+    };
+    int at = place();
+    int old = -1;
+    for (int r : {at - 1, at, at + 1})
+        if (r >= first && r < grid->rows() && matchOf(grid->rowData(r)) == match)
+            old = r;
+    if (old < 0)
+        for (int r = first; r < grid->rows() && old < 0; ++r)
+            if (matchOf(grid->rowData(r)) == match)
+                old = r;
+    if (old >= 0) {
+        grid->removeRow(old);
+        at = place();
+    }
+    if (!texts)
+        return 0;
+    grid->insertRow(at, *texts, data);
+    return at;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Bringing the two result grids up to date with the rows a save wrote, instead of
+// filling them again: the rows the database reports as written since the last fill
+// or update are read again by their row ids, and each one's line is removed,
+// replaced or added where a fill would put it.
+#include "results/resultgrids.h"
+
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class Grid;
+
+// One scores row as both grids see it.
+struct ScoresRow {
+    qint64 rowid = 0;
+    int competition = 0, table = 0, round = 0, match = 0, team1 = 0, team2 = 0;
+    QVariant score1, score2;
+    bool typed = false, called = false;
+};
+
+// The rows of the scores table written since *position (then moved on), read again,
+// into *rows. False when they cannot be told (too many, a row deleted, the log lost
+// track): the caller fills its grids whole.
+bool ReadWrittenScoresRows(quint64* position, std::vector<ScoresRow>* rows);
+// The position a fill starts from: what is written after it is reported.
+quint64 ScoresWritePosition();
+
+// The line of each grid a row gives, if any.
+bool HasMissingLine(const ScoresRow& r);     // no score, two known teams
+MissingLine MissingLineOf(const ScoresRow& r);
+bool HasRecordedLine(const ScoresRow& r);    // a score, or a bye
+RecordedResultLine RecordedLineOf(const ScoresRow& r);
+
+// Puts one line of a sorted grid in step: the row whose value's first field is
+// match is removed, then, when texts is given, a row with texts and data is
+// inserted before the first row that `after` says sorts after it (`after` gets a
+// row's value). Returns the row inserted, or 0 when none.
+int PlaceGridLine(Grid* grid, int match, const QStringList* texts, const QVariant& data,
+                  const std::function<bool(const QVariant& rowValue)>& after);

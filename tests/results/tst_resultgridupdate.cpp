@@ -1,0 +1,278 @@
+// The missing-results and recorded-results windows open beside the result entry
+// while a competition is played through the entry window: after every save,
+// correction, table-B draw and late entry into table B, each grid brought up to date
+// by the rows written must equal the same grid filled whole from the database.
+#include "core/competitionstate.h"
+#include "draws/tabledraw.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "platform/placeholderwindow.h"
+#include "platform/random.h"
+#include "results/missingresultswindow.h"
+#include "results/recordedresultswindow.h"
+#include "results/resultentrywindow.h"
+#include "results/resultswindows.h"
+#include "tests/support/testsupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Everything a grid shows and keeps, row by row.
+QStringList snapshot(const Grid* g)
+{
+    QStringList rows;
+    for (int r = 0; r < g->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->cols(); ++c)
+            cells << g->textMatrix(r, c) + QLatin1Char('/') + g->cellBackColor(r, c).name();
+        rows << cells.join(QLatin1Char('|')) + QLatin1Char('#')
+                    + g->rowData(r).toStringList().join(QLatin1Char(','));
+    }
+    return rows;
+}
+
+QList<Grid*> gridsOf(QWidget* w)
+{
+    QList<Grid*> grids{nullptr, nullptr};
+    for (Grid* g : w->findChildren<Grid*>(QStringLiteral("les_resultats")))
+        grids[g->property("controlIndex").toInt()] = g;
+    return grids;
+}
+
+struct Match {
+    int table = 0, match = 0, team1 = 0, team2 = 0;
+    bool played = false;
+    int score1 = 0, score2 = 0;
+};
+
+// A match of the competition at random among those to play (played false) or played,
+// of table A's round 1 only when asked.
+std::optional<Match> pickMatch(int c, bool played, bool roundOneOfA = false)
+{
+    std::vector<Match> all;
+    SqlRows q = exec("SELECT tableau, rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores"
+                     " WHERE concours = ? AND Equipe_1 > 0 AND Equipe_2 > 0"
+                     " AND (score_1 IS NULL) = ? AND (? = 0 OR (tableau = 1 AND tour = 1))"
+                     " ORDER BY tableau, rencontre", {c, played ? 0 : 1, roundOneOfA ? 1 : 0});
+    while (q.next())
+        all.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), played,
+                       q.value(4).toInt(), q.value(5).toInt()});
+    if (all.empty())
+        return std::nullopt;
+    return all[size_t(uniformInt(0, int(all.size()) - 1))];
+}
+
+} // namespace
+
+class TestResultGridUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void updatedGridsEqualFreshFills_data();
+    void updatedGridsEqualFreshFills();
+
+private:
+    void typeInto(const char* box, const QString& text);
+    void compareWithFreshFills(const QString& step, bool wholeFillAllowed);
+    bool save(const Match& m, bool firstWins, int loserFigure, Answer tableB);
+    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<BoxScript> boxes_;
+    ResultEntryWindow* entry_ = nullptr;
+    MissingResultsWindow* missing_ = nullptr;
+    RecordedResultsWindow* recorded_ = nullptr;
+    int c_ = 0;
+};
+
+void TestResultGridUpdate::init()
+{
+    db_ = std::make_unique<TestDatabase>();
+    boxes_ = std::make_unique<BoxScript>();
+    RegisterResultWindows();
+    for (const char* name : {"Econcours", "palmares", "TableauB"})
+        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+}
+
+void TestResultGridUpdate::cleanup()
+{
+    for (const QString& name : loadedWindows())
+        closeWindow(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    entry_ = nullptr;
+    missing_ = nullptr;
+    recorded_ = nullptr;
+    boxes_.reset();
+    db_.reset();
+}
+
+void TestResultGridUpdate::typeInto(const char* box, const QString& text)
+{
+    auto* line = entry_->findChild<QLineEdit*>(QLatin1String(box));
+    QVERIFY(line);
+    line->setFocus();
+    line->clear();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+// Each grid as the updates left it against the same grid filled whole.
+void TestResultGridUpdate::compareWithFreshFills(const QString& step, bool wholeFillAllowed)
+{
+    const int fills[2] = {missing_->wholeFills(), recorded_->wholeFills()};
+    QList<QStringList> updated;
+    for (QWidget* w : {static_cast<QWidget*>(missing_), static_cast<QWidget*>(recorded_)})
+        for (Grid* g : gridsOf(w))
+            updated << snapshot(g);
+    if (!wholeFillAllowed) {
+        QVERIFY2(missing_->wholeFills() == fills[0] && recorded_->wholeFills() == fills[1], qPrintable(step));
+    }
+    missing_->fillGrids();
+    recorded_->fillGrids();
+    int k = 0;
+    for (QWidget* w : {static_cast<QWidget*>(missing_), static_cast<QWidget*>(recorded_)})
+        for (Grid* g : gridsOf(w)) {
+            const QStringList fresh = snapshot(g);
+            if (updated[k] != fresh) {
+                for (int r = 0; r < std::max(fresh.size(), updated[k].size()); ++r)
+                    if (updated[k].value(r) != fresh.value(r))
+                        qWarning("%s, grid %d row %d: updated \"%s\", filled \"%s\"", qPrintable(step), k, r,
+                                 qPrintable(updated[k].value(r)), qPrintable(fresh.value(r)));
+            }
+            QVERIFY2(updated[k] == fresh, qPrintable(step));
+            ++k;
+        }
+}
+
+// Types a result as the operator does: the first team's number, then the loser's
+// figure in the loser's box. Returns whether the window stored it.
+bool TestResultGridUpdate::save(const Match& m, bool firstWins, int loserFigure, Answer tableB)
+{
+    boxes_.reset();   // one script at a time: the old one's end takes the answerer away
+    boxes_ = std::make_unique<BoxScript>();
+    if (m.played) {
+        // A correction: the match is brought into the boxes from the recorded results,
+        // and the replacement question answered Yes.
+        boxes_->answer(Answer::Yes);
+        if (!entry_->showMatch(m.table, m.match, ResultEntryWindow::ScoreFill::Empty))
+            return false;
+    } else {
+        boxes_->answer(tableB);
+        typeInto("Equipe1", QString::number(m.team1));
+        // A team that a correction made the winner of a table-A match while it
+        // already stood in table B has a match to play in both: take this one.
+        if ((entry_->shownMatch() != m.match || entry_->shownTable() != m.table)
+            && !entry_->showMatch(m.table, m.match, ResultEntryWindow::ScoreFill::Empty))
+            return false;
+    }
+    typeInto(firstWins ? "Score2" : "Score1", QString::number(loserFigure));
+    SqlRows q = exec("SELECT score_1, score_2 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ?",
+                     {c_, m.table, m.match});
+    return q.next() && q.value(firstWins ? 0 : 1).toInt() == 13 && q.value(firstWins ? 1 : 0).toInt() == loserFigure;
+}
+
+void TestResultGridUpdate::updatedGridsEqualFreshFills_data()
+{
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<unsigned>("seed");
+    QTest::newRow("13 teams") << 13 << 7u;
+    QTest::newRow("24 teams") << 24 << 8u;
+    QTest::newRow("40 teams") << 40 << 9u;
+}
+
+void TestResultGridUpdate::updatedGridsEqualFreshFills()
+{
+    QFETCH(int, teams);
+    QFETCH(unsigned, seed);
+    seedRandom(seed);
+    c_ = InsertCompetition(2);
+    InsertTeams(c_, teams, 1);
+    CompetitionState& state = CompetitionState::instance();
+    LaunchRequest draw;
+    draw.competition = c_;
+    draw.table = 1;
+    QCOMPARE(LaunchDraw(state, draw).step, LaunchStep::Drawn);
+
+    entry_ = qobject_cast<ResultEntryWindow*>(showWindow(QStringLiteral("EResultats")));
+    QVERIFY(entry_);
+    QCOMPARE(entry_->competition(), c_);
+    for (const char* button : {"manquants", "VALIDATION"}) {
+        auto* b = entry_->findChild<QPushButton*>(QLatin1String(button));
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    missing_ = qobject_cast<MissingResultsWindow*>(findWindow(QStringLiteral("manqres")));
+    recorded_ = qobject_cast<RecordedResultsWindow*>(findWindow(QStringLiteral("valresu")));
+    QVERIFY(missing_ && recorded_);
+    missing_->fillGrids();
+    recorded_->fillGrids();
+    compareWithFreshFills(QStringLiteral("opening"), true);
+
+    // Half of table A's round 1, then table B drawn from its losers: the later
+    // table-A losers are offered to table B and, answered Yes, enter it late.
+    int saves = 0, corrections = 0;
+    for (int k = 0; k < teams / 4; ++k) {
+        const auto m = pickMatch(c_, false);
+        QVERIFY(m);
+        QVERIFY(save(*m, uniformInt(0, 1) == 0, uniformInt(0, 12), Answer::No));
+        ++saves;
+        compareWithFreshFills(QStringLiteral("save %1").arg(saves), false);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    SqlRows losers = exec("SELECT equipe FROM evolution WHERE concours = ? AND complement = -1", {c_});
+    while (losers.next())
+        exec("UPDATE evolution SET complement = 1 WHERE concours = ? AND equipe = ?", {c_, losers.value(0)});
+    draw.table = 2;
+    draw.leftOutAccepted = true;
+    QCOMPARE(LaunchDraw(state, draw).step, LaunchStep::Drawn);
+    // The draw wrote many rows at once: the update may fill whole.
+    missing_->updateGrids();
+    recorded_->updateGrids();
+    compareWithFreshFills(QStringLiteral("table B drawn"), true);
+
+    // The rest of table A's round 1 first (its losers enter table B late), then every
+    // match at random, every fourth step a correction.
+    int lateEntries = 0;
+    for (int step = 0;; ++step) {
+        const bool correct = step % 4 == 3;
+        auto m = pickMatch(c_, correct, true);
+        if (!m)
+            m = pickMatch(c_, correct);
+        if (!m && correct)
+            m = pickMatch(c_, false);
+        if (!m)
+            break;
+        const int bRowsBefore = scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND tour = 1",
+                                       {c_}).toInt();
+        const int freeBefore = scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND tour = 1"
+                                      " AND Equipe_2 IN (0, -9)", {c_}).toInt();
+        // A correction gives the match to the team that lost it.
+        const bool firstWins = m->played ? m->score1 < m->score2 : uniformInt(0, 1) == 0;
+        QVERIFY2(save(*m, firstWins, uniformInt(0, 12), Answer::Yes),
+                 qPrintable(QStringLiteral("step %1, match %2 of table %3: %4").arg(step).arg(m->match).arg(m->table)
+                                .arg(boxes_->texts.join(QLatin1Char('/')))));
+        m->played ? ++corrections : ++saves;
+        if (scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND tour = 1", {c_}).toInt()
+                > bRowsBefore
+            || scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND tour = 1"
+                      " AND Equipe_2 IN (0, -9)", {c_}).toInt() < freeBefore)
+            ++lateEntries;
+        compareWithFreshFills(QStringLiteral("step %1 (%2)").arg(step).arg(m->played ? "correction" : "save"),
+                              false);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(step < 10 * teams);
+    }
+    QVERIFY(saves > teams);
+    QVERIFY(corrections > 0);
+    QVERIFY(lateEntries > 0);
+    QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND score_1 IS NULL AND Equipe_2 > 0", {c_})
+                 .toInt(), 0);
+}
+
+QTEST_MAIN(TestResultGridUpdate)
+#include "tst_resultgridupdate.moc"
