@@ -7,10 +7,6 @@
 #include <cmath>
 
 namespace {
-struct FirstPlayer {
-    QString name, firstName, club;
-};
-
 // Pads with blanks or cuts to exactly n characters.
 QString fitTo(const QString& text, int n)
 {
@@ -18,39 +14,23 @@ QString fitTo(const QString& text, int n)
 }
 
 // The side of each team, built once from its first player and shared by every line
-// that names the team (a team stands in one line per round it reaches).
+// of the table that names the team (a team stands in one line per round it reaches).
 class SideCache {
 public:
-    SideCache(int competition, bool showNames) : showNames_(showNames)
-    {
-        SqlRows p = exec(QStringLiteral(
-            "SELECT equipe, nom, prenom, societe FROM equipes WHERE concours = ? ORDER BY equipe, doublon"),
-            {competition});
-        int last = 0;
-        bool any = false;
-        while (p.next()) {
-            const int team = p.value(0).toInt();
-            if (any && team == last)
-                continue;   // the team's first player only
-            any = true;
-            last = team;
-            players_.insert(team, FirstPlayer{p.value(1).toString(), p.value(2).toString(), p.value(3).toString()});
-        }
-        sides_.reserve(players_.size());
-    }
+    SideCache(const HonoursPlayers& players, bool showNames) : players_(players), showNames_(showNames) {}
     HonoursSide side(int team)
     {
         auto it = sides_.constFind(team);
         if (it != sides_.constEnd())
             return *it;
-        const auto p = players_.constFind(team);
-        if (p == players_.constEnd())   // team deleted after its match was drawn: number only
+        const HonoursPlayers::Player* p = players_.find(team);
+        if (!p)   // team deleted after its match was drawn: number only
             return *sides_.insert(team, MakeHonoursSide(team, QString(), QString(), QString(), showNames_));
         return *sides_.insert(team, MakeHonoursSide(team, p->name, p->firstName, p->club, showNames_));
     }
 private:
+    const HonoursPlayers& players_;
     bool showNames_;
-    QHash<int, FirstPlayer> players_;
     QHash<int, HonoursSide> sides_;
 };
 }
@@ -108,7 +88,7 @@ QString HonoursRoundLabel(int round, int teamsEntering)
 
 bool HonoursLine(const HonoursMatch& m, const HonoursSide& side1, const HonoursSide& side2, HonoursRow* row)
 {
-    if (m.team1 == kWaitingTeam || m.team2 == kWaitingTeam)
+    if (m.team1 == WaitingTeam || m.team2 == WaitingTeam)
         return false;
     HonoursRow r;
     r.round = m.round;
@@ -146,7 +126,30 @@ QStringList HonoursHeaderTexts()
     return {fitTo(CapitaliseFirstLetter(msg(98)), 15), fitTo(msg(2), 20), fitTo(msg(4), 10)};
 }
 
+HonoursPlayers::HonoursPlayers(int competition)
+{
+    if (competition <= 0)
+        return;
+    // One row per team: SQLite takes the other columns of a min() group from the
+    // row that holds the minimum, here the team's lowest slot.
+    SqlRows p = exec(QStringLiteral("SELECT equipe, nom, prenom, societe, min(doublon) FROM equipes"
+                                    " WHERE concours = ? GROUP BY equipe"), {competition});
+    while (p.next())
+        players_.insert(p.value(0).toInt(), Player{p.value(1).toString(), p.value(2).toString(), p.value(3).toString()});
+}
+
+const HonoursPlayers::Player* HonoursPlayers::find(int team) const
+{
+    const auto it = players_.constFind(team);
+    return it == players_.constEnd() ? nullptr : &*it;
+}
+
 std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames)
+{
+    return FillHonoursRows(competition, table, showNames, HonoursPlayers(competition));
+}
+
+std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames, const HonoursPlayers& players)
 {
     std::vector<HonoursRow> rows;
     if (competition <= 0)   // competition 0 holds the pre-registered players, not teams
@@ -173,8 +176,7 @@ std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNam
     if (matches.empty() || matches.front().round != 1)
         return rows;
 
-    // The first player of each team, read once for the whole table.
-    SideCache sides(competition, showNames);
+    SideCache sides(players, showNames);
 
     // Teams entering each round, as the round structure gives them.
     QHash<int, int> entering;

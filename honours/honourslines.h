@@ -3,7 +3,9 @@
 // heading, match line, score) with the match data kept beside each row, so that
 // printouts and the team or club sheet never read team numbers or clubs back
 // from the texts.
+#include <QHash>
 #include <QString>
+#include "core/codes.h"
 #include <QStringList>
 #include <vector>
 
@@ -64,7 +66,6 @@ struct HonoursMatch {
     int score1 = 0, score2 = 0;
     bool scoreTyped = false;
 };
-constexpr int kWaitingTeam = -9;
 
 // The row of a match (heading left empty), built from both sides; false for a
 // waiting place, which has no row.
@@ -75,6 +76,21 @@ bool HonoursLine(const HonoursMatch& m, const HonoursSide& side1, const HonoursS
 // label, with the finalist and winner rows under a decided final. Empty when
 // round 1 of the table has no match. Reads the database only.
 std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames);
+
+// The first player (lowest slot) of each team of a competition, for the names and
+// clubs of its lines: read once, then shared by both tables and later fills.
+class HonoursPlayers {
+public:
+    struct Player {
+        QString name, firstName, club;
+    };
+    explicit HonoursPlayers(int competition);
+    const Player* find(int team) const;   // nullptr for a team without a player row
+private:
+    QHash<int, Player> players_;
+};
+// The same rows with the players already read.
+std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames, const HonoursPlayers& players);
 
 // The header texts of the three columns of an honours grid.
 QStringList HonoursHeaderTexts();

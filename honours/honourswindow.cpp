@@ -190,7 +190,12 @@ void HonoursWindow::placeGrid(int table, bool withLines)
 // leaves its grid as it was.
 void HonoursWindow::buildGrid(int table)
 {
-    std::vector<HonoursRow> rows = FillHonoursRows(competition_, table, gHonoursShowNames[table] == 1);
+    // The players are read once, for both grids and the names toggles.
+    if (!players_ || playersCompetition_ != competition_) {
+        players_ = std::make_unique<HonoursPlayers>(competition_);
+        playersCompetition_ = competition_;
+    }
+    std::vector<HonoursRow> rows = FillHonoursRows(competition_, table, gHonoursShowNames[table] == 1, *players_);
     if (rows.empty())
         return;
     Grid* grid = grids_[table - 1];
