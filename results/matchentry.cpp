@@ -1,4 +1,5 @@
 #include "results/matchentry.h"
+#include "results/remainingcount.h"
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
@@ -228,9 +229,7 @@ int RemainingMatches(int competition, int table, int round)
                       " AND tour = ?"
                       " AND score_1 IS NULL AND Equipe_2 > 0",
                       {competition, table, round}).toInt();
-    return scalar("SELECT count(*) FROM scores INDEXED BY scores_pending WHERE concours = ? AND tableau = ?"
-                  " AND score_1 IS NULL AND Equipe_2 > 0",
-                  {competition, table}).toInt();
+    return CountRemainingMatches(competition, table);
 }
 
 QString RemainingMatchesText(int competition, int table, int round)
