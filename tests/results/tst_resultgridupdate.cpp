@@ -8,6 +8,7 @@
 #include "platform/grid.h"
 #include "platform/placeholderwindow.h"
 #include "platform/random.h"
+#include "results/matchentry.h"
 #include "results/missingresultswindow.h"
 #include "results/recordedresultswindow.h"
 #include "results/resultentrywindow.h"
@@ -130,6 +131,11 @@ void TestResultGridUpdate::compareWithFreshFills(const QString& step, bool whole
     if (!wholeFillAllowed) {
         QVERIFY2(missing_->wholeFills() == fills[0] && recorded_->wholeFills() == fills[1], qPrintable(step));
     }
+    // The counters kept from the rows written against a count of the table.
+    for (int table : {1, 2})
+        QCOMPARE(RemainingMatches(c_, table),
+                 scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = ? AND score_1 IS NULL"
+                        " AND Equipe_2 > 0", {c_, table}).toInt());
     missing_->fillGrids();
     recorded_->fillGrids();
     int k = 0;
