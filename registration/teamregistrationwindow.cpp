@@ -208,6 +208,7 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Ee
         mName[i]->installEventFilter(this);
         mFirstName[i]->installEventFilter(this);
     }
+    mOk->installEventFilter(this);
     connect(mOk, &QPushButton::clicked, this, [this] { guarded([this] { SaveTeam(); }); });
     connect(mDelete, &QPushButton::clicked, this, [this] { guarded([this] { DeleteTeam(); }); });
     connect(mList, &QPushButton::clicked, this, [this] { guarded([this] { ShowTeamList(); }); });
@@ -477,6 +478,11 @@ void TeamRegistrationWindow::ShowTeamList() { showWindow(QStringLiteral("listeq"
 
 void TeamRegistrationWindow::SaveTeam()
 {
+    // The click that left the club box for a club then refused has been answered.
+    if (mClubRefusedByClick) {
+        mClubRefusedByClick = false;
+        return;
+    }
     if (mClub->text().trimmed().isEmpty()) {
         messageBox(QStringLiteral("Le nom du club est obligatoire"));
         ShowClubListBeside(this);
@@ -698,6 +704,14 @@ bool TeamRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
         return WorkWindow::filterEvent(watched, e);
     }
 
+    // The press of the click that left a refused club box comes right after the leave;
+    // a later press is a new click, which the refusal no longer concerns.
+    if (type == QEvent::MouseButtonPress && watched == mOk && mClubRefusedByClick) {
+        if (mLeavingPressSeen)
+            mClubRefusedByClick = false;
+        mLeavingPressSeen = true;
+    }
+
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         // Moving to another window, to a message box or to a list's popup is no
@@ -714,8 +728,12 @@ bool TeamRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
                 guarded([this] { SelectCompetition(); });
             else if (in(mTeam))
                 guarded([this] { LoadOrProposeTeam(); });
-            else if (watched == mClub)
+            else if (watched == mClub) {
+                const bool typed = !mClub->text().trimmed().isEmpty();
                 guarded([this] { EnsureClubExists(this); });
+                mClubRefusedByClick = reason == Qt::MouseFocusReason && typed && mClub->text().isEmpty();
+                mLeavingPressSeen = false;
+            }
             else {
                 for (int i = 0; i < playersPerTeam(); ++i) {
                     if (watched == mLicence[i] && !mLicence[i]->text().isEmpty()) {

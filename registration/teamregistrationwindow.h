@@ -58,6 +58,8 @@ private:
     bool mInitialised = false;
     bool mBusy = false;
     bool mTeamLoaded = false;   // the number box names a stored team whose rows the fields show
+    bool mClubRefusedByClick = false;   // a click left the club box and the club was refused
+    bool mLeavingPressSeen = false;     // ...and the press of that click has come
     int mCompetition = 0;
     int mTeamNumber = 1;
     int mTeamCount = 0;

@@ -584,6 +584,7 @@ void TestTeamRegistrationWindow::aRefusedClubLeavesTheNextLeaveChecked_data()
     QTest::newRow("Tab") << "tab";
     QTest::newRow("Enter") << "enter";
     QTest::newRow("click") << "click";
+    QTest::newRow("save") << "save";
 }
 
 void TestTeamRegistrationWindow::aRefusedClubLeavesTheNextLeaveChecked()
@@ -602,6 +603,8 @@ void TestTeamRegistrationWindow::aRefusedClubLeavesTheNextLeaveChecked()
             QTest::keyClick(club, Qt::Key_Tab);
         else if (leave == "enter")
             QTest::keyClick(club, Qt::Key_Return);
+        else if (leave == "save")
+            QTest::mouseClick(child<QPushButton>("Okc"), Qt::LeftButton);
         else
             QTest::mouseClick(edit("PrénomJ(0)"), Qt::LeftButton);
     };
