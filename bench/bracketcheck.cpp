@@ -1,4 +1,5 @@
 #include "bench/bracketcheck.h"
+#include "core/codes.h"
 
 #include "core/state.h"
 #include "platform/database.h"
@@ -8,7 +9,6 @@
 #include <map>
 
 namespace {
-constexpr int kWaiting = -9;
 
 struct MatchRow {
     int round = 0;
@@ -19,10 +19,10 @@ struct MatchRow {
 
     bool played() const
     {
-        return has1 && has2 && score1 != kWaiting && score2 != kWaiting && team1 > 0 && team2 > 0;
+        return has1 && has2 && score1 != WaitingTeam && score2 != WaitingTeam && team1 > 0 && team2 > 0;
     }
-    bool waiting() const { return team1 == kWaiting || team2 == kWaiting || (has1 && score1 == kWaiting)
-                                  || (has2 && score2 == kWaiting); }
+    bool waiting() const { return team1 == WaitingTeam || team2 == WaitingTeam || (has1 && score1 == WaitingTeam)
+                                  || (has2 && score2 == WaitingTeam); }
     bool pending() const { return team1 > 0 && team2 > 0 && !has1 && !has2; }
     bool bye() const { return (team1 > 0 && team2 == 0) || (team1 == 0 && team2 > 0); }
     int byeTeam() const { return team1 > 0 ? team1 : team2; }
@@ -34,7 +34,7 @@ struct MatchRow {
 
 QString where(int competition, int table)
 {
-    return QStringLiteral("competition %1 table %2").arg(competition).arg(table == 1 ? "A" : "B");
+    return QStringLiteral("competition %1 table %2").arg(competition).arg(table == TableA ? "A" : "B");
 }
 
 std::vector<MatchRow> readRows(int competition, int table)
@@ -63,8 +63,8 @@ struct Competition {
     int players = 0;
     int roundA = 0, roundB = 0;
     int countA = 0, countB = 0;
-    int roundCount(int table) const { return table == 1 ? countA : countB; }
-    int currentRound(int table) const { return table == 1 ? roundA : roundB; }
+    int roundCount(int table) const { return table == TableA ? countA : countB; }
+    int currentRound(int table) const { return table == TableA ? roundA : roundB; }
 };
 
 Competition readCompetition(int competition)
@@ -246,7 +246,7 @@ void checkEvolution(int competition, int table, const std::vector<MatchRow>& row
     }
     const bool drawn = !rows.empty();
     SqlRows q = exec(QStringLiteral("SELECT equipe, %1 FROM evolution WHERE concours = ?")
-                           .arg(table == 1 ? "principal" : "complement"), {competition});
+                           .arg(table == TableA ? "principal" : "complement"), {competition});
     QSet<int> known;
     while (q.next()) {
         const int team = q.value(0).toInt();
@@ -312,7 +312,7 @@ QStringList CheckCompetitionWhole(int competition)
     if (!c.exists)
         return {QStringLiteral("competition %1 does not exist").arg(competition)};
     checkTeams(competition, c, problems);
-    for (int table = 1; table <= 2; ++table) {
+    for (int table = TableA; table <= TableB; ++table) {
         const std::vector<MatchRow> rows = readRows(competition, table);
         checkStructure(competition, table, c, rows, problems);
         checkAdvances(competition, table, c, rows, problems);
@@ -379,9 +379,9 @@ namespace {
 int openMatches(int competition)
 {
     return scalar("SELECT count(*) FROM scores WHERE concours = ? AND ("
-                  "(Equipe_1 > 0 AND Equipe_2 <> 0 AND (score_1 IS NULL OR score_2 IS NULL))"
-                  " OR Equipe_1 = -9 OR Equipe_2 = -9 OR score_1 = -9 OR score_2 = -9)",
-                  {competition}).toInt();
+                  "(Equipe_1 > 0 AND Equipe_2 <> ? AND (score_1 IS NULL OR score_2 IS NULL))"
+                  " OR Equipe_1 = ? OR Equipe_2 = ? OR score_1 = ? OR score_2 = ?)",
+                  {competition, ByeTeam, WaitingTeam, WaitingTeam, WaitingTeam, WaitingTeam}).toInt();
 }
 }
 
@@ -406,7 +406,7 @@ QStringList CheckFinishedCompetition(int competition)
         problems << QStringLiteral("competition %1: %2 matches still to play or waiting for a team")
                         .arg(competition).arg(open);
     QSet<int> inTableB;
-    for (const MatchRow& r : readRows(competition, 2))
+    for (const MatchRow& r : readRows(competition, TableB))
         for (int team : {r.team1, r.team2})
             if (team > 0)
                 inTableB.insert(team);
@@ -429,7 +429,7 @@ QStringList CheckFinishedCompetition(int competition)
                     losses.emplace(team, 0);
             if (r.played()) {
                 ++losses[r.loser()];
-                if (table == 1)
+                if (table == TableA)
                     lostInTableA.insert(r.loser());
             }
         }

@@ -1,4 +1,5 @@
 #include "bench/competitionrun.h"
+#include "core/codes.h"
 #include "core/competitionstate.h"
 
 #include "bench/benchactions.h"
@@ -88,7 +89,7 @@ public:
     }
 private:
     static qint64 key(int table, int match) { return (qint64(table) << 32) | quint32(match); }
-    static int poolOf(const Pending& p) { return p.table == 2 ? B : p.round == 1 ? A1 : ALater; }
+    static int poolOf(const Pending& p) { return p.table == TableB ? B : p.round == 1 ? A1 : ALater; }
     std::vector<Pending> pools_[3];
     QHash<qint64, std::pair<int, int>> where_;
 };
@@ -162,22 +163,22 @@ public:
         tables_ = state.tables() == 2 ? 2 : 1;
         players_ = std::max(1, state.discipline());
 
-        if (!BenchTableDrawn(c, 1)) {
+        if (!BenchTableDrawn(c, TableA)) {
             if (!registerTeams())
                 return result_;
             OperationTimer t(timings_, "draw A");
             QString error;
-            const bool drawn = DrawBenchTable(c, 1, options_.cadrage, &error);
+            const bool drawn = DrawBenchTable(c, TableA, options_.cadrage, &error);
             t.stop();
             if (!drawn)
                 return fail(error);
         }
-        rescanTable(pools_, c, 1);
+        rescanTable(pools_, c, TableA);
         if (tables_ == 2)
-            rescanTable(pools_, c, 2);
+            rescanTable(pools_, c, TableB);
         built_[1] = state.roundCount(1) > 0;
         built_[2] = state.roundCount(2) > 0;
-        drawnB_ = tables_ == 2 && BenchTableDrawn(c, 2);
+        drawnB_ = tables_ == 2 && BenchTableDrawn(c, TableB);
         if (drawnB_ && !BenchTableBBegun(c))
             holdBack_ = uniformInt(0, pools_.size({PendingPools::A1, PendingPools::ALater}));
 
@@ -198,8 +199,8 @@ public:
                     continue;
                 }
                 const QList<int> candidates = leftOutOfTableB();
-                const int taking = scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement = 1",
-                                          {c}).toInt();
+                const int taking = scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement = ?",
+                                          {c, EnteredTable}).toInt();
                 if (candidates.size() + taking < 2) {
                     // A round 1 drawn with the cadrage can leave a single loser:
                     // table A goes on until table B has two teams.
@@ -304,14 +305,14 @@ private:
         }
         OperationTimer t(timings_, "draw B");
         QString error;
-        const bool drawn = DrawBenchTable(competition_, 2, options_.cadrage, &error);
+        const bool drawn = DrawBenchTable(competition_, TableB, options_.cadrage, &error);
         t.stop();
         if (!drawn) {
             fail(error);
             return false;
         }
         drawnB_ = true;
-        rescanTable(pools_, competition_, 2);
+        rescanTable(pools_, competition_, TableB);
         holdBack_ = uniformInt(1, std::max(1, pools_.size({PendingPools::A1, PendingPools::ALater})));
         note(QStringLiteral("table B drawn with %1 teams; table A goes on for %2 results")
                  .arg(candidates.size()).arg(holdBack_));
@@ -334,7 +335,7 @@ private:
         // The table's first result also builds its round structure and bracket
         // template: it is timed apart, beside the draw.
         const QString kind = QStringLiteral("%1result %2").arg(built_[p.table] ? "" : "first ")
-                                 .arg(p.table == 1 ? "A" : "B");
+                                 .arg(p.table == TableA ? "A" : "B");
         ResultDone done;
         if (desk_) {
             if (uniformInt(1, runLength_) == 1)
@@ -359,7 +360,7 @@ private:
             if (answerYes)
                 ++result_.tableBYes;
         }
-        ++(p.table == 1 ? result_.resultsA : result_.resultsB);
+        ++(p.table == TableA ? result_.resultsA : result_.resultsB);
         pools_.remove(p.table, p.match);
         if (!built_[p.table]) {
             // The table's first result moved its byes on too.
@@ -368,8 +369,8 @@ private:
         } else {
             discoverTeam(pools_, competition_, p.table, done.winner);
         }
-        if (p.table == 1 && tables_ == 2 && drawnB_)
-            discoverTeam(pools_, competition_, 2, done.loser);
+        if (p.table == TableA && tables_ == 2 && drawnB_)
+            discoverTeam(pools_, competition_, TableB, done.loser);
         return true;
     }
 
@@ -384,7 +385,7 @@ private:
             const TableFinal f = ReadTableFinal(competition_, table);
             if (fills[table].winner != f.winner)
                 result_.problems << QStringLiteral("table %1: the honours list names winner %2, the final's "
-                                                   "figures %3").arg(table == 1 ? "A" : "B")
+                                                   "figures %3").arg(table == TableA ? "A" : "B")
                                         .arg(fills[table].winner).arg(f.winner);
         }
         return true;

@@ -1,4 +1,5 @@
 #include "bench/windowdesk.h"
+#include "core/windowids.h"
 
 #include "bench/timings.h"
 
@@ -27,7 +28,7 @@ bool gExpectQuestion = false;
 bool gAnswerYes = false;
 bool gAsked = false;
 
-ResultEntryWindow* entryWindow() { return qobject_cast<ResultEntryWindow*>(findWindow(QStringLiteral("EResultats"))); }
+ResultEntryWindow* entryWindow() { return qobject_cast<ResultEntryWindow*>(findWindow(WindowId::ResultEntry)); }
 
 template <class T> T* child(QWidget* w, const char* name) { return w ? w->findChild<T*>(QLatin1String(name)) : nullptr; }
 
@@ -63,8 +64,8 @@ void RegisterDeskWindows()
     RegisterResultWindows();
     RegisterHonoursWindows();
     // Windows the entry window may name but the desk never opens.
-    for (const char* name : {"Econcours", "TableauB", "Varlune"})
-        registerWindow(QLatin1String(name), [n = QString::fromLatin1(name)] { return new PlaceholderWindow(n); });
+    for (QLatin1StringView name : {WindowId::CompetitionRecord, WindowId::TableBParticipation, WindowId::Main})
+        registerWindow(name, [name] { return new PlaceholderWindow(name); });
 }
 
 bool DeskAnswersTableBQuestion(const QString& text, bool* yes)
@@ -79,7 +80,7 @@ bool DeskAnswersTableBQuestion(const QString& text, bool* yes)
 bool WindowDesk::open(int competition, QString* error)
 {
     competition_ = competition;
-    auto* entry = qobject_cast<ResultEntryWindow*>(showWindow(QStringLiteral("EResultats")));
+    auto* entry = qobject_cast<ResultEntryWindow*>(showWindow(WindowId::ResultEntry));
     if (!entry) {
         *error = QStringLiteral("the result entry window does not open");
         return false;
@@ -109,7 +110,7 @@ void WindowDesk::close()
 {
     setGridsOpen(false);
     closeHonours();
-    closeWindow(QStringLiteral("EResultats"));
+    closeWindow(WindowId::ResultEntry);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
 }
@@ -128,8 +129,8 @@ void WindowDesk::setGridsOpen(bool open)
         entry->activateWindow();
         entry->raise();
     } else {
-        for (const char* name : {"manqres", "valresu"})
-            closeWindow(QLatin1String(name));
+        for (QLatin1StringView name : {WindowId::MissingResults, WindowId::RecordedResults})
+            closeWindow(name);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     settle();
@@ -208,7 +209,7 @@ std::int64_t WindowDesk::openHonours(bool keepOpen, std::int64_t* cpuMicros)
 
 std::int64_t WindowDesk::refillHonours(int table, std::int64_t* cpuMicros)
 {
-    auto* honours = qobject_cast<HonoursWindow*>(findWindow(QStringLiteral("palmares")));
+    auto* honours = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours));
     Grid* grid = honours ? honours->grid(table) : nullptr;
     if (!grid || grid->rows() < 2)
         return -1;
@@ -223,8 +224,8 @@ std::int64_t WindowDesk::refillHonours(int table, std::int64_t* cpuMicros)
 
 void WindowDesk::closeHonours()
 {
-    if (findWindow(QStringLiteral("palmares"))) {
-        closeWindow(QStringLiteral("palmares"));
+    if (findWindow(WindowId::Honours)) {
+        closeWindow(WindowId::Honours);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -1,4 +1,5 @@
 #include "clock/clockwindow.h"
+#include "core/windowids.h"
 
 #include "clock/analogclock.h"
 #include "clock/clocksource.h"
@@ -146,7 +147,7 @@ protected:
 };
 }
 
-FrmHorloge::FrmHorloge() : WorkWindow(QStringLiteral("FrmHorloge"))
+FrmHorloge::FrmHorloge() : WorkWindow(WindowId::Clock)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);

@@ -1,7 +1,8 @@
 #include "clock/clockwindows.h"
+#include "core/windowids.h"
 #include "clock/clockwindow.h"
 
 void RegisterClockWindows()
 {
-    registerWindow("FrmHorloge", [] { return new FrmHorloge; });
+    registerWindow(WindowId::Clock, [] { return new FrmHorloge; });
 }

@@ -1,4 +1,5 @@
 #include "core/aboutwindow.h"
+#include "core/windowids.h"
 
 #include "core/messages.h"
 #include "core/resizeform.h"
@@ -20,7 +21,7 @@ std::function<void()>& quitHook()
 
 void AboutWindow::setQuitHook(std::function<void()> hook) { quitHook() = std::move(hook); }
 
-AboutWindow::AboutWindow() : WorkWindow(QStringLiteral("Accueil"))
+AboutWindow::AboutWindow() : WorkWindow(WindowId::About)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);

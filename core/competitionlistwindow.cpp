@@ -1,4 +1,5 @@
 #include "core/competitionlistwindow.h"
+#include "core/windowids.h"
 
 #include "core/competitions.h"
 #include "core/messages.h"
@@ -9,7 +10,7 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 
-CompetitionListWindow::CompetitionListWindow() : WorkWindow(QStringLiteral("Listco"))
+CompetitionListWindow::CompetitionListWindow() : WorkWindow(WindowId::CompetitionList)
 {
     grid_ = new Grid(this);
     grid_->setObjectName(QStringLiteral("Liste_c"));

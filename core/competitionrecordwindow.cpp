@@ -1,4 +1,5 @@
 #include "core/competitionrecordwindow.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
@@ -59,7 +60,7 @@ QPushButton* pictureButton(QWidget* parent, const char* name, QStyle::StandardPi
 
 } // namespace
 
-CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(QStringLiteral("Econcours"))
+CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::CompetitionRecord)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -156,7 +157,7 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(QStringLiteral("
     ok_ = pictureButton(this, "ok", QStyle::SP_DialogSaveButton, QStringLiteral("OK"));
     setTwipsGeometry(ok_, 3720, 3840, 735, 735);
 
-    connect(list_, &QPushButton::clicked, this, [this] { guard([] { showWindow(QStringLiteral("Listco")); }); });
+    connect(list_, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::CompetitionList); }); });
     connect(ok_, &QPushButton::clicked, this, [this] { guard([this] { saveCompetition(); }); });
     connect(delete_, &QPushButton::clicked, this, [this] { guard([this] { deleteCompetition(); }); });
     connect(duplicate_, &QPushButton::clicked, this, [this] { guard([this] { duplicateCompetition(); }); });
@@ -555,5 +556,5 @@ void CompetitionRecordWindow::duplicateCompetition()
     messageBox(QString::fromUtf8(kDuplicatedText) + QString::number(copy));
     // The window comes back empty, with its lists rebuilt and a new number proposed.
     closeWindow(objectName());
-    showWindow(QStringLiteral("Econcours"));
+    showWindow(WindowId::CompetitionRecord);
 }

@@ -1,4 +1,5 @@
 #include "core/competitions.h"
+#include "core/codes.h"
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
@@ -246,12 +247,12 @@ int DuplicateCompetition(int source)
          {copy, source});
     // One evolution row per team, from the tables its first player's row is entered for.
     exec("INSERT INTO evolution (concours, equipe, principal, complement) "
-         "SELECT ?, e.equipe, CASE WHEN e.engage IN (1, 3) THEN 1 ELSE 0 END, "
-         "CASE WHEN e.engage = 2 THEN -1 ELSE 0 END "
+         "SELECT ?, e.equipe, CASE WHEN e.engage IN (?, ?) THEN ? ELSE ? END, "
+         "CASE WHEN e.engage = ? THEN ? ELSE ? END "
          "FROM equipes e WHERE e.concours = ? AND e.doublon = "
          "(SELECT min(f.doublon) FROM equipes f WHERE f.concours = e.concours AND f.equipe = e.equipe) "
          "ORDER BY e.equipe",
-         {copy, copy});
+         {copy, EngagedA, EngagedBoth, EnteredTable, NotInTable, EngagedBOnly, LeftOutOfTableB, NotInTable, copy});
     t.commit();
     return copy;
 }

@@ -1,4 +1,5 @@
 #include "core/competitionstate.h"
+#include "core/codes.h"
 #include "core/state.h"
 #include "platform/database.h"
 
@@ -10,12 +11,12 @@ CompetitionState& CompetitionState::instance()
 
 int CompetitionState::currentRound(int table) const
 {
-    return table == 1 ? f_.roundA : table == 2 ? f_.roundB : 0;
+    return table == TableA ? f_.roundA : table == TableB ? f_.roundB : 0;
 }
 
 int CompetitionState::roundCount(int table) const
 {
-    return table == 1 ? f_.roundCountA : table == 2 ? f_.roundCountB : 0;
+    return table == TableA ? f_.roundCountA : table == TableB ? f_.roundCountB : 0;
 }
 
 int CompetitionState::load(int number)
@@ -62,18 +63,18 @@ void CompetitionState::clear()
 
 void CompetitionState::setCurrentRound(int table, int round)
 {
-    if (table != 1 && table != 2)
+    if (table != TableA && table != TableB)
         return;
     keepForRollback();
-    (table == 1 ? f_.roundA : f_.roundB) = round;
+    (table == TableA ? f_.roundA : f_.roundB) = round;
 }
 
 void CompetitionState::setRoundCount(int table, int count)
 {
-    if (table != 1 && table != 2)
+    if (table != TableA && table != TableB)
         return;
     keepForRollback();
-    (table == 1 ? f_.roundCountA : f_.roundCountB) = count;
+    (table == TableA ? f_.roundCountA : f_.roundCountB) = count;
 }
 
 void CompetitionState::keepForRollback()

@@ -1,4 +1,5 @@
 #include "core/corewindows.h"
+#include "core/windowids.h"
 
 #include "core/aboutwindow.h"
 #include "core/competitionlistwindow.h"
@@ -7,7 +8,7 @@
 
 void RegisterCoreWindows()
 {
-    registerWindow(QStringLiteral("Econcours"), [] { return new CompetitionRecordWindow(); });
-    registerWindow(QStringLiteral("Listco"), [] { return new CompetitionListWindow(); });
-    registerWindow(QStringLiteral("Accueil"), [] { return new AboutWindow(); });
+    registerWindow(WindowId::CompetitionRecord, [] { return new CompetitionRecordWindow(); });
+    registerWindow(WindowId::CompetitionList, [] { return new CompetitionListWindow(); });
+    registerWindow(WindowId::About, [] { return new AboutWindow(); });
 }

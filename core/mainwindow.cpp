@@ -1,4 +1,5 @@
 #include "core/mainwindow.h"
+#include "core/windowids.h"
 #include "core/databasereset.h"
 #include "core/messages.h"
 #include "core/navigation.h"
@@ -89,7 +90,7 @@ MainWindow* MainWindow::start()
 
 MainWindow::MainWindow()
 {
-    setObjectName(QStringLiteral("Varlune"));
+    setObjectName(WindowId::Main);
     setWindowTitle(QStringLiteral("Varlune"));
     setContextMenuPolicy(Qt::NoContextMenu);
 

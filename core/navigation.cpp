@@ -1,4 +1,5 @@
 #include "core/navigation.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "core/state.h"
 #include "platform/database.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QString kAboutBox = QStringLiteral("Accueil");
+const QString kAboutBox = WindowId::About;
 
 // Closes the windows named in `column`, in the order of the navigation's set.
 void closeColumn(const QSet<QString>& column)
@@ -22,11 +23,11 @@ void closeColumn(const QSet<QString>& column)
 }
 
 // The navigation's set without the given windows.
-QSet<QString> allBut(std::initializer_list<const char*> spared)
+QSet<QString> allBut(std::initializer_list<QString> spared)
 {
     QSet<QString> s(NavigationWorkWindows().begin(), NavigationWorkWindows().end());
-    for (const char* name : spared)
-        s.remove(QString::fromLatin1(name));
+    for (const QString& name : spared)
+        s.remove(name);
     return s;
 }
 
@@ -41,10 +42,10 @@ void hideAboutBox()
 const QStringList& NavigationWorkWindows()
 {
     static const QStringList w = {
-        QStringLiteral("Econcours"), QStringLiteral("Eequipes"), QStringLiteral("EResultats"),
-        QStringLiteral("listequipe"), QStringLiteral("Listesoc"), QStringLiteral("manqres"),
-        QStringLiteral("palmares"), QStringLiteral("Tirages"), QStringLiteral("valresu"),
-        QStringLiteral("Resusoc"),
+        WindowId::CompetitionRecord, WindowId::TeamRegistration, WindowId::ResultEntry,
+        WindowId::TeamPicker, WindowId::ClubList, WindowId::MissingResults,
+        WindowId::Honours, WindowId::Draw, WindowId::RecordedResults,
+        WindowId::SheetChooser,
     };
     return w;
 }
@@ -52,16 +53,16 @@ const QStringList& NavigationWorkWindows()
 void ShowCompetitionRecord()
 {
     hideAboutBox();
-    closeColumn(allBut({"Econcours", "Resusoc"}));
-    showWindow(QStringLiteral("Econcours"));
+    closeColumn(allBut({WindowId::CompetitionRecord, WindowId::SheetChooser}));
+    showWindow(WindowId::CompetitionRecord);
 }
 
 void ShowTeamRegistration()
 {
     hideAboutBox();
-    closeColumn(allBut({"Eequipes", "Listesoc"}));
-    const QString clubs = QStringLiteral("Listesoc");
-    const QString teams = QStringLiteral("Eequipes");
+    closeColumn(allBut({WindowId::TeamRegistration, WindowId::ClubList}));
+    const QString clubs = WindowId::ClubList;
+    const QString teams = WindowId::TeamRegistration;
     const bool clubsWereOpen = findWindow(clubs) != nullptr;
     loadWindow(clubs);
     showWindow(teams);
@@ -78,14 +79,14 @@ void OpenPlayerPreRegistration()
 {
     hideAboutBox();
     closeColumn(allBut({}));
-    showWindow(QStringLiteral("Ejoueurs"));
+    showWindow(WindowId::PlayerRegistration);
 }
 
 void ShowDrawWindow()
 {
     hideAboutBox();
-    closeColumn(allBut({"Tirages"}));
-    showWindow(QStringLiteral("Tirages"));
+    closeColumn(allBut({WindowId::Draw}));
+    showWindow(WindowId::Draw);
 }
 
 void ShowResultEntry()
@@ -103,24 +104,24 @@ void ShowResultEntry()
         }
     };
     step([] { hideAboutBox(); });
-    const QSet<QString> column = allBut({"EResultats"});
+    const QSet<QString> column = allBut({WindowId::ResultEntry});
     for (const QString& name : NavigationWorkWindows())
         if (column.contains(name))
             step([&name] { closeWindow(name); });
-    step([] { showWindow(QStringLiteral("EResultats")); });
+    step([] { showWindow(WindowId::ResultEntry); });
     if (firstError)
         std::rethrow_exception(firstError);
 }
 
 void ShowAboutBox()
 {
-    closeColumn(allBut({"Resusoc"}));
+    closeColumn(allBut({WindowId::SheetChooser}));
     showWindow(kAboutBox);
 }
 
 void ToggleClockWindow()
 {
-    const QString name = QStringLiteral("FrmHorloge");
+    const QString name = WindowId::Clock;
     if (findWindow(name)) {
         closeWindow(name);
         return;
@@ -143,8 +144,8 @@ void CloseWorkWindowsAndClearCompetition(const QString& keep)
 {
     QStringList names = NavigationWorkWindows();
     // Lists and boxes that show one competition's rows.
-    names << QStringLiteral("Listco") << QStringLiteral("listeq") << QStringLiteral("TableauB")
-          << QStringLiteral("I_tirage");
+    names << WindowId::CompetitionList << WindowId::TeamList << WindowId::TableBParticipation
+          << WindowId::DrawPrintBox;
     for (const QString& name : names)
         if (name != keep)
             closeWindow(name);

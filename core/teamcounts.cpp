@@ -1,10 +1,11 @@
 #include "core/teamcounts.h"
+#include "core/codes.h"
 
 #include "platform/database.h"
 
 int CountTeamsReachingRound(int competition, int table, int round)
 {
-    const QVariant n = table == 1
+    const QVariant n = table == TableA
         ? scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND principal >= ?", {competition, round})
         : scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND complement >= ?", {competition, round});
     return n.toInt();

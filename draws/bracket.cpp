@@ -1,4 +1,5 @@
 #include "draws/bracket.h"
+#include "core/codes.h"
 #include "draws/preparedstatement.h"
 #include "platform/database.h"
 #include "platform/random.h"
@@ -24,7 +25,7 @@ void storeStructure(int competition, int table, const std::vector<RoundRow>& row
     for (const RoundRow& r : rows)
         insert.run({competition, table, r.round, r.entering, r.playing, r.byes, r.cadrage ? 1 : 0});
     const int count = int(rows.size());
-    if (table == 1)
+    if (table == TableA)
         exec("UPDATE concours SET nbtours_a = ? WHERE concours = ?", {count, competition});
     else
         exec("UPDATE concours SET nbtours_b = ? WHERE concours = ?", {count, competition});
@@ -151,12 +152,12 @@ FirstRoundFigures ReadFirstRoundFigures(int competition, int table)
         return f;
     }
     int teams = 0;
-    if (table == 1)
-        teams = scalar("SELECT count(DISTINCT equipe) FROM equipes WHERE concours = ? AND engage IN (1, 3)",
-                       {competition}).toInt();
-    else if (table == 2)
-        teams = scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement = 1",
-                       {competition}).toInt();
+    if (table == TableA)
+        teams = scalar("SELECT count(DISTINCT equipe) FROM equipes WHERE concours = ? AND engage IN (?, ?)",
+                       {competition, EngagedA, EngagedBoth}).toInt();
+    else if (table == TableB)
+        teams = scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement = ?",
+                       {competition, EnteredTable}).toInt();
     f.playing = 2 * (teams / 2);
     f.byes = teams % 2;
     return f;
@@ -164,7 +165,7 @@ FirstRoundFigures ReadFirstRoundFigures(int competition, int table)
 
 std::vector<RoundRow> ComputeTableRounds(int competition, int table, bool write)
 {
-    if (table != 1 && table != 2)
+    if (table != TableA && table != TableB)
         return {};
     const FirstRoundFigures f = ReadFirstRoundFigures(competition, table);
     std::vector<RoundRow> rows = RoundStructureFromFirstRound(f.playing, f.byes);
@@ -178,12 +179,12 @@ std::vector<RoundRow> ComputeTableRounds(int competition, int table, bool write)
 
 std::vector<RoundRow> ComputeMainTableRounds(int competition, bool write)
 {
-    return ComputeTableRounds(competition, 1, write);
+    return ComputeTableRounds(competition, TableA, write);
 }
 
 std::vector<RoundRow> ComputeComplementaryTableRounds(int competition, bool write)
 {
-    return ComputeTableRounds(competition, 2, write);
+    return ComputeTableRounds(competition, TableB, write);
 }
 
 std::vector<RoundRow> StoredTableRounds(int competition, int table)
@@ -201,7 +202,7 @@ std::vector<RoundRow> StoredTableRounds(int competition, int table)
 BracketResult BuildBracketTemplate(int competition, int table, int startRound, bool write)
 {
     BracketResult result;
-    if (table != 1 && table != 2)
+    if (table != TableA && table != TableB)
         return result;
     startRound = std::max(2, startRound);
 

@@ -1,4 +1,5 @@
 #include "draws/drawprint.h"
+#include "core/codes.h"
 #include "core/competitionstate.h"
 #include "core/messages.h"
 #include "core/state.h"
@@ -10,7 +11,6 @@
 using namespace drawprint;
 
 namespace {
-constexpr int kWaitingTeam = -9;      // a place kept for a team still to come
 constexpr int kLineStep = 550;        // between one match line and the next
 constexpr int kFooterFromBottom = 800;
 constexpr int kFooterGap = 100;       // match lines end at least this far above the footer
@@ -30,7 +30,7 @@ public:
         PrintCompetitionLine(page_, header_, page_.printableWidth() - 4500);
         page_.setFontSize(28);
         page_.setFontBold(true);
-        PrintFitted(page_, (round_.table == 1 ? msg(46) : msg(47)).toUpper(), 2800, page_.printableWidth(), true);
+        PrintFitted(page_, (round_.table == TableA ? msg(46) : msg(47)).toUpper(), 2800, page_.printableWidth(), true);
         page_.setFontSize(kClubSize);
         page_.setFontBold(false);
         LineBreakAndEnd(page_);
@@ -118,7 +118,7 @@ bool IsPowerOfTwo(double value)
 QString DrawDocumentName(int competition, int table, int round)
 {
     return QStringLiteral("Tirage concours %1 tableau %2 tour %3")
-        .arg(ZeroPad(competition, 6), table == 1 ? QStringLiteral("A") : QStringLiteral("B"), QString::number(round));
+        .arg(ZeroPad(competition, 6), table == TableA ? QStringLiteral("A") : QStringLiteral("B"), QString::number(round));
 }
 
 QString DrawNumberText(int team) { return QString::number(team).rightJustified(3, QLatin1Char(' ')); }
@@ -143,7 +143,7 @@ DrawPrintRound ReadDrawPrintRound(int competition, int table, int round)
         m.team1 = q.value(0).toInt();
         m.team2 = q.value(1).toInt();
         r.teamCount += (m.team1 > 0 ? 1 : 0) + (m.team2 > 0 ? 1 : 0);
-        if (m.team1 == kWaitingTeam || m.team2 == kWaitingTeam)
+        if (m.team1 == WaitingTeam || m.team2 == WaitingTeam)
             continue;
         m.club1 = q.value(2).toString();
         m.club2 = m.team2 == 0 ? QString() : q.value(3).toString();

@@ -1,4 +1,5 @@
 #include "draws/drawswindows.h"
+#include "core/windowids.h"
 #include "draws/drawwindow.h"
 #include "draws/participationwindow.h"
 #include "draws/printboxwindow.h"
@@ -6,7 +7,7 @@
 
 void RegisterDrawWindows()
 {
-    registerWindow(QStringLiteral("Tirages"), [] { return CreateDrawWindow(); });
-    registerWindow(QStringLiteral("TableauB"), [] { return CreateParticipationWindow(); });
-    registerWindow(QStringLiteral("I_tirage"), [] { return CreateDrawPrintBox(); });
+    registerWindow(WindowId::Draw, [] { return CreateDrawWindow(); });
+    registerWindow(WindowId::TableBParticipation, [] { return CreateParticipationWindow(); });
+    registerWindow(WindowId::DrawPrintBox, [] { return CreateDrawPrintBox(); });
 }

@@ -1,4 +1,6 @@
 #include "draws/drawwindow.h"
+#include "core/codes.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "core/messages.h"
 #include "core/resizeform.h"
@@ -26,7 +28,7 @@ namespace {
 // The main window's outer rectangle in twips (an empty one when it is not loaded).
 QRect mainWindowTwips()
 {
-    QWidget* w = findWindow(QStringLiteral("Varlune"));
+    QWidget* w = findWindow(WindowId::Main);
     if (!w)
         return {};
     const QRect r = w->frameGeometry();
@@ -50,11 +52,11 @@ void showBox(const QString& text, Buttons b = Buttons::Ok, Icon i = Icon::None)
 // already it moves and comes back with the operator's choices.
 void OpenDrawPrintBox(QWidget* drawWindow)
 {
-    QWidget* box = loadWindow(QStringLiteral("I_tirage"));
+    QWidget* box = loadWindow(WindowId::DrawPrintBox);
     if (!box)
         return;
     box->move(drawWindow->frameGeometry().topLeft());
-    showWindow(QStringLiteral("I_tirage"));
+    showWindow(WindowId::DrawPrintBox);
 }
 
 } // namespace
@@ -79,7 +81,7 @@ void TranslateDraws(DrawWindow* w)
     w->Command2->setToolTip(msg(38));
 }
 
-DrawWindow::DrawWindow() : WorkWindow(QStringLiteral("Tirages"))
+DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     QPalette pal = palette();
@@ -142,7 +144,7 @@ DrawWindow::DrawWindow() : WorkWindow(QStringLiteral("Tirages"))
     voirb->setStyleSheet(QStringLiteral("background-color: #ff8000;"));
     connect(voirb, &QPushButton::clicked, this, [this] { guard([this] { OpenTableB(); }); });
     hit = button("hit", 4965, 1140, QStyle::SP_FileDialogDetailedView);
-    connect(hit, &QPushButton::clicked, this, [this] { guard([] { showWindow(QStringLiteral("palmares")); }); });
+    connect(hit, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::Honours); }); });
 
     Tour_P = label("Tour_P", 120, 1680, 3615, 630, true);
     Tour_P->installEventFilter(this);
@@ -152,7 +154,7 @@ DrawWindow::DrawWindow() : WorkWindow(QStringLiteral("Tirages"))
         cadrage[t] = new QCheckBox(this);
         cadrage[t]->setObjectName(QStringLiteral("cadrage"));
         cadrage[t]->setProperty("controlIndex", t);
-        setTwipsGeometry(cadrage[t], 3720, t == 1 ? 1920 : 2520, 135, 195);
+        setTwipsGeometry(cadrage[t], 3720, t == TableA ? 1920 : 2520, 135, 195);
         cadrage[t]->hide();
     }
     Label3 = label("Label3", 3960, 1920, 975, 255, true);
@@ -212,7 +214,7 @@ void DrawWindow::InitDrawWindow()
         const std::vector<int> numbers = ListCompetitionNumbers();
         if (numbers.empty()) {
             close();
-            showWindow(QStringLiteral("Econcours"));
+            showWindow(WindowId::CompetitionRecord);
             return;
         }
         listconcours->clear();
@@ -405,7 +407,7 @@ void DrawWindow::CancelTableDraw(int table)
 
 void DrawWindow::OpenTableB()
 {
-    QWidget* w = loadWindow(QStringLiteral("TableauB"));
+    QWidget* w = loadWindow(WindowId::TableBParticipation);
     if (!w)
         return;
     const QRect main = mainWindowTwips();
@@ -413,7 +415,7 @@ void DrawWindow::OpenTableB()
     const int width = own.x() >= 2000 ? own.x() : 4050;
     const QRect at = twipsGeometry(w);
     setTwipsGeometry(w, main.x(), main.y() + main.height(), width, at.height());
-    showWindow(QStringLiteral("TableauB"));
+    showWindow(WindowId::TableBParticipation);
     // After the window took its size, so that its own resizing does not undo it.
     if (auto* grid = w->findChild<Grid*>(QStringLiteral("les_equipes")))
         grid->setGridWidth(4000);
@@ -423,7 +425,7 @@ QWidget* CreateDrawWindow()
 {
     try {
         if (ListCompetitionNumbers().empty()) {
-            showWindow(QStringLiteral("Econcours"));
+            showWindow(WindowId::CompetitionRecord);
             return nullptr;
         }
     } catch (const DbError& e) {

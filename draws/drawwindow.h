@@ -2,6 +2,7 @@
 // The draw window "Tirages": one line per table with its team count and draw marker,
 // the draw buttons, the cancel of a drawn round 1 by a right click on a table's line.
 #include "platform/windows.h"
+#include "core/codes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -53,9 +54,9 @@ protected:
 
 private:
     void InitDrawWindow();
-    QLabel* statusLabel(int table) const { return table == 1 ? Tour_P : Tour_C; }
-    QPushButton* drawButton(int table) const { return table == 1 ? Command1 : Command2; }
-    QLabel* cadrageLabel(int table) const { return table == 1 ? Label3 : Label4; }
+    QLabel* statusLabel(int table) const { return table == TableA ? Tour_P : Tour_C; }
+    QPushButton* drawButton(int table) const { return table == TableA ? Command1 : Command2; }
+    QLabel* cadrageLabel(int table) const { return table == TableA ? Label3 : Label4; }
 };
 
 // The caption procedure of the draw window (acts on the given window).

@@ -1,4 +1,5 @@
 #include "draws/firstround.h"
+#include "core/codes.h"
 #include "core/competitionstate.h"
 #include "draws/preparedstatement.h"
 #include "platform/database.h"
@@ -133,20 +134,20 @@ std::vector<FirstRoundRow> DrawFirstRoundRows(const std::vector<DrawTeam>& teams
 std::vector<DrawTeam> ReadTableTeams(int competition, int table)
 {
     std::vector<DrawTeam> teams;
-    if (table != 1 && table != 2)
+    if (table != TableA && table != TableB)
         return teams;
     // One pass over the teams with their players beside them: each team's row holds
     // the club of the player row with the lowest slot (SQLite takes the other
     // columns of a min() group from the row that holds the minimum). A team without
     // a player row has no club.
-    const QString sql = table == 1
+    const QString sql = table == TableA
         ? QStringLiteral("SELECT v.equipe, e.societe, min(e.doublon) FROM evolution v LEFT JOIN equipes e"
                          " ON e.concours = v.concours AND e.equipe = v.equipe"
-                         " WHERE v.concours = ? AND v.principal >= 1 GROUP BY v.equipe ORDER BY v.equipe")
+                         " WHERE v.concours = ? AND v.principal >= ? GROUP BY v.equipe ORDER BY v.equipe")
         : QStringLiteral("SELECT v.equipe, e.societe, min(e.doublon) FROM evolution v LEFT JOIN equipes e"
                          " ON e.concours = v.concours AND e.equipe = v.equipe"
-                         " WHERE v.concours = ? AND v.complement >= 1 GROUP BY v.equipe ORDER BY v.equipe");
-    SqlRows q = exec(sql, {competition});
+                         " WHERE v.concours = ? AND v.complement >= ? GROUP BY v.equipe ORDER BY v.equipe");
+    SqlRows q = exec(sql, {competition, EnteredTable});
     while (q.next())
         teams.push_back({q.value(0).toInt(), q.value(1).toString()});
     return teams;
@@ -155,7 +156,7 @@ std::vector<DrawTeam> ReadTableTeams(int competition, int table)
 FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, int table, bool cadrage)
 {
     FirstRoundResult result;
-    if (table != 1 && table != 2)
+    if (table != TableA && table != TableB)
         return result;
     if (scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 LIMIT 1",
                {competition, table}).isValid()) {
@@ -177,7 +178,7 @@ FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, int ta
         insert.add({competition, table, 1, r.match, r.team1, r.team2, r.cadrageBye ? QVariant(0) : QVariant(),
                     QVariant()});
     insert.finish();
-    if (table == 1)
+    if (table == TableA)
         exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {competition});
     else
         exec("UPDATE concours SET tourcom = 1 WHERE concours = ?", {competition});

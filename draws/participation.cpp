@@ -1,4 +1,5 @@
 #include "draws/participation.h"
+#include "core/codes.h"
 #include "platform/database.h"
 
 QString ParticipationText(int team, const QString& name, const QString& firstName, const QString& club)
@@ -18,7 +19,7 @@ std::vector<ParticipationLine> ListTableBParticipation(int competition)
         "SELECT v.equipe, v.complement, e.nom, e.prenom, e.societe FROM evolution v"
         " LEFT JOIN equipes e ON e.concours = v.concours AND e.equipe = v.equipe AND e.doublon ="
         " (SELECT min(x.doublon) FROM equipes x WHERE x.concours = v.concours AND x.equipe = v.equipe)"
-        " WHERE v.concours = ? AND v.complement <> 0 ORDER BY v.equipe", {competition});
+        " WHERE v.concours = ? AND v.complement <> ? ORDER BY v.equipe", {competition, NotInTable});
     int previous = 0;
     bool first = true;
     while (q.next()) {
@@ -43,11 +44,11 @@ SwitchStep ToggleTableBParticipation(int competition, int team)
 {
     const QVariant current = scalar("SELECT complement FROM evolution WHERE concours = ? AND equipe = ?",
                                     {competition, team});
-    if (!current.isValid() || current.toInt() == 0)
+    if (!current.isValid() || current.toInt() == NotInTable)
         return SwitchStep::NotConcerned;
-    if (scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = 2 LIMIT 1", {competition}).isValid())
+    if (scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? LIMIT 1", {competition, TableB}).isValid())
         return SwitchStep::TableBDrawn;
-    const int value = current.toInt() > 0 ? -1 : 1;
+    const int value = current.toInt() > 0 ? LeftOutOfTableB : EnteredTable;
     Transaction t;
     exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {value, competition, team});
     t.commit();

@@ -1,4 +1,5 @@
 #include "draws/participationwindow.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "core/resizeform.h"
 #include "core/state.h"
@@ -17,7 +18,7 @@ const QColor kTakesPart(0, 255, 0);
 const QColor kLeftOut(255, 0, 0);
 }
 
-ParticipationWindow::ParticipationWindow() : WorkWindow(QStringLiteral("TableauB"))
+ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticipation)
 {
     setWindowTitle(QStringLiteral("Equipes inscrites au tableau B"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);

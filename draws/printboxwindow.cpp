@@ -1,4 +1,5 @@
 #include "draws/printboxwindow.h"
+#include "core/windowids.h"
 #include "draws/drawprint.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -21,7 +22,7 @@ QString DrawPrintRoundRefusedText()
     return QStringLiteral("Tapez le numéro du tour à imprimer (un nombre entier).");
 }
 
-DrawPrintBox::DrawPrintBox() : WorkWindow(QStringLiteral("I_tirage"))
+DrawPrintBox::DrawPrintBox() : WorkWindow(WindowId::DrawPrintBox)
 {
     // No title bar, no task-bar button.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);

@@ -1,4 +1,5 @@
 #include "draws/tabledraw.h"
+#include "core/codes.h"
 #include "core/messages.h"
 #include "core/competitionstate.h"
 #include "core/state.h"
@@ -12,7 +13,7 @@ void clearTable(CompetitionState& state, int competition, int table)
     exec("DELETE FROM scores WHERE concours = ? AND tableau = ?", {competition, table});
     exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, table});
     exec("DELETE FROM tirages_zub WHERE concours = ? AND tableau = ?", {competition, table});
-    if (table == 1)
+    if (table == TableA)
         exec("UPDATE concours SET tourpri = 0, nbtours_a = 0 WHERE concours = ?", {competition});
     else
         exec("UPDATE concours SET tourcom = 0, nbtours_b = 0 WHERE concours = ?", {competition});
@@ -27,14 +28,15 @@ void clearTable(CompetitionState& state, int competition, int table)
 int makeWaitingPlaces(int competition)
 {
     const int transferRound = scalar("SELECT Tour_verser FROM concours WHERE concours = ?", {competition}).toInt();
-    const int open = scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 1 AND tour < ?"
-                            " AND Equipe_1 <> 0 AND Equipe_2 <> 0 AND score_1 IS NULL AND score_2 IS NULL",
-                            {competition, transferRound}).toInt();
+    const int open = scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = ? AND tour < ?"
+                            " AND Equipe_1 <> ? AND Equipe_2 <> ? AND score_1 IS NULL AND score_2 IS NULL",
+                            {competition, TableA, transferRound, ByeTeam, ByeTeam}).toInt();
     if (open == 0)
         return 0;
-    SqlRows q = exec("UPDATE scores SET Equipe_2 = -9, score_1 = -9, score_2 = -9"
-                       " WHERE concours = ? AND tableau = 2 AND tour = 1 AND Equipe_2 = 0"
-                       " AND score_1 IS NULL AND score_2 IS NULL", {competition});
+    SqlRows q = exec("UPDATE scores SET Equipe_2 = ?, score_1 = ?, score_2 = ?"
+                       " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ?"
+                       " AND score_1 IS NULL AND score_2 IS NULL",
+                       {WaitingTeam, WaitingTeam, WaitingTeam, competition, TableB, ByeTeam});
     return q.numRowsAffected();
 }
 
@@ -42,13 +44,14 @@ int makeWaitingPlaces(int competition)
 
 int CountLeftOutOfTableB(int competition)
 {
+    // Any negative complement marks a team left out.
     return scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement < 0", {competition}).toInt();
 }
 
 bool TableHasResults(int competition, int table)
 {
     return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND score_1 IS NOT NULL"
-                  " AND score_2 IS NOT NULL AND Equipe_2 <> -9 LIMIT 1", {competition, table}).isValid();
+                  " AND score_2 IS NOT NULL AND Equipe_2 <> ? LIMIT 1", {competition, table, WaitingTeam}).isValid();
 }
 
 bool TableHasRows(int competition, int table)
@@ -82,7 +85,7 @@ QString DrawRefusedText()
 
 QString AlreadyDrawnText(int table)
 {
-    return msg(114) + ' ' + msg(table == 1 ? 15 : 16) + ' ' + msg(115);
+    return msg(114) + ' ' + msg(table == TableA ? 15 : 16) + ' ' + msg(115);
 }
 
 QString CancelRefusedText()
@@ -95,9 +98,9 @@ LaunchOutcome LaunchDraw(CompetitionState& state, const LaunchRequest& request)
     LaunchOutcome out;
     const int c = request.competition;
     const int table = request.table;
-    if (table != 1 && table != 2)
+    if (table != TableA && table != TableB)
         return out;
-    if (table == 2) {
+    if (table == TableB) {
         out.leftOut = CountLeftOutOfTableB(c);
         if (out.leftOut > 0 && !request.leftOutAccepted) {
             out.step = LaunchStep::AskLeftOut;
@@ -126,7 +129,7 @@ LaunchOutcome LaunchDraw(CompetitionState& state, const LaunchRequest& request)
     case FirstRoundStatus::AlreadyDrawn: out.step = LaunchStep::AlreadyDrawn; break;
     case FirstRoundStatus::NoTable: out.step = LaunchStep::NoTable; break;
     }
-    if (table == 2 && drawn.status == FirstRoundStatus::Drawn)
+    if (table == TableB && drawn.status == FirstRoundStatus::Drawn)
         out.waitingPlaces = makeWaitingPlaces(c);
     t.commit();
     return out;
@@ -134,7 +137,7 @@ LaunchOutcome LaunchDraw(CompetitionState& state, const LaunchRequest& request)
 
 CancelStep CancelFirstRound(CompetitionState& state, int competition, int table)
 {
-    if (table != 1 && table != 2)
+    if (table != TableA && table != TableB)
         return CancelStep::NoTable;
     if (!TableHasRows(competition, table))
         return CancelStep::NotDrawn;
@@ -158,15 +161,15 @@ DrawWindowFacts ReadDrawWindowFacts(int competition)
     f.tables = q.value(4).toInt();
     f.category = q.value(2).toString() + (f.tables == 1 ? " A" : f.tables == 2 ? " AB" : "");
     f.place = q.value(3).toString();
-    SqlRows counts = exec("SELECT count(*), coalesce(sum(principal = 1), 0), coalesce(sum(complement = 1), 0)"
-                            " FROM evolution WHERE concours = ?", {competition});
+    SqlRows counts = exec("SELECT count(*), coalesce(sum(principal = ?), 0), coalesce(sum(complement = ?), 0)"
+                            " FROM evolution WHERE concours = ?", {EnteredTable, EnteredTable, competition});
     if (counts.next()) {
         f.teams = counts.value(0).toInt();
         f.teamsA = counts.value(1).toInt();
         f.teamsB = counts.value(2).toInt();
     }
-    f.drawnA = FirstRoundDrawn(competition, 1);
-    f.drawnB = FirstRoundDrawn(competition, 2);
+    f.drawnA = FirstRoundDrawn(competition, TableA);
+    f.drawnB = FirstRoundDrawn(competition, TableB);
     return f;
 }
 

@@ -1,4 +1,5 @@
 #include "honours/clubsheet.h"
+#include "core/codes.h"
 
 #include "core/messages.h"
 #include "core/printing.h"
@@ -145,7 +146,7 @@ void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSub
 
     page.setFontSize(kTitleSize);
     page.setFontBold(true);
-    PrintFitted(page, (table == 1 ? msg(46) : msg(47)).toUpper(), kTitleX, printable, true);
+    PrintFitted(page, (table == TableA ? msg(46) : msg(47)).toUpper(), kTitleX, printable, true);
     page.setFontSize(kBodySize);
     LineBreakAndEnd(page);
 

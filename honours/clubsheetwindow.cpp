@@ -1,4 +1,6 @@
 #include "honours/clubsheetwindow.h"
+#include "core/codes.h"
+#include "core/windowids.h"
 
 #include "core/messages.h"
 #include "core/resizeform.h"
@@ -25,7 +27,7 @@ QString optionCaption(const QString& designation)
 }
 }
 
-ClubSheetWindow::ClubSheetWindow() : WorkWindow(QStringLiteral("Resusoc"))
+ClubSheetWindow::ClubSheetWindow() : WorkWindow(WindowId::SheetChooser)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(twipsToPixels(5820), twipsToPixels(3015));
@@ -102,7 +104,7 @@ void ClubSheetWindow::fill(int competition, int table, const HonoursSide& first,
     options_[2]->setEnabled(first.team > 0 && !first.club.isEmpty() && first.club != kMixedClub);
     options_[3]->setEnabled(second.team > 0 && !second.club.isEmpty() && second.club != kMixedClub);
     tableau_->setText(QString::number(table));
-    titre_->setText((table == 1 ? msg(15) : msg(16)).toUpper());
+    titre_->setText((table == TableA ? msg(15) : msg(16)).toUpper());
 }
 
 bool ClubSheetWindow::chosenSubject(SheetSubject* subject) const
@@ -129,7 +131,7 @@ void ClubSheetWindow::print()
     // the list is read again, names shown, as the window shows it when it opens.
     std::vector<HonoursRow> fresh;
     const std::vector<HonoursRow>* rows = &fresh;
-    auto* honours = qobject_cast<HonoursWindow*>(findWindow(QStringLiteral("palmares")));
+    auto* honours = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours));
     if (honours && honours->competition() == competition_)
         rows = &honours->rows(table_);
     else
@@ -145,7 +147,7 @@ void ClubSheetWindow::resizeEvent(QResizeEvent* e)
 
 void TranslateClubResults()
 {
-    if (auto* w = qobject_cast<ClubSheetWindow*>(findWindow(QStringLiteral("Resusoc"))))
+    if (auto* w = qobject_cast<ClubSheetWindow*>(findWindow(WindowId::SheetChooser)))
         w->translate();
 }
 

@@ -1,4 +1,6 @@
 #include "honours/detailprint.h"
+#include "core/codes.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
@@ -110,9 +112,9 @@ public:
         page_.setFontSize(kTitleSize);
         page_.setFontBold(true);
         QString title;
-        if (table_ == 1)
+        if (table_ == TableA)
             title = msg(46).toUpper();
-        else if (table_ == 2)
+        else if (table_ == TableB)
             title = msg(47).toUpper();
         else
             title = QString::fromUtf8("Liste des équipes");
@@ -357,8 +359,8 @@ void PrintDetailedList(int table, const QString& mode)
         PrintTeamList(*job.page, CompetitionState::instance().competition(), CurrentCompetitionPrintHeader());
         return;
     }
-    if (mode == QLatin1String("palmares") && (table == 1 || table == 2)) {
-        if (auto* w = qobject_cast<HonoursWindow*>(findWindow(QStringLiteral("palmares"))))
+    if (mode == QLatin1String("palmares") && (table == TableA || table == TableB)) {
+        if (auto* w = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours)))
             w->printDetailed(table);
     }
 }

@@ -1,4 +1,5 @@
 #include "honours/honoursprint.h"
+#include "core/codes.h"
 #include "core/printing.h"
 #include "platform/printtext.h"
 
@@ -48,8 +49,8 @@ public:
 
         page_.setFontSize(28);
         page_.setFontBold(true);
-        const QString title = (table_ == 1 ? msg(46) : msg(47)).toUpper();
-        PrintFitted(page_, title, table_ == 1 ? 2800 : 1000, printable, true);
+        const QString title = (table_ == TableA ? msg(46) : msg(47)).toUpper();
+        PrintFitted(page_, title, table_ == TableA ? 2800 : 1000, printable, true);
 
         page_.setFontSize(kBodySize);
         page_.setFontBold(false);

@@ -1,4 +1,6 @@
 #include "honours/honourswindow.h"
+#include "core/codes.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
@@ -54,7 +56,7 @@ int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines)
 }
 
 HonoursWindow::HonoursWindow(int competition)
-    : WorkWindow(QStringLiteral("palmares")), competition_(competition), header_(CurrentCompetitionPrintHeader())
+    : WorkWindow(WindowId::Honours), competition_(competition), header_(CurrentCompetitionPrintHeader())
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
@@ -62,8 +64,8 @@ HonoursWindow::HonoursWindow(int competition)
     QFont titleFont(QStringLiteral("MS Sans Serif"));
     titleFont.setPointSizeF(13.5);
     titleFont.setBold(true);
-    for (int table = 1; table <= 2; ++table) {
-        QLabel* title = new QLabel(table == 1 ? QStringLiteral("PRINCIPAL") : QStringLiteral("COMPLEMENTAIRE"), this);
+    for (int table = TableA; table <= TableB; ++table) {
+        QLabel* title = new QLabel(table == TableA ? QStringLiteral("PRINCIPAL") : QStringLiteral("COMPLEMENTAIRE"), this);
         title->setObjectName(QStringLiteral("TITRE%1").arg(table));
         title->setAlignment(Qt::AlignCenter);
         title->setFont(titleFont);
@@ -131,11 +133,11 @@ HonoursWindow::HonoursWindow(int competition)
     translate();
 
     // Both grids and their titles stay hidden until their table has a line.
-    for (int table = 1; table <= 2; ++table) {
+    for (int table = TableA; table <= TableB; ++table) {
         grids_[table - 1]->hide();
         titles_[table - 1]->hide();
     }
-    for (int table = 1; table <= 2; ++table) {
+    for (int table = TableA; table <= TableB; ++table) {
         gHonoursShowNames[table] = 1;
         buildGrid(table);
     }
@@ -283,7 +285,7 @@ void HonoursWindow::print()
 
 HonoursPrintOutcome HonoursWindow::printDetailed(int table)
 {
-    if (table < 1 || table > 2 || rows_[table - 1].empty())
+    if (table < TableA || table > TableB || rows_[table - 1].empty())
         return HonoursPrintOutcome::NothingToPrint;
     const Grid* grid = grids_[table - 1];
     DetailedPrintOptions options;
@@ -313,16 +315,16 @@ void HonoursWindow::showSheetChooser(int table)
     const HonoursRow& line = rows_[table - 1][size_t(index)];
     if (line.kind != HonoursRowKind::Played && line.kind != HonoursRowKind::Pending)
         return;
-    auto* chooser = qobject_cast<ClubSheetWindow*>(loadWindow(QStringLiteral("Resusoc")));
+    auto* chooser = qobject_cast<ClubSheetWindow*>(loadWindow(WindowId::SheetChooser));
     if (!chooser)
         return;
     chooser->fill(competition_, table, line.first, line.second, header_);
-    showWindow(QStringLiteral("Resusoc"));
+    showWindow(WindowId::SheetChooser);
 }
 
 void TranslateHonoursList()
 {
-    if (auto* w = qobject_cast<HonoursWindow*>(findWindow(QStringLiteral("palmares"))))
+    if (auto* w = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours)))
         w->translate();
 }
 

@@ -1,4 +1,5 @@
 #include "honours/honourswindows.h"
+#include "core/windowids.h"
 #include "honours/clubsheetwindow.h"
 #include "honours/detailprint.h"
 #include "honours/honourswindow.h"
@@ -6,8 +7,8 @@
 
 void RegisterHonoursWindows()
 {
-    registerWindow(QStringLiteral("palmares"), [] { return CreateHonoursWindow(); });
-    registerWindow(QStringLiteral("Resusoc"), [] { return CreateClubSheetWindow(); });
+    registerWindow(WindowId::Honours, [] { return CreateHonoursWindow(); });
+    registerWindow(WindowId::SheetChooser, [] { return CreateClubSheetWindow(); });
     // The print button of the teams list prints the list of all teams.
     setTeamListPrinter([] { PrintDetailedList(0, QStringLiteral("equipes")); });
 }

@@ -1,4 +1,5 @@
 #include "registration/clublistwindow.h"
+#include "core/windowids.h"
 #include "registration/clubs.h"
 #include "registration/registrationstate.h"
 #include "core/messages.h"
@@ -19,7 +20,7 @@ QColor highlight() { return QColor(0, 120, 215); }
 
 }
 
-ClubListWindow::ClubListWindow() : WorkWindow(QStringLiteral("Listesoc"))
+ClubListWindow::ClubListWindow() : WorkWindow(WindowId::ClubList)
 {
     setTwipsGeometry(this, 60, 360, 5340, 5955);
 
@@ -177,7 +178,7 @@ void ClubListWindow::resizeEvent(QResizeEvent* e)
 
 void PlaceClubListBeside(QWidget* window)
 {
-    QWidget* list = findWindow(QStringLiteral("Listesoc"));
+    QWidget* list = findWindow(WindowId::ClubList);
     if (!list || !window)
         return;
     const QRect frame = window->frameGeometry();
@@ -187,7 +188,7 @@ void PlaceClubListBeside(QWidget* window)
 
 void ShowClubListBeside(QWidget* window)
 {
-    QWidget* list = loadWindow(QStringLiteral("Listesoc"));
+    QWidget* list = loadWindow(WindowId::ClubList);
     if (!list)
         return;
     PlaceClubListBeside(window);

@@ -1,8 +1,8 @@
 #include "registration/lateentry.h"
+#include "core/codes.h"
 #include "platform/database.h"
 
 namespace {
-constexpr int kWaitingTeam = -9;
 
 // The first free place of round 1, in match order. Found through the index that
 // leads with the round and the second side, so that it costs two look-ups however
@@ -10,9 +10,9 @@ constexpr int kWaitingTeam = -9;
 bool findFreePlace(int competition, int table, int& match, int& opponent)
 {
     SqlRows q = exec("SELECT rencontre, Equipe_1 FROM scores INDEXED BY scores_EquipeKey2"
-                       " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 IN (0, ?)"
+                       " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 IN (?, ?)"
                        " AND Equipe_1 > 0 ORDER BY rencontre LIMIT 1",
-                       {competition, table, kWaitingTeam});
+                       {competition, table, ByeTeam, WaitingTeam});
     if (!q.next())
         return false;
     match = q.value(0).toInt();
@@ -53,7 +53,7 @@ bool TableHasResult(int competition, int table)
     return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ?"
                   " AND score_1 IS NOT NULL AND score_2 IS NOT NULL"
                   " AND Equipe_1 <> ? AND Equipe_2 <> ? LIMIT 1",
-                  {competition, table, kWaitingTeam, kWaitingTeam}).isValid();
+                  {competition, table, WaitingTeam, WaitingTeam}).isValid();
 }
 
 LateEntryOutcome PreviewLateEntry(int competition, int table, int team)
@@ -103,10 +103,10 @@ LateEntryOutcome PlaceLateEntry(int competition, int table, int team)
         t.commit();
         return out;
     }
-    if (table == 1)
-        exec("UPDATE evolution SET principal = 1 WHERE concours = ? AND equipe = ?", {competition, team});
+    if (table == TableA)
+        exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {EnteredTable, competition, team});
     else
-        exec("UPDATE evolution SET complement = 1 WHERE concours = ? AND equipe = ?", {competition, team});
+        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {EnteredTable, competition, team});
     t.commit();
     return out;
 }

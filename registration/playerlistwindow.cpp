@@ -1,4 +1,5 @@
 #include "registration/playerlistwindow.h"
+#include "core/windowids.h"
 #include "registration/listsort.h"
 #include "registration/playerlistprint.h"
 #include "registration/teamexport.h"
@@ -40,7 +41,7 @@ void TranslatePlayerList(QWidget* w)
         w->setWindowTitle(QStringLiteral("Liste des joueurs Pré-enregistrés"));
 }
 
-PlayerListWindow::PlayerListWindow() : WorkWindow(QStringLiteral("listjo"))
+PlayerListWindow::PlayerListWindow() : WorkWindow(WindowId::PlayerList)
 {
     setWindowTitle(QStringLiteral("liste des joueurs"));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);

@@ -1,4 +1,5 @@
 #include "registration/playerregistrationwindow.h"
+#include "core/windowids.h"
 #include "registration/formwidgets.h"
 #include "registration/clublistwindow.h"
 #include "registration/clubs.h"
@@ -48,7 +49,7 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, int l, int t, int w, in
 
 }
 
-PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(QStringLiteral("Ejoueurs"))
+PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(WindowId::PlayerRegistration)
 {
     setWindowTitle(QStringLiteral("Enregistrement des joueurs"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -344,7 +345,7 @@ void PlayerRegistrationWindow::DeletePlayer()
     // The delete button stays shown until the number box gets the focus or a save.
 }
 
-void PlayerRegistrationWindow::ShowPlayerList() { showWindow(QStringLiteral("listjo")); }
+void PlayerRegistrationWindow::ShowPlayerList() { showWindow(WindowId::PlayerList); }
 
 bool PlayerRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
 {
@@ -416,7 +417,7 @@ void PlayerRegistrationWindow::closeEvent(QCloseEvent* e)
         return;
     if (gRegistrationForm == this)
         gRegistrationForm = nullptr;
-    closeWindow(QStringLiteral("Listesoc"));
+    closeWindow(WindowId::ClubList);
 }
 
 void PlayerRegistrationWindow::mousePressEvent(QMouseEvent* e)

@@ -1,4 +1,5 @@
 #include "registration/registrationwindows.h"
+#include "core/windowids.h"
 #include "registration/clublistwindow.h"
 #include "registration/playerlistwindow.h"
 #include "registration/playerregistrationwindow.h"
@@ -7,9 +8,9 @@
 
 void RegisterRegistrationWindows()
 {
-    registerWindow(QStringLiteral("Eequipes"), [] { return TeamRegistrationWindow::create(); });
-    registerWindow(QStringLiteral("Listesoc"), [] { return new ClubListWindow(); });
-    registerWindow(QStringLiteral("Ejoueurs"), [] { return new PlayerRegistrationWindow(); });
-    registerWindow(QStringLiteral("listeq"), [] { return new TeamListWindow(); });
-    registerWindow(QStringLiteral("listjo"), [] { return new PlayerListWindow(); });
+    registerWindow(WindowId::TeamRegistration, [] { return TeamRegistrationWindow::create(); });
+    registerWindow(WindowId::ClubList, [] { return new ClubListWindow(); });
+    registerWindow(WindowId::PlayerRegistration, [] { return new PlayerRegistrationWindow(); });
+    registerWindow(WindowId::TeamList, [] { return new TeamListWindow(); });
+    registerWindow(WindowId::PlayerList, [] { return new PlayerListWindow(); });
 }

@@ -1,4 +1,5 @@
 #include "registration/teamimport.h"
+#include "core/codes.h"
 #include "registration/clubs.h"
 #include "registration/lateentry.h"
 #include "registration/licences.h"
@@ -18,7 +19,8 @@ namespace {
 int freePlaces(int competition, int table)
 {
     return scalar("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = ? AND tour = 1"
-                  " AND Equipe_1 > 0 AND (Equipe_2 = 0 OR Equipe_2 = -9)", {competition, table}).toInt();
+                  " AND Equipe_1 > 0 AND (Equipe_2 = ? OR Equipe_2 = ?)",
+                  {competition, table, ByeTeam, WaitingTeam}).toInt();
 }
 
 // What the import knows of one table while it plans: whether the late entry applies,
@@ -40,7 +42,7 @@ TableState tableState(int competition, int table)
     return s;
 }
 
-QString TableLetter(int table) { return table == 1 ? QStringLiteral("A") : QStringLiteral("B"); }
+QString TableLetter(int table) { return table == TableA ? QStringLiteral("A") : QStringLiteral("B"); }
 
 struct PlannedLicence {
     QString nom, prenom, societe;
@@ -144,7 +146,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
     int nextTeam = NextTeamNumber(c);
     // A team entered for both tables enters table A only: it reaches table B by losing there.
     const bool entersTable[2] = {settings.tableA, settings.tableB && !settings.tableA};
-    TableState tables[2] = {tableState(c, 1), tableState(c, 2)};
+    TableState tables[2] = {tableState(c, TableA), tableState(c, TableB)};
     QHash<QString, PlannedLicence> plannedLicences;   // licences of the teams planned so far
     QSet<QString> plannedClubs;                        // folded names of the clubs to create
 
@@ -264,7 +266,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
                 refused = true;
             } else if (s.free == 0) {
                 if (asker.askNewMatch(t)) {
-                    (t == 1 ? answers.newMatchA : answers.newMatchB) = true;
+                    (t == TableA ? answers.newMatchA : answers.newMatchB) = true;
                 } else {
                     refuse(ImportRefusal::NewMatchRefused, TableLetter(t));
                     refused = true;

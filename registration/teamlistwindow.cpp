@@ -1,4 +1,5 @@
 #include "registration/teamlistwindow.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "registration/listsort.h"
 #include "registration/teamexport.h"
@@ -29,7 +30,7 @@ void TranslateTeamList(QWidget* w)
                           + ZeroPad(CompetitionState::instance().competition(), 6));
 }
 
-TeamListWindow::TeamListWindow() : WorkWindow(QStringLiteral("listeq"))
+TeamListWindow::TeamListWindow() : WorkWindow(WindowId::TeamList)
 {
     setWindowTitle(QStringLiteral("liste des équipes"));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);

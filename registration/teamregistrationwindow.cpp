@@ -1,4 +1,6 @@
 #include "registration/teamregistrationwindow.h"
+#include "core/codes.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "registration/formwidgets.h"
 #include "registration/clublistwindow.h"
@@ -66,14 +68,14 @@ QWidget* TeamRegistrationWindow::create()
 {
     if (scalar("SELECT COUNT(*) FROM concours").toInt() == 0) {
         // Nothing to register teams for: the competition record comes instead.
-        closeWindow(QStringLiteral("Listesoc"));
-        showWindow(QStringLiteral("Econcours"));
+        closeWindow(WindowId::ClubList);
+        showWindow(WindowId::CompetitionRecord);
         return nullptr;
     }
     return new TeamRegistrationWindow();
 }
 
-TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(QStringLiteral("Eequipes"))
+TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegistration)
 {
     setWindowTitle(QStringLiteral("Enregistrement des équipes"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -377,9 +379,9 @@ void TeamRegistrationWindow::InitTeamRegistration()
     while (q.next())
         mReference->addItem(ZeroPad(q.value(0), 6), q.value(0).toInt());
     if (mReference->count() == 0) {
-        closeWindow(QStringLiteral("Listesoc"));
+        closeWindow(WindowId::ClubList);
         close();
-        showWindow(QStringLiteral("Econcours"));
+        showWindow(WindowId::CompetitionRecord);
         return;
     }
     // A current competition deleted meanwhile counts as none.
@@ -456,10 +458,10 @@ void TeamRegistrationWindow::LoadOrProposeTeam()
     // A team without its evolution row is loaded all the same: saving it repairs it.
     showTeamNumber(n);
     switch (team.engage) {
-    case 0: mLevel[0]->setChecked(false); mLevel[1]->setChecked(false); break;
-    case 1: mLevel[0]->setChecked(true); mLevel[1]->setChecked(false); break;
-    case 2: mLevel[0]->setChecked(false); mLevel[1]->setChecked(true); break;
-    case 3: mLevel[0]->setChecked(true); mLevel[1]->setChecked(true); break;
+    case EngagedNone: mLevel[0]->setChecked(false); mLevel[1]->setChecked(false); break;
+    case EngagedA: mLevel[0]->setChecked(true); mLevel[1]->setChecked(false); break;
+    case EngagedBOnly: mLevel[0]->setChecked(false); mLevel[1]->setChecked(true); break;
+    case EngagedBoth: mLevel[0]->setChecked(true); mLevel[1]->setChecked(true); break;
     default: break;
     }
     mClub->setText(team.club);
@@ -474,7 +476,7 @@ void TeamRegistrationWindow::LoadOrProposeTeam()
     mClub->setFocus();
 }
 
-void TeamRegistrationWindow::ShowTeamList() { showWindow(QStringLiteral("listeq")); }
+void TeamRegistrationWindow::ShowTeamList() { showWindow(WindowId::TeamList); }
 
 void TeamRegistrationWindow::SaveTeam()
 {
@@ -514,7 +516,7 @@ void TeamRegistrationWindow::SaveTeam()
             break;
         if (messageBox(NewMatchQuestionText(out.table), Buttons::YesNo, Icon::None, applicationTitle()) != Answer::Yes)
             return;
-        (out.table == 1 ? answers.newMatchA : answers.newMatchB) = true;
+        (out.table == TableA ? answers.newMatchA : answers.newMatchB) = true;
     }
 
     switch (out.status) {
@@ -648,7 +650,7 @@ void TeamRegistrationWindow::LookUpTeamLicences(int slot)
 void TeamRegistrationWindow::showClubListFromLabel()
 {
     ShowClubListBeside(this);
-    if (QWidget* list = findWindow(QStringLiteral("Listesoc")))
+    if (QWidget* list = findWindow(WindowId::ClubList))
         if (auto* clubs = qobject_cast<ClubListWindow*>(list))
             clubs->grid()->setColWidth(0, clubs->grid()->gridWidth());
 }
@@ -761,7 +763,7 @@ void TeamRegistrationWindow::closeEvent(QCloseEvent* e)
     mInitialised = false;
     if (gRegistrationForm == this)
         gRegistrationForm = nullptr;
-    closeWindow(QStringLiteral("Listesoc"));
+    closeWindow(WindowId::ClubList);
 }
 
 void TeamRegistrationWindow::mousePressEvent(QMouseEvent* e)

@@ -1,4 +1,5 @@
 #include "registration/teams.h"
+#include "core/codes.h"
 #include "registration/clubs.h"
 #include "core/messages.h"
 #include "core/state.h"
@@ -9,8 +10,8 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 // The evolution values of a team that has just been entered: a table-A team is in
 // table A (and reaches table B only as a loser); a table-B-only team takes part in B.
-int startPrincipal(bool tableA) { return tableA ? 1 : 0; }
-int startComplement(bool tableA, bool tableB) { return tableB && !tableA ? 1 : 0; }
+int startPrincipal(bool tableA) { return tableA ? EnteredTable : NotInTable; }
+int startComplement(bool tableA, bool tableB) { return tableB && !tableA ? EnteredTable : NotInTable; }
 
 bool findDuplicate(const TeamForm& form, DuplicateLicence& d)
 {
@@ -71,7 +72,10 @@ void writePlayerRow(const TeamForm& form, int slot, const QString& club, bool in
 }
 }
 
-int EngageValue(bool tableA, bool tableB) { return (tableA ? 1 : 0) + (tableB ? 2 : 0); }
+int EngageValue(bool tableA, bool tableB)
+{
+    return (tableA ? EngagedA : EngagedNone) + (tableB ? EngagedBOnly : EngagedNone);
+}
 
 QString TableauValue(bool tableA, bool tableB)
 {
@@ -170,28 +174,28 @@ SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers)
     // Which evolution fields change, and whether the team enters a table.
     bool changeP = true, changeC = true;
     if (stored.exists && stored.hasEvolution) {
-        const bool oldA = stored.engage & 1, oldB = stored.engage & 2;
+        const bool oldA = stored.engage & EngagedA, oldB = stored.engage & EngagedBOnly;
         changeP = startPrincipal(oldA) != newP;
         changeC = startComplement(oldA, oldB) != newC;
     }
     // A team of both tables enters table A only: it reaches table B by losing there,
     // the same whether it is new or has the B box added.
-    const bool enterA = out.isNew ? newP == 1 : changeP && newP == 1;
-    const bool enterB = out.isNew ? newC == 1 : changeC && newC == 1;
+    const bool enterA = out.isNew ? newP == EnteredTable : changeP && newP == EnteredTable;
+    const bool enterB = out.isNew ? newC == EnteredTable : changeC && newC == EnteredTable;
 
     // Every check and question before the first write, table A first.
-    if (enterA && !examineLateEntry(c, 1, form.team, answers.newMatchA, out))
+    if (enterA && !examineLateEntry(c, TableA, form.team, answers.newMatchA, out))
         return out;
-    if (!out.isNew && changeP && newP == 0 && TeamHasMatchInTable(c, 1, form.team)) {
+    if (!out.isNew && changeP && newP == NotInTable && TeamHasMatchInTable(c, TableA, form.team)) {
         out.status = SaveStatus::EntryChangeRefused;
-        out.table = 1;
+        out.table = TableA;
         return out;
     }
-    if (enterB && !examineLateEntry(c, 2, form.team, answers.newMatchB, out))
+    if (enterB && !examineLateEntry(c, TableB, form.team, answers.newMatchB, out))
         return out;
-    if (!out.isNew && changeC && newC == 0 && TeamHasMatchInTable(c, 2, form.team)) {
+    if (!out.isNew && changeC && newC == NotInTable && TeamHasMatchInTable(c, TableB, form.team)) {
         out.status = SaveStatus::EntryChangeRefused;
-        out.table = 2;
+        out.table = TableB;
         return out;
     }
 
@@ -212,9 +216,9 @@ SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers)
             exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {newC, c, form.team});
     }
     if (enterA)
-        out.placedA = PlaceLateEntry(c, 1, form.team);
+        out.placedA = PlaceLateEntry(c, TableA, form.team);
     if (enterB)
-        out.placedB = PlaceLateEntry(c, 2, form.team);
+        out.placedB = PlaceLateEntry(c, TableB, form.team);
     t.commit();
     out.status = SaveStatus::Saved;
     return out;
@@ -231,12 +235,12 @@ QString DuplicateLicenceText(const DuplicateLicence& d)
 QString EntryChangeRefusedText(int table)
 {
     return QStringLiteral("L'équipe a déjà une rencontre dans le tableau %1 : elle ne peut plus en être retirée.")
-        .arg(table == 1 ? QStringLiteral("A") : QStringLiteral("B"));
+        .arg(table == TableA ? QStringLiteral("A") : QStringLiteral("B"));
 }
 
 QString NewMatchQuestionText(int table)
 {
-    if (table == 1)
+    if (table == TableA)
         return QStringLiteral("Le tableau A a déjà été lancé, ") + kLineBreak + msg(126);
     return msg(128);
 }

@@ -1,4 +1,5 @@
 #include "results/gridwindowparts.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
@@ -12,7 +13,7 @@
 
 ResultEntryWindow* OpenResultEntry()
 {
-    return qobject_cast<ResultEntryWindow*>(findWindow(QStringLiteral("EResultats")));
+    return qobject_cast<ResultEntryWindow*>(findWindow(WindowId::ResultEntry));
 }
 
 int ResultEntryCompetition()

@@ -1,4 +1,5 @@
 #include "results/matchentry.h"
+#include "core/codes.h"
 #include "results/remainingcount.h"
 #include "core/competitionstate.h"
 
@@ -63,7 +64,7 @@ std::optional<MatchRow> FindTeamMatch(int competition, int team)
 {
     if (competition <= 0 || team <= 0)
         return std::nullopt;
-    for (int table : {1, 2}) {
+    for (int table : {TableA, TableB}) {
         if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY scores_Equipes WHERE concours = ? AND tableau = ?"
                                              " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 IS NULL AND score_2 IS NULL"
                                              " UNION ALL SELECT %1 FROM scores INDEXED BY scores_Equipe2 WHERE concours = ?"

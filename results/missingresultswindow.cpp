@@ -1,4 +1,6 @@
 #include "results/missingresultswindow.h"
+#include "core/codes.h"
+#include "core/windowids.h"
 
 #include "core/messages.h"
 #include "core/resizeform.h"
@@ -49,11 +51,11 @@ void TranslateMissingResults(QWidget* window) { TranslateTwoTableWindow(window, 
 
 void FillMissingResultsGrids()
 {
-    if (auto* w = qobject_cast<MissingResultsWindow*>(findWindow(QStringLiteral("manqres"))))
+    if (auto* w = qobject_cast<MissingResultsWindow*>(findWindow(WindowId::MissingResults)))
         w->updateGrids();
 }
 
-MissingResultsWindow::MissingResultsWindow() : WorkWindow(QStringLiteral("manqres"))
+MissingResultsWindow::MissingResultsWindow() : WorkWindow(WindowId::MissingResults)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
@@ -102,7 +104,7 @@ void MissingResultsWindow::updateGrids()
         return;
     }
     for (const ScoresRow& r : rows) {
-        if (r.competition != competition_ || (r.table != 1 && r.table != 2))
+        if (r.competition != competition_ || (r.table != TableA && r.table != TableB))
             continue;
         Grid* g = les_resultats[r.table - 1];
         const MissingLine l = MissingLineOf(r);
@@ -211,7 +213,7 @@ void MissingResultsWindow::onActivated()
 void MissingResultsWindow::placeWindow()
 {
     int top = 0;
-    if (QWidget* main = findWindow(QStringLiteral("Varlune")))
+    if (QWidget* main = findWindow(WindowId::Main))
         top = twipsGeometry(main).top();
     int left = screenWidthTwips() / 2;
     if (ResultEntryWindow* e = OpenResultEntry()) {

@@ -1,4 +1,5 @@
 #include "results/progression.h"
+#include "core/codes.h"
 
 #include "core/competitionstate.h"
 #include "draws/bracket.h"
@@ -9,14 +10,14 @@ namespace {
 // The table's stored round count (nbtours_a / nbtours_b), 0 when not built.
 int storedRoundCount(int competition, int table)
 {
-    return scalar(table == 1 ? QStringLiteral("SELECT nbtours_a FROM concours WHERE concours = ?")
+    return scalar(table == TableA ? QStringLiteral("SELECT nbtours_a FROM concours WHERE concours = ?")
                              : QStringLiteral("SELECT nbtours_b FROM concours WHERE concours = ?"),
                   {competition}).toInt();
 }
 
 void setCurrentRound(CompetitionState& state, int competition, int table, int round)
 {
-    if (table == 1)
+    if (table == TableA)
         exec("UPDATE concours SET tourpri = ? WHERE concours = ?", {round, competition});
     else
         exec("UPDATE concours SET tourcom = ? WHERE concours = ?", {round, competition});
@@ -28,9 +29,9 @@ void setCurrentRound(CompetitionState& state, int competition, int table, int ro
 // table's first result can never be filled any more: it becomes a bye.
 void turnWaitingPlacesIntoByes(int competition)
 {
-    exec("UPDATE scores INDEXED BY scores_EquipeKey2 SET Equipe_2 = 0, score_1 = NULL, score_2 = NULL"
-         " WHERE concours = ? AND tableau = 2 AND tour = 1 AND Equipe_2 = -9 AND Equipe_1 > 0",
-         {competition});
+    exec("UPDATE scores INDEXED BY scores_EquipeKey2 SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL"
+         " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ? AND Equipe_1 > 0",
+         {ByeTeam, competition, TableB, WaitingTeam});
 }
 
 // After a table's first result, the teams with a bye in that round move on.
@@ -39,9 +40,9 @@ void advanceByes(int competition, int table, int round)
     struct Bye { int match; int team; };
     std::vector<Bye> byes;
     SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
-                       " WHERE concours = ? AND tableau = ? AND tour = ? AND (Equipe_1 = 0 OR Equipe_2 = 0)"
+                       " WHERE concours = ? AND tableau = ? AND tour = ? AND (Equipe_1 = ? OR Equipe_2 = ?)"
                        " ORDER BY rencontre",
-                       {competition, table, round});
+                       {competition, table, round, ByeTeam, ByeTeam});
     while (q.next()) {
         const int e1 = q.value(1).toInt();
         const int team = e1 == 0 ? q.value(2).toInt() : e1;
@@ -107,33 +108,33 @@ int CountFinishedMatches(int competition, int table, int round)
 
 bool TableBBegun(int competition)
 {
-    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = 2"
-                  " AND score_1 IS NOT NULL AND score_2 IS NOT NULL AND Equipe_1 <> -9 AND Equipe_2 <> -9 LIMIT 1",
-                  {competition}).isValid();
+    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ?"
+                  " AND score_1 IS NOT NULL AND score_2 IS NOT NULL AND Equipe_1 <> ? AND Equipe_2 <> ? LIMIT 1",
+                  {competition, TableB, WaitingTeam, WaitingTeam}).isValid();
 }
 
 bool StandsInTableBRoundOne(int competition, int team)
 {
     return team > 0
-        && scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = 2 AND tour = 1 AND Equipe_1 = ?"
-                  " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = 2 AND tour = 1 AND Equipe_2 = ?"
+        && scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_1 = ?"
+                  " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ?"
                   " LIMIT 1",
-                  {competition, team, competition, team}).isValid();
+                  {competition, TableB, team, competition, TableB, team}).isValid();
 }
 
 bool TableBQuestionApplies(int competition, int loser)
 {
-    return loser > 0 && !TableBBegun(competition) && TableDrawn(competition, 2)
+    return loser > 0 && !TableBBegun(competition) && TableDrawn(competition, TableB)
         && !StandsInTableBRoundOne(competition, loser);
 }
 
 bool ResultNeedsTableBQuestion(int competition, int round, int table, int loser, int correction)
 {
-    if (table != 1 || correction == 1)
+    if (table != TableA || correction == 1)
         return false;
-    int count = storedRoundCount(competition, 1);
+    int count = storedRoundCount(competition, TableA);
     if (count == 0)
-        count = int(ComputeTableRounds(competition, 1, false).size());
+        count = int(ComputeTableRounds(competition, TableA, false).size());
     if (round >= count - 1)
         return false;
     return TableBQuestionApplies(competition, loser);
@@ -144,10 +145,10 @@ void SendLoserToTableB(int competition, int loser, TableBAnswer answer)
     if (loser <= 0 || TableBBegun(competition) || StandsInTableBRoundOne(competition, loser))
         return;
     Transaction t;
-    if (!TableDrawn(competition, 2)) {
+    if (!TableDrawn(competition, TableB)) {
         // A team that already takes part in table B keeps its place.
-        exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe = ? AND complement < 1",
-             {competition, loser});
+        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ? AND complement < ?",
+             {LeftOutOfTableB, competition, loser, EnteredTable});
         t.commit();
         return;
     }
@@ -155,10 +156,11 @@ void SendLoserToTableB(int competition, int loser, TableBAnswer answer)
     case TableBAnswer::NotAsked:
         throw TableBQuestionNeeded();
     case TableBAnswer::No:
-        exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe = ?", {competition, loser});
+        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?",
+             {LeftOutOfTableB, competition, loser});
         break;
     case TableBAnswer::Yes: {
-        const LateEntryOutcome out = PlaceLateEntry(competition, 2, loser);
+        const LateEntryOutcome out = PlaceLateEntry(competition, TableB, loser);
         if (out.kind != LateEntryKind::PlacedInFreePlace && out.kind != LateEntryKind::NewMatch)
             throw ProgressionError(QStringLiteral("Le perdant n'a pas pu être inscrit au tableau B."));
         break;
@@ -268,9 +270,9 @@ void AdvanceWinner(int competition, int table, int match, int team)
                                    .arg(next)
                                    .arg(team));
     }
-    if (table == 1)
+    if (table == TableA)
         exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {reached, competition, team});
-    else if (table == 2)
+    else if (table == TableB)
         exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {reached, competition, team});
     t.commit();
 }
@@ -278,10 +280,10 @@ void AdvanceWinner(int competition, int table, int match, int team)
 void ProcessMatchResult(CompetitionState& state, int competition, int round, int table, int match, int winner,
                         int loser, int correction, TableBAnswer answer)
 {
-    if (table != 1 && table != 2)
+    if (table != TableA && table != TableB)
         return;
     Transaction t;
-    if (table == 1 && correction == 1) {
+    if (table == TableA && correction == 1) {
         CorrectEnteredResult(competition, table, round, winner, loser);
         t.commit();
         return;
@@ -289,7 +291,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
     bool firstResult = false;
     int roundCount = storedRoundCount(competition, table);
     if (roundCount == 0) {
-        if (table == 2)
+        if (table == TableB)
             turnWaitingPlacesIntoByes(competition);
         const BracketResult built = BuildBracketTemplate(competition, table, 2, true);
         if (built.status != BracketStatus::Built)
@@ -304,7 +306,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
         t.commit();
         return;   // the final
     }
-    if (table == 2 && correction == 1) {
+    if (table == TableB && correction == 1) {
         CorrectEnteredResult(competition, table, round, winner, loser);
         t.commit();
         return;
@@ -319,7 +321,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
     AdvanceWinner(competition, table, match, winner);
     if (firstResult)
         advanceByes(competition, table, round);
-    if (table == 1)
+    if (table == TableA)
         SendLoserToTableB(competition, loser, answer);
     t.commit();
 }

@@ -9,14 +9,12 @@
 // widget. A question to the operator is never asked here: the caller passes the
 // answer in, or gets TableBQuestionNeeded thrown before anything is kept.
 #include "platform/database.h"
+#include "core/codes.h"
 
 class CompetitionState;
 
 #include <QString>
 #include <exception>
-
-// A second qualifier still to come (Equipe_2 and both scores).
-constexpr int WaitingTeam = -9;
 
 // The operator's answer to the table-B question for this result.
 enum class TableBAnswer { NotAsked, Yes, No };

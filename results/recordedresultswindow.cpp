@@ -1,4 +1,6 @@
 #include "results/recordedresultswindow.h"
+#include "core/codes.h"
+#include "core/windowids.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -61,11 +63,11 @@ void TranslateRecordedResults(QWidget* window) { TranslateTwoTableWindow(window,
 
 void FillRecordedResultsGrids()
 {
-    if (auto* w = qobject_cast<RecordedResultsWindow*>(findWindow(QStringLiteral("valresu"))))
+    if (auto* w = qobject_cast<RecordedResultsWindow*>(findWindow(WindowId::RecordedResults)))
         w->updateGrids();
 }
 
-RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(QStringLiteral("valresu"))
+RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedResults)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
@@ -125,7 +127,7 @@ void RecordedResultsWindow::updateGrids()
         return;
     }
     for (const ScoresRow& r : rows) {
-        if (r.competition != competition_ || (r.table != 1 && r.table != 2))
+        if (r.competition != competition_ || (r.table != TableA && r.table != TableB))
             continue;
         const RecordedResultLine l = RecordedLineOf(r);
         // The order of a fill: newest round first, then by team 1.
@@ -229,7 +231,7 @@ void RecordedResultsWindow::onActivated()
 void RecordedResultsWindow::placeWindow()
 {
     int mainTop = 0;
-    if (QWidget* main = findWindow(QStringLiteral("Varlune")))
+    if (QWidget* main = findWindow(WindowId::Main))
         mainTop = twipsGeometry(main).top();
     int left = screenWidthTwips() / 2;
     int entryHeight = 0;

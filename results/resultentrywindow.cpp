@@ -1,4 +1,6 @@
 #include "results/resultentrywindow.h"
+#include "core/codes.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 
 #include "results/missingresultswindow.h"
@@ -44,7 +46,7 @@ int teamNumber(const QLineEdit* box)
 
 bool holdsNumber(const QLineEdit* box) { return ClassifyFigure(box->text()) != FigureKind::NotANumber; }
 
-QString tableName(int table) { return table == 1 ? msg(46) : msg(47); }
+QString tableName(int table) { return table == TableA ? msg(46) : msg(47); }
 
 QLabel* makeLabel(QWidget* parent, const char* name, int l, int t, int w, int h, bool bold)
 {
@@ -121,13 +123,13 @@ void TranslateResultEntry(QWidget* window)
 ResultEntryWindow* ResultEntryWindow::create()
 {
     if (ResultEntryCompetitionNumbers().isEmpty()) {
-        showWindow(QStringLiteral("Econcours"));
+        showWindow(WindowId::CompetitionRecord);
         return nullptr;
     }
     return new ResultEntryWindow();
 }
 
-ResultEntryWindow::ResultEntryWindow() : WorkWindow(QStringLiteral("EResultats"))
+ResultEntryWindow::ResultEntryWindow() : WorkWindow(WindowId::ResultEntry)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     buildControls();
@@ -196,14 +198,14 @@ void ResultEntryWindow::buildControls()
 
     connect(Equipe1, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
     connect(Equipe2, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
-    connect(hit, &QPushButton::clicked, this, [this] { guard([] { showWindow(QStringLiteral("palmares")); }); });
+    connect(hit, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::Honours); }); });
     connect(manquants, &QPushButton::clicked, this, [] {
         gMissingGridCurrent = false;
-        runGuarded([] { showWindow(QStringLiteral("manqres")); });
+        runGuarded([] { showWindow(WindowId::MissingResults); });
     });
     connect(VALIDATION, &QPushButton::clicked, this, [] {
         gRecordedGridCurrent = false;
-        runGuarded([] { showWindow(QStringLiteral("valresu")); });
+        runGuarded([] { showWindow(WindowId::RecordedResults); });
     });
     connect(voirb, &QPushButton::clicked, this, [this] { guard([this] { showTableBWindow(); }); });
 }
@@ -236,13 +238,13 @@ void ResultEntryWindow::initResultEntry()
 
     if (state.currentRound(1) > 0) {
         Label2->setText(msg(15));
-        tour_P1->setText(RemainingMatchesText(competition_, 1));
+        tour_P1->setText(RemainingMatchesText(competition_, TableA));
     }
     Label3->clear();
     tour_c1->clear();
     if (state.tables() > 1 && state.currentRound(2) > 0) {
         Label3->setText(msg(16));
-        tour_c1->setText(RemainingMatchesText(competition_, 2));
+        tour_c1->setText(RemainingMatchesText(competition_, TableB));
     }
     clearEntryBoxes();
     Equipe2->setReadOnly(true);
@@ -252,7 +254,7 @@ void ResultEntryWindow::initResultEntry()
 void ResultEntryWindow::placeWindow()
 {
     int left = 1500;
-    if (QWidget* main = findWindow(QStringLiteral("Varlune"))) {
+    if (QWidget* main = findWindow(WindowId::Main)) {
         const QRect m = twipsGeometry(main);
         left += m.width() / 2 + m.left();
     }
@@ -280,8 +282,8 @@ void ResultEntryWindow::dropShownMatch() { shownTable_ = shownMatch_ = 0; }
 void ResultEntryWindow::selectEntryCompetition()
 {
     Label5->hide();
-    for (const char* name : {"manqres", "valresu", "TableauB"})
-        hideWindow(QLatin1String(name));
+    for (QLatin1StringView name : {WindowId::MissingResults, WindowId::RecordedResults, WindowId::TableBParticipation})
+        hideWindow(name);
     bool ok = false;
     const int number = listconcours->currentText().trimmed().toInt(&ok);
     if (!ok || number <= 0) {
@@ -298,7 +300,7 @@ void ResultEntryWindow::selectEntryCompetition()
         listconcours->setEditText(ZeroPad(number, 6));
         if (state.currentRound(1) > 0) {
             Label2->setText(msg(15));
-            tour_P1->setText(RemainingMatchesText(competition_, 1));
+            tour_P1->setText(RemainingMatchesText(competition_, TableA));
         } else {
             Label2->clear();
             tour_P1->clear();
@@ -553,11 +555,11 @@ void ResultEntryWindow::refreshResultGrids()
 
 void ResultEntryWindow::showTableBWindow()
 {
-    QWidget* b = loadWindow(QStringLiteral("TableauB"));
+    QWidget* b = loadWindow(WindowId::TableBParticipation);
     if (!b)
         return;
     QRect main(0, 0, 0, 0);
-    if (QWidget* m = findWindow(QStringLiteral("Varlune")))
+    if (QWidget* m = findWindow(WindowId::Main))
         main = twipsGeometry(m);
     const QRect self = twipsGeometry(this);
     setTwipsGeometry(b, main.left(), main.top() + main.height(), std::max(self.left(), 1500),
@@ -609,7 +611,7 @@ bool ResultEntryWindow::filterEvent(QObject* watched, QEvent* event)
         if ((watched == Equipe1 || watched == Equipe2)
             && static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier) {
             static_cast<QWidget*>(watched)->setFocus(Qt::MouseFocusReason);
-            showWindow(QStringLiteral("listequipe"));
+            showWindow(WindowId::TeamPicker);
             return true;
         }
         return false;
@@ -637,6 +639,6 @@ void ResultEntryWindow::closeEvent(QCloseEvent* event)
     WorkWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    for (const char* name : {"manqres", "valresu", "TableauB"})
-        closeWindow(QLatin1String(name));
+    for (QLatin1StringView name : {WindowId::MissingResults, WindowId::RecordedResults, WindowId::TableBParticipation})
+        closeWindow(name);
 }

@@ -1,4 +1,5 @@
 #include "results/resultgrids.h"
+#include "core/codes.h"
 
 #include "core/messages.h"
 #include "platform/database.h"
@@ -115,8 +116,8 @@ std::vector<RecordedResultLine> RecordedResultLines(int competition, int table)
     std::vector<RecordedResultLine> lines;
     SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
                        " INDEXED BY scores_EquipeKey1 WHERE concours = ? AND tableau = ?"
-                       " AND (score_1 IS NOT NULL OR Equipe_2 = 0) ORDER BY tour DESC, Equipe_1",
-                       {competition, table});
+                       " AND (score_1 IS NOT NULL OR Equipe_2 = ?) ORDER BY tour DESC, Equipe_1",
+                       {competition, table, ByeTeam});
     while (q.next()) {
         RecordedResultLine l;
         l.round = q.value(0).toInt();
@@ -175,16 +176,21 @@ std::optional<MatchRow> FindCurrentRoundMatch(int competition, int team, int rou
 {
     if (competition <= 0 || team <= 0)
         return std::nullopt;
+    // The first side's statement leaves a waiting place out (its Equipe_2 is the
+    // qualifier still to come); both take the same first values.
     static const char* const kBySide[2] = {
         "SELECT rencontre FROM scores INDEXED BY scores_EquipeKey1"
-        " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ? AND Equipe_2 <> -9 LIMIT 1",
+        " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ? AND Equipe_2 <> ? LIMIT 1",
         "SELECT rencontre FROM scores INDEXED BY scores_EquipeKey2"
         " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_2 = ? LIMIT 1",
     };
     const int rounds[2] = {roundA, roundB};
-    for (int table : {1, 2}) {
+    for (int table : {TableA, TableB}) {
         for (const char* sql : kBySide) {
-            const QVariant match = scalar(QLatin1String(sql), {competition, table, rounds[table - 1], team});
+            QVariantList values{competition, table, rounds[table - 1], team};
+            if (sql == kBySide[0])
+                values << WaitingTeam;
+            const QVariant match = scalar(QLatin1String(sql), values);
             if (match.isValid() && !match.isNull())
                 return ReadMatch(competition, table, match.toInt());
         }

@@ -1,4 +1,5 @@
 #include "results/resultswindows.h"
+#include "core/windowids.h"
 #include "results/missingresultswindow.h"
 #include "results/recordedresultswindow.h"
 #include "results/resultentrywindow.h"
@@ -6,8 +7,8 @@
 
 void RegisterResultWindows()
 {
-    registerWindow(QStringLiteral("EResultats"), [] { return ResultEntryWindow::create(); });
-    registerWindow(QStringLiteral("manqres"), [] { return new MissingResultsWindow(); });
-    registerWindow(QStringLiteral("valresu"), [] { return new RecordedResultsWindow(); });
-    registerWindow(QStringLiteral("listequipe"), [] { return new TeamPickerWindow(); });
+    registerWindow(WindowId::ResultEntry, [] { return ResultEntryWindow::create(); });
+    registerWindow(WindowId::MissingResults, [] { return new MissingResultsWindow(); });
+    registerWindow(WindowId::RecordedResults, [] { return new RecordedResultsWindow(); });
+    registerWindow(WindowId::TeamPicker, [] { return new TeamPickerWindow(); });
 }

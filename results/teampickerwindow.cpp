@@ -1,4 +1,5 @@
 #include "results/teampickerwindow.h"
+#include "core/windowids.h"
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
@@ -18,7 +19,7 @@ namespace {
 
 void TranslateTeamPicker(QWidget* window) { window->setWindowTitle(msg(30)); }
 
-TeamPickerWindow::TeamPickerWindow() : WorkWindow(QStringLiteral("listequipe"))
+TeamPickerWindow::TeamPickerWindow() : WorkWindow(WindowId::TeamPicker)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
