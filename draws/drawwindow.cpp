@@ -93,6 +93,7 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
     const QColor soft = QColor(0xff, 0xff, 0xe1);            // date, discipline, category, place
     auto label = [&](const char* name, int x, int y, int wd, int h, bool bold, Qt::Alignment align = {}) {
         auto* l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText);   // places and names typed by the operator are never markup
         l->setObjectName(QString::fromLatin1(name));
         setTwipsGeometry(l, x, y, wd, h);
         QPalette p = l->palette();

@@ -51,6 +51,7 @@ QString tableName(int table) { return table == TableA ? msg(46) : msg(47); }
 QLabel* makeLabel(QWidget* parent, const char* name, int l, int t, int w, int h, bool bold)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);   // places and names typed by the operator are never markup
     label->setObjectName(QLatin1String(name));
     setTwipsGeometry(label, l, t, w, h);
     QFont f(QStringLiteral("MS Sans Serif"));

@@ -57,6 +57,43 @@ private slots:
         db.reopen();
         QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
     }
+    // A page damaged while the program runs: the listing that reaches it fails
+    // with DbError, after the rows before it; it never looks like the end.
+    void damagedPageInTheMiddleOfAListingIsAnError()
+    {
+        TestDatabase db;
+        {
+            Transaction t;
+            for (int i = 0; i < 2000; ++i)
+                exec("INSERT INTO traduc (numero, designation) VALUES (?, ?)", {i, QString(150, QChar('a' + i % 26))});
+            t.commit();
+        }
+        exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        const int pageSize = scalar("PRAGMA page_size").toInt();
+        const int pages = scalar("PRAGMA page_count").toInt();
+        QVERIFY(pages > 40);
+        {
+            // A leaf of the last rows written (the table's pages come last).
+            QFile f(db.folder() + "/ConcoursZub.db");
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(qint64(pages - 10) * pageSize));
+            f.write(QByteArray(pageSize, '\xA5'));
+        }
+        exec("PRAGMA shrink_memory");   // the cached copy of the page goes
+        int rows = 0;
+        bool failed = false;
+        try {
+            SqlRows q = exec("SELECT numero, designation FROM traduc WHERE numero >= 0 ORDER BY rowid");
+            while (q.next())
+                ++rows;
+        } catch (const DbError& e) {
+            failed = true;
+            QVERIFY(DatabaseErrorText(e).startsWith(QStringLiteral("Erreur de la base de données : Le fichier est endommagé.")));
+            QVERIFY(!DatabaseErrorText(e).contains(QStringLiteral("SELECT")));
+        }
+        QVERIFY2(failed, qPrintable(QStringLiteral("%1 rows read as if they were all").arg(rows)));
+        QVERIFY(rows > 0 && rows < 2000);
+    }
     void refusesForeignFileUntouched()
     {
         QTemporaryDir dir;
