@@ -252,6 +252,13 @@ BracketResult BuildBracketTemplate(int competition, int table, int startRound, b
     }
 
     Transaction t;
+    if (scalar("SELECT count(*) FROM tirages_zub WHERE concours = ? AND tableau = ? AND tour >= ?",
+               {competition, table, startRound}).toInt() > 0) {
+        t.rollback();
+        result.status = BracketStatus::AlreadyBuilt;
+        result.matches.clear();
+        return result;
+    }
     if (write)
         storeStructure(competition, table, structure);
     BatchInsert insert("INSERT INTO tirages_zub (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)", 6);

@@ -66,6 +66,7 @@ enum class BracketStatus {
     NoTable,            // table other than 1 or 2: nothing done
     NoStructure,        // write clear and no stored structure to build on: nothing stored
     RoundDoesNotFit,    // the previous round's matches cannot all be placed: nothing stored
+    AlreadyBuilt,       // template rows from startRound on are stored already: nothing stored
 };
 
 struct BracketResult {
@@ -83,5 +84,7 @@ struct BracketResult {
 // round's matches (round-1 rows for round 2, template rows after it); a match that
 // lacked a second team never faces a bye. Every slot is drawn among the slots that
 // suit, so the build always ends; when the previous round does not fit the structure,
-// nothing at all is stored and RoundDoesNotFit is returned.
+// nothing at all is stored and RoundDoesNotFit is returned. A template is built once:
+// when rows of startRound or later are stored already (another program built it,
+// read inside the write transaction), nothing is stored and AlreadyBuilt is returned.
 BracketResult BuildBracketTemplate(int competition, int table, int startRound, bool write);

@@ -294,6 +294,9 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
         if (table == TableB)
             turnWaitingPlacesIntoByes(competition);
         const BracketResult built = BuildBracketTemplate(competition, table, 2, true);
+        if (built.status == BracketStatus::AlreadyBuilt)
+            throw ProgressionError(QStringLiteral("La suite du tableau existe déjà sans son nombre de tours : "
+                                                  "le résultat n'a pas été enregistré."));
         if (built.status != BracketStatus::Built)
             throw ProgressionError(QStringLiteral("La suite du tableau ne peut pas être construite : "
                                                   "le tour 1 ne correspond pas au nombre d'équipes."));

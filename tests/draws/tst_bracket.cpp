@@ -338,6 +338,24 @@ private slots:
         checkTemplate(c, 1);
     }
 
+    // A second build (another program's, say) over a stored template is refused
+    // and stores nothing: neither template rows nor the structure.
+    void templateIsBuiltOnce()
+    {
+        TestDatabase db;
+        const int c = InsertCompetition(1);
+        insertFirstRound(c, 1, 8, 0);
+        QCOMPARE(BuildBracketTemplate(c, 1, 2, true).status, BracketStatus::Built);
+        const int rounds = scalar("SELECT count(*) FROM tnequipes WHERE concours = ?", {c}).toInt();
+        const BracketResult again = BuildBracketTemplate(c, 1, 2, true);
+        QCOMPARE(again.status, BracketStatus::AlreadyBuilt);
+        QVERIFY(again.matches.empty());
+        QCOMPARE(scalar("SELECT count(*) FROM tirages_zub WHERE concours = ?", {c}).toInt(), 7);
+        QCOMPARE(scalar("SELECT count(*) FROM tnequipes WHERE concours = ?", {c}).toInt(), rounds);
+        QCOMPARE(BuildBracketTemplate(c, 1, 3, false).status, BracketStatus::AlreadyBuilt);
+        checkTemplate(c, 1);
+    }
+
     // Round 1 drawn for real, random sizes, with and without its cadrage, both tables;
     // table B sometimes with its bye turned into a waiting place.
     void invariantsOverSeededDraws()
