@@ -83,17 +83,17 @@ HonoursWindow::HonoursWindow(int competition)
                 guard([this, table] { clearSelection(table); });
         });
         connect(grid, &Grid::mousePressed, this,
-                [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int, int) {
-                    guard([&] { onGridMouse(table, button, mods); });
+                [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col) {
+                    guard([&] { onGridMouse(table, button, mods, row, col); });
                 });
     }
 
     option1_ = new QRadioButton(QStringLiteral("Impression simplifiée"), this);
     option1_->setObjectName(QStringLiteral("Option1"));
-    setTwipsGeometry(option1_, 480, 6720, 2175, 255);
+    setTwipsGeometry(option1_, 480, 6720, 2700, 255);
     detail_ = new QRadioButton(QStringLiteral("Impression détaillée"), this);
     detail_->setObjectName(QStringLiteral("detail"));
-    setTwipsGeometry(detail_, 480, 7080, 2175, 255);
+    setTwipsGeometry(detail_, 480, 7080, 2700, 255);
     typedit_ = new QCheckBox(QStringLiteral("Format paysage"), this);
     typedit_->setObjectName(QStringLiteral("typedit"));
     setTwipsGeometry(typedit_, 3240, 6720, 2175, 255);
@@ -145,6 +145,24 @@ HonoursWindow::HonoursWindow(int competition)
     const bool hasA = !rows_[0].empty(), hasB = !rows_[1].empty();
     widthTwips_ = HonoursWindowWidth(hasA, hasB);
     setFixedSize(twipsToPixels(widthTwips_), twipsToPixels(kWindowHeight));
+    // The print button stays right of the check boxes and inside the window, however
+    // narrow; a caption shown in place of the picture gets the room it needs, or a
+    // smaller font.
+    {
+        constexpr int kRightOfChecks = 5700;
+        const int room = std::max(735, widthTwips_ - 60 - kRightOfChecks);
+        int buttonWidth = 735;
+        if (!imprimer_->text().isEmpty()) {
+            QFont f = imprimer_->font();
+            auto need = [&f, this] { return pixelsToTwips(QFontMetrics(f).horizontalAdvance(imprimer_->text()) + 12); };
+            while (need() > room && f.pointSizeF() > 6)
+                f.setPointSizeF(f.pointSizeF() - 0.5);
+            imprimer_->setFont(f);
+            buttonWidth = std::min(room, std::max(buttonWidth, need()));
+        }
+        const int left = std::max(kRightOfChecks, std::min(6120, widthTwips_ - 60 - buttonWidth));
+        setTwipsGeometry(imprimer_, left, 6720, buttonWidth, 615);
+    }
 
     if (!hasA) {
         noLines_->setText(QStringLiteral("0 ") + msg(106));
@@ -210,6 +228,17 @@ void HonoursWindow::buildGrid(int table)
         grid->setTextMatrix(0, c, headers[c]);
         grid->setColWidth(c, kColWidths[c]);
     }
+    // The score column as wide as "13:" and the longest special result (or its
+    // heading) in this machine's font; the match column gives up what that takes.
+    {
+        const QFontMetrics fm(grid->font());
+        int need = fm.horizontalAdvance(headers[2].trimmed());
+        for (int code : {-1, -2, -3})
+            need = std::max(need, fm.horizontalAdvance(QStringLiteral("13:") + ScoreCodeToText(code)));
+        const int score = std::max(kColWidths[2], pixelsToTwips(need + 12));
+        grid->setColWidth(2, score);
+        grid->setColWidth(1, kColWidths[1] - (score - kColWidths[2]));
+    }
 
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
@@ -250,11 +279,11 @@ void HonoursWindow::toggleNames(int table)
     buildGrid(table);
 }
 
-void HonoursWindow::onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+void HonoursWindow::onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col)
 {
     if (mods == Qt::ControlModifier && grids_[table - 1]->rowSel() > 0) {
-        // Ctrl and a click on a selection opens the team or club sheet chooser.
-        showSheetChooser(table);
+        // Ctrl and a click opens the team or club sheet chooser for the line clicked.
+        showSheetChooser(table, row, col);
         return;
     }
     if (button == Qt::RightButton)
@@ -299,14 +328,15 @@ HonoursPrintOutcome HonoursWindow::printDetailed(int table)
 // Fills the team or club sheet chooser with the two teams of the selected match line
 // and shows it. Other cells (byes, finalist and winner rows, headings, scores) do not
 // open it.
-void HonoursWindow::showSheetChooser(int table)
+void HonoursWindow::showSheetChooser(int table, int row, int col)
 {
     Grid* grid = grids_[table - 1];
-    const int col = grid->col();
-    grid->setRow(grid->rowSel());
+    if (row < grid->fixedRows() || row >= grid->rows() || col < 0)
+        return;   // a header, or outside the lines
+    grid->setRow(row);
     grid->setCol(col);
-    const int r = grid->row();
-    if (col != 1 || r < 1 || r >= grid->rows())
+    const int r = row;
+    if (col != 1)
         return;
     bool ok = false;
     const int index = grid->rowData(r).toInt(&ok);

@@ -820,8 +820,6 @@ void Grid::mousePressEvent(QMouseEvent* e)
         pressed_ = true;
         pressRow_ = r;
         pressCol_ = c;
-        if (!model_->isFixed(r, c))
-            moveCurrent(r, c, e->modifiers() & Qt::ShiftModifier);
     } else if (e->button() == Qt::RightButton) {
         emit cellRightClicked(r, c);
         if (r < fixedRows())

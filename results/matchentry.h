@@ -98,8 +98,10 @@ struct ResultSaveOutcome {
 // first ("13:7", a special result by its word), or "victoire de l'équipe N" when
 // the figures were not typed. Empty for a match without a result.
 QString StoredResultText(const MatchRow& row);
-// The question asked before a stored result is replaced.
-QString ReplaceQuestionText(const MatchRow& row);
+// The question asked before a stored result is replaced; keptInTableB names the
+// team that has already played in table B when the new winner is that team (table
+// B then stays as it stands), 0 otherwise.
+QString ReplaceQuestionText(const MatchRow& row, int keptInTableB = 0);
 
 // Finds the match a save would write into, without writing.
 ResultSaveOutcome ResolveMatch(const SaveRequest& request);

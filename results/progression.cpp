@@ -25,6 +25,17 @@ void setCurrentRound(CompetitionState& state, int competition, int table, int ro
         state.setCurrentRound(table, round);
 }
 
+// The table's current round becomes round when it stood below it (read from the
+// row, inside the caller's transaction).
+void raiseCurrentRound(CompetitionState& state, int competition, int table, int round)
+{
+    const int current = scalar(table == TableA ? QStringLiteral("SELECT tourpri FROM concours WHERE concours = ?")
+                                               : QStringLiteral("SELECT tourcom FROM concours WHERE concours = ?"),
+                               {competition}).toInt();
+    if (round > current)
+        setCurrentRound(state, competition, table, round);
+}
+
 // A waiting place of table B's round 1 that no table-A loser has filled by the
 // table's first result can never be filled any more: it becomes a bye.
 void turnWaitingPlacesIntoByes(int competition)
@@ -169,6 +180,28 @@ void SendLoserToTableB(int competition, int loser, TableBAnswer answer)
     t.commit();
 }
 
+bool PlayedInTableB(int competition, int team)
+{
+    return team > 0
+        && scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND (Equipe_1 = ? OR Equipe_2 = ?)"
+                  " AND score_1 IS NOT NULL AND score_2 IS NOT NULL AND Equipe_1 <> ? AND Equipe_2 <> ? LIMIT 1",
+                  {competition, TableB, team, team, WaitingTeam, WaitingTeam}).isValid();
+}
+
+bool CorrectionChangesWinner(int competition, int table, int round, int loser)
+{
+    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour > ? AND (Equipe_1 = ? OR Equipe_2 = ?)"
+                  " LIMIT 1",
+                  {competition, table, round, loser, loser}).isValid();
+}
+
+int TableBKeptByCorrection(int competition, int table, int round, int winner, int loser)
+{
+    if (table != TableA || !CorrectionChangesWinner(competition, table, round, loser))
+        return 0;
+    return PlayedInTableB(competition, winner) ? winner : 0;
+}
+
 void CorrectEnteredResult(int competition, int table, int round, int winner, int loser)
 {
     Transaction t;
@@ -191,15 +224,16 @@ void CorrectEnteredResult(int competition, int table, int round, int winner, int
         else
             exec("UPDATE scores SET Equipe_2 = ? WHERE rowid = ?", {winner, row});
     }
-    if (table == 1) {
-        if (!TableBBegun(competition)) {
-            // Losers enter table B in its round 1: the new loser takes the old one's place.
+    if (table == TableA) {
+        // The old loser (the new winner) leaves table B to the new loser, as long as
+        // it has played no match there; once it has, table B stays as it stands.
+        if (!PlayedInTableB(competition, winner)) {
             exec("UPDATE scores SET"
                  " Equipe_1 = CASE WHEN Equipe_1 = ? THEN ? WHEN Equipe_1 = ? THEN ? ELSE Equipe_1 END,"
                  " Equipe_2 = CASE WHEN Equipe_2 = ? THEN ? WHEN Equipe_2 = ? THEN ? ELSE Equipe_2 END"
-                 " WHERE concours = ? AND tableau = 2 AND tour = 1 AND (Equipe_1 IN (?, ?) OR Equipe_2 IN (?, ?))",
-                 {winner, loser, loser, winner, winner, loser, loser, winner, competition, winner, loser, winner,
-                  loser});
+                 " WHERE concours = ? AND tableau = ? AND (Equipe_1 IN (?, ?) OR Equipe_2 IN (?, ?))",
+                 {winner, loser, loser, winner, winner, loser, loser, winner, competition, TableB, winner, loser,
+                  winner, loser});
             exchangeProgress(competition, winner, loser, true, true);
         } else {
             exchangeProgress(competition, winner, loser, true, false);
@@ -305,22 +339,19 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
             state.setRoundCount(table, roundCount);
         firstResult = true;
     }
+    // Every result that is not a correction brings the current round up to its own
+    // round, whatever its kind, the final included; it never moves it back.
+    if (correction != 1)
+        raiseCurrentRound(state, competition, table, round);
     if (round >= roundCount - 1) {
         t.commit();
-        return;   // the final
+        return;   // the final: no advance, no loser step
     }
     if (table == TableB && correction == 1) {
         CorrectEnteredResult(competition, table, round, winner, loser);
         t.commit();
         return;
     }
-    // The first counted result of a round makes it the current round; a result
-    // that is not counted itself (13-0, a special result) leaves the round as it is.
-    const bool counted = scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ?"
-                                " AND score_1 > 0 AND score_2 > 0 LIMIT 1",
-                                {competition, table, match}).isValid();
-    if (counted && CountFinishedMatches(competition, table, round) == 1)
-        setCurrentRound(state, competition, table, round);
     AdvanceWinner(competition, table, match, winner);
     if (firstResult)
         advanceByes(competition, table, round);

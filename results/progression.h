@@ -58,7 +58,19 @@ bool ResultNeedsTableBQuestion(int competition, int round, int table, int loser,
 // place or a new match), No makes it a candidate; begun: nothing changes.
 void SendLoserToTableB(int competition, int loser, TableBAnswer answer);
 
-// The repair after a re-entered result whose winner changed.
+// True when a table-B match of the team holds a result (waiting places aside).
+bool PlayedInTableB(int competition, int team);
+// True when re-entering a result with this loser changes the winner: the loser
+// stands in a later round of the table (the previous winner went on).
+bool CorrectionChangesWinner(int competition, int table, int round, int loser);
+// For a re-entered table-A result whose winner changes: the new winner (the old
+// loser) when it has already played in table B, so that table B stays as it
+// stands; 0 otherwise. Reads only.
+int TableBKeptByCorrection(int competition, int table, int round, int winner, int loser);
+
+// The repair after a re-entered result whose winner changed. In table A, the old
+// loser's table-B places and progress pass to the new loser unless it has already
+// played there.
 void CorrectEnteredResult(int competition, int table, int round, int winner, int loser);
 
 // Moves the team out of the match it won (or its bye) into its next match of the

@@ -31,6 +31,11 @@ namespace {
 constexpr int kInnerWidth = 5220;
 constexpr int kInnerHeight = 3990;
 
+// The window's background and the colours of its labels, chosen to be read on it.
+const QColor kBackground(0x1f, 0x4e, 0x6e);
+const QColor kTitleColour(Qt::white);
+const QColor kDetailColour(0xff, 0xff, 0xe1);
+
 bool isValidateKey(const QKeyEvent* k)
 {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Right;
@@ -58,9 +63,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, int l, int t, int w, int h,
     f.setPointSizeF(8.25);
     f.setBold(bold);
     label->setFont(f);
+    // White titles and pale yellow details, on the window's dark background.
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, bold ? QApplication::palette().color(QPalette::HighlightedText)
-                                          : QApplication::palette().color(QPalette::ToolTipBase));
+    p.setColor(QPalette::WindowText, bold ? kTitleColour : kDetailColour);
     label->setPalette(p);
     return label;
 }
@@ -83,6 +88,22 @@ QPushButton* makeButton(QWidget* parent, const char* name, int l, int t, int w, 
     setTwipsGeometry(b, l, t, w, h);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+// The score boxes' 12 points, or less (down to 7) where the text would not fit.
+void FitBoxFont(QLineEdit* box)
+{
+    QFont f = box->font();
+    const int room = box->width() - 8;
+    int points = 12;
+    for (; points > 7; --points) {
+        f.setPointSize(points);
+        if (QFontMetrics(f).horizontalAdvance(box->text()) <= room)
+            break;
+    }
+    f.setPointSize(points);
+    if (f != box->font())
+        box->setFont(f);
 }
 
 void setWhite(QLineEdit* box)
@@ -140,6 +161,10 @@ ResultEntryWindow::ResultEntryWindow() : WorkWindow(WindowId::ResultEntry)
 void ResultEntryWindow::buildControls()
 {
     setTwipsGeometry(this, 0, 0, kInnerWidth, kInnerHeight);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackground);
+    setPalette(pal);
+    setAutoFillBackground(true);
 
     Label1 = makeLabel(this, "Label1", 360, 120, 1575, 375, true);
     listconcours = new QComboBox(this);
@@ -153,7 +178,8 @@ void ResultEntryWindow::buildControls()
         p.setColor(QPalette::Text, Qt::red);
         listconcours->setPalette(p);
     }
-    datet = makeLabel(this, "datet", 3720, 0, 1575, 240, false);
+    // The date ends where the discipline and the place end, inside the window.
+    datet = makeLabel(this, "datet", 3600, 0, 1575, 240, false);
     datet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     typet = makeLabel(this, "typet", 3600, 240, 1575, 240, false);
     typet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -167,13 +193,17 @@ void ResultEntryWindow::buildControls()
     Line1 = new QFrame(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
-    setTwipsGeometry(Line1, 120, 2040, 5640, 30);
+    setTwipsGeometry(Line1, 120, 2040, kInnerWidth - 240, 30);
     Label5 = makeLabel(this, "Label5", 240, 2040, 2655, 375, true);
     Label4 = makeLabel(this, "Label4", 120, 2640, 4215, 255, true);
     Equipe1 = makeBox(this, "Equipe1", 120, 2880, 1215, 495);
     Equipe2 = makeBox(this, "Equipe2", 1680, 2880, 1215, 495);
-    Score1 = makeBox(this, "Score1", 3000, 2880, 735, 495);
-    Score2 = makeBox(this, "Score2", 3840, 2880, 735, 495);
+    // Wide enough for two digits in the box's own font; a special-result word
+    // shrinks the font until it fits.
+    Score1 = makeBox(this, "Score1", 3000, 2880, 900, 495);
+    Score2 = makeBox(this, "Score2", 3960, 2880, 900, 495);
+    for (QLineEdit* box : {Score1, Score2})
+        connect(box, &QLineEdit::textChanged, box, [box] { FitBoxFont(box); });
     hit = makeButton(this, "hit", 2520, 3480, 615, 495);
     hit->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     manquants = makeButton(this, "manquants", 3240, 3480, 615, 495);
@@ -269,16 +299,30 @@ void ResultEntryWindow::clearEntryBoxes()
         b->clear();
     setWhite(Equipe1);
     setWhite(Equipe2);
-    shownTable_ = shownMatch_ = 0;
+    dropShownMatch();
 }
 
 void ResultEntryWindow::setEntryBoxesReadOnly(bool readOnly)
 {
     for (QLineEdit* b : {Equipe1, Equipe2, Score1, Score2})
         b->setReadOnly(readOnly);
+    byeLocked_ = false;
 }
 
-void ResultEntryWindow::dropShownMatch() { shownTable_ = shownMatch_ = 0; }
+void ResultEntryWindow::dropShownMatch()
+{
+    shownTable_ = shownMatch_ = 0;
+    unlockBye();
+}
+
+void ResultEntryWindow::unlockBye()
+{
+    if (!byeLocked_)
+        return;
+    byeLocked_ = false;
+    Score1->setReadOnly(false);
+    Score2->setReadOnly(false);
+}
 
 void ResultEntryWindow::selectEntryCompetition()
 {
@@ -313,7 +357,7 @@ void ResultEntryWindow::selectEntryCompetition()
             Label3->show();
             tour_c1->show();
             Label3->setText(msg(16));
-            tour_c1->setText(RemainingMatchesText(competition_, 2, state.currentRound(2)));
+            tour_c1->setText(RemainingMatchesText(competition_, TableB));
         }
     } else {
         messageBox(msg(91), Buttons::Ok, Icon::None, applicationTitle());
@@ -332,6 +376,7 @@ bool ResultEntryWindow::showMatch(int table, int match, ScoreFill fill)
     const auto row = ReadMatch(competition_, table, match);
     if (!row)
         return false;
+    unlockBye();
     Label5->setText(tableName(row->table));
     Equipe1->setText(QString::number(row->team1));
     Equipe2->setText(QString::number(row->team2));
@@ -366,6 +411,7 @@ bool ResultEntryWindow::showBye(int table, int match)
     Equipe2->setText(msg(42));
     Score1->setReadOnly(true);
     Score2->setReadOnly(true);
+    byeLocked_ = true;
     shownTable_ = row->table;
     shownMatch_ = row->match;
     Label5->show();
@@ -479,6 +525,13 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     request.typed = gScoreTyped;
     request.from = from;
     ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), request);
+    if (out.status == ResultSaveStatus::AskReplace) {
+        // Non (the default) leaves the stored result and the boxes as they are.
+        if (messageBox(out.text, Buttons::YesNo, Icon::Question, QString(), Answer::No) != Answer::Yes)
+            return;
+        request.replaceConfirmed = true;
+        out = SaveMatchResult(CompetitionState::instance(), request);
+    }
     if (out.status == ResultSaveStatus::AskTableB) {
         const Answer a = messageBox(out.text, Buttons::YesNo, Icon::Question);
         request.tableB = a == Answer::Yes ? TableBAnswer::Yes : TableBAnswer::No;
@@ -489,11 +542,11 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
         gScoreTyped = false;
         Label5->setText(tableName(out.row.table));
         Label5->show();
-        const int round = from == SaveFrom::Score2 ? out.row.round : 0;
-        if (out.row.table == 1)
-            tour_P1->setText(RemainingMatchesText(competition_, 1, round));
+        // Every match of the table still to play, in every round, whichever box saved.
+        if (out.row.table == TableA)
+            tour_P1->setText(RemainingMatchesText(competition_, TableA));
         else
-            tour_c1->setText(RemainingMatchesText(competition_, 2, round));
+            tour_c1->setText(RemainingMatchesText(competition_, TableB));
         refreshResultGrids();
         clearEntryBoxes();
         Equipe1->setFocus(Qt::OtherFocusReason);
@@ -503,6 +556,7 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
         messageBox(msg(49), Buttons::Ok, Icon::None, msg(1) + QStringLiteral(" - ") + msg(4));
         return;
     case ResultSaveStatus::AskTableB:
+    case ResultSaveStatus::AskReplace:
     case ResultSaveStatus::Failed:
         messageBox(out.text, Buttons::Ok, Icon::Critical);
         return;
@@ -521,6 +575,7 @@ void ResultEntryWindow::recordNominalWin(QLineEdit* teamBox)
 {
     if (busy_)
         return;
+    // A match that holds a result is replaced only after the save's own question.
     const bool firstWins = teamBox == Equipe1;
     Score1->setText(firstWins ? QStringLiteral("13") : QStringLiteral("9"));
     Score2->setText(firstWins ? QStringLiteral("9") : QStringLiteral("13"));

@@ -218,6 +218,8 @@ private slots:
     void playsToTheFinals();
     void drawnWithTheDrawItself_data();
     void drawnWithTheDrawItself();
+    void currentRoundMovesForward_data();
+    void currentRoundMovesForward();
 
 private:
     bool compare(const Model& m, QString& why);
@@ -445,7 +447,15 @@ void TestCompetitionPlay::playsToTheFinals()
         r.typed = typed;
         if (isCorrection) {
             ++corrections;
-            if (table == 1 && winnerChanged && beforeFinal && !m.begun(2)) {
+            // The old loser (now the winner) hands its table-B places to the new
+            // loser, unless it has already played a table-B match.
+            const auto playedInB = [&m](int team) {
+                for (const auto& [bm, r] : m.rows(2))
+                    if ((r.e1 == team || r.e2 == team) && r.e1 > 0 && r.e2 > 0 && !r.s1.isNull())
+                        return true;
+                return false;
+            };
+            if (table == 1 && winnerChanged && beforeFinal && !playedInB(winner)) {
                 for (auto& [bm, teams] : m.t[2].r1) {
                     for (int* side : {&teams.first, &teams.second}) {
                         if (*side == winner)
@@ -470,9 +480,9 @@ void TestCompetitionPlay::playsToTheFinals()
                     T.tpl[tq.value(0).toInt()] = {tq.value(1).toInt(), tq.value(2).toInt(), tq.value(3).toInt()};
                 T.roundCount = finalRound + 1;
             }
+            // Any result that is not a correction brings the current round up to its own.
+            T.current = std::max(T.current, row.round);
             if (beforeFinal) {
-                if (m.counted(table, row.round) == 1 && loserFigure > 0)
-                    T.current = row.round;
                 if (table == 1 && !m.begun(2) && !m.inTableBRoundOne(loser)) {
                     if (!tableBDrawn) {
                         if (m.complement0[loser] < 1)
@@ -568,6 +578,84 @@ void TestCompetitionPlay::drawnWithTheDrawItself()
     QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND principal = ?", {c, finalRound}).toInt(),
              2);
     QCOMPARE(RemainingMatches(c, 1), 0);
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestCompetitionPlay::currentRoundMovesForward_data()
+{
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<bool>("cadrage");
+    QTest::addColumn<unsigned>("seed");
+    for (int n : {5, 9, 13, 17})
+        for (int tables : {1, 2})
+            for (bool cadrage : {false, true})
+                for (unsigned seed : {1u, 2u})
+                    QTest::addRow("%d teams, %s%s, seed %u", n, tables == 2 ? "AB" : "A", cadrage ? ", cadrage" : "",
+                                  seed)
+                        << n << tables << cadrage << seed;
+}
+
+// Both tables drawn by the draw itself and played in a random order of their
+// matches, with special results and 13-0 in every round: after every result the
+// stored and the cached current round of each table is the highest round that a
+// result has reached, the final included; it never moves back.
+void TestCompetitionPlay::currentRoundMovesForward()
+{
+    QFETCH(int, teams);
+    QFETCH(int, tables);
+    QFETCH(bool, cadrage);
+    QFETCH(unsigned, seed);
+    TestDatabase db(seed);
+    BoxScript boxes;
+    std::mt19937 rng(seed * 131u + unsigned(teams));
+    CompetitionState& state = CompetitionState::instance();
+    const int c = InsertCompetition(tables);
+    InsertTeams(c, teams, tables == 2 ? 3 : 1);
+    state.load(c);
+    for (int table = 1; table <= tables; ++table)
+        QCOMPARE(DrawFirstRound(state, c, table, cadrage).status, FirstRoundStatus::Drawn);
+    int expected[3] = {0, 1, tables == 2 ? 1 : 0};
+    const int figures[] = {-1, 0, -2, 12, -3, 0, 7};
+    for (int results = 0;; ++results) {
+        QVERIFY2(results < 4 * teams, "the competition does not end");
+        std::vector<std::array<int, 5>> pending;   // table, round, match, team 1, team 2
+        SqlRows q = exec("SELECT tableau, tour, rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ?"
+                           " AND Equipe_1 > 0 AND Equipe_2 > 0 AND score_1 IS NULL", {c});
+        while (q.next())
+            pending.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                               q.value(4).toInt()});
+        if (pending.empty())
+            break;
+        const auto m = pending[rng() % pending.size()];
+        SaveRequest req;
+        req.competition = c;
+        req.table = m[0];
+        req.match = m[2];
+        req.team1 = m[3];
+        req.team2 = m[4];
+        const bool firstWins = rng() % 2;
+        const QString loser = QString::number(figures[results % 7]);
+        req.score1 = firstWins ? QStringLiteral("13") : loser;
+        req.score2 = firstWins ? loser : QStringLiteral("13");
+        req.typed = true;
+        req.tableB = TableBAnswer::No;
+        const ResultSaveOutcome out = SaveMatchResult(state, req);
+        QVERIFY2(out.status == ResultSaveStatus::Saved, qPrintable(out.text));
+        expected[m[0]] = std::max(expected[m[0]], m[1]);
+        SqlRows cq = exec("SELECT tourpri, tourcom FROM concours WHERE concours = ?", {c});
+        QVERIFY(cq.next());
+        const QString at = QStringLiteral("result %1: table %2 round %3").arg(results + 1).arg(m[0]).arg(m[1]);
+        QVERIFY2(cq.value(0).toInt() == expected[1] && state.currentRound(1) == expected[1],
+                 qPrintable(at + QStringLiteral(", table A at %1 (cached %2), expected %3")
+                                     .arg(cq.value(0).toInt()).arg(state.currentRound(1)).arg(expected[1])));
+        QVERIFY2(cq.value(1).toInt() == expected[2] && state.currentRound(2) == expected[2],
+                 qPrintable(at + QStringLiteral(", table B at %1 (cached %2), expected %3")
+                                     .arg(cq.value(1).toInt()).arg(state.currentRound(2)).arg(expected[2])));
+    }
+    // Every table reached its final.
+    for (int table = 1; table <= tables; ++table)
+        QCOMPARE(expected[table], state.roundCount(table) - 1);
     QVERIFY(boxes.texts.isEmpty());
 }
 

@@ -136,6 +136,7 @@ private slots:
     void loserTowardsTableB();
     void correctionWithTheSameWinnerChangesOnlyTheFigures();
     void correctionBeforeTableBBegins();
+    void correctionOnceTableBHasBegun_data();
     void correctionOnceTableBHasBegun();
     void correctionInTableB();
     void waitingPlaceBecomesAByeAtTableBFirstResult();
@@ -274,7 +275,7 @@ void TestProgression::firstResultMovesTheByesOnAndTheFinalEndsThere()
     const QStringList beforeFinal = allRows(c);
     QCOMPARE(save(c, 1, 3, "13", "11").status, ResultSaveStatus::Saved);
     QCOMPARE(complement(c, 3), 0);    // the final's loser is not offered to table B
-    QCOMPARE(CompetitionState::instance().currentRound(1), 1);             // nor does the final change the current round
+    QCOMPARE(CompetitionState::instance().currentRound(1), 2);             // the final is the current round now
     const ResultSaveOutcome again = save(c, 1, 3, "8", "13");   // re-entered with the other winner
     QCOMPARE(again.correction, 1);
     QStringList after = allRows(c);
@@ -285,24 +286,28 @@ void TestProgression::firstResultMovesTheByesOnAndTheFinalEndsThere()
     QVERIFY(boxes.texts.isEmpty());
 }
 
+// The current round follows the highest round that a result has reached, whatever
+// the result's kind, and never moves back.
 void TestProgression::currentRoundFollowsTheFirstCountedResult()
 {
     TestDatabase db;
     const int c = fixedBracket();
     CompetitionState::instance().setCurrentRound(1, 1);
-    QCOMPARE(save(c, 1, 2, "13", "5").status, ResultSaveStatus::Saved);   // counted: round 1 has one
-    QCOMPARE(save(c, 1, 3, "13", "0").status, ResultSaveStatus::Saved);   // 13-0 is not counted
-    QCOMPARE(CompetitionState::instance().currentRound(1), 1);
-    QCOMPARE(save(c, 1, 5, "13", "4").status, ResultSaveStatus::Saved);   // first counted result of round 2
+    const auto stored = [c] { return scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(); };
+    QCOMPARE(save(c, 1, 2, "13", "0").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, 1, 3, "13", "-1").status, ResultSaveStatus::Saved);
+    QCOMPARE(stored(), 1);
+    // 13-0 in round 2 makes round 2 current.
+    QCOMPARE(save(c, 1, 5, "0", "13").status, ResultSaveStatus::Saved);
     QCOMPARE(CompetitionState::instance().currentRound(1), 2);
-    QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 2);
-    // Round 1 still holds exactly one counted result; a result that is not counted
-    // itself does not take the current round back.
-    QCOMPARE(save(c, 1, 1, "-2", "13").status, ResultSaveStatus::Saved);
+    QCOMPARE(stored(), 2);
+    // The first counted result of round 1 does not take the round back.
+    QCOMPARE(save(c, 1, 1, "13", "5").status, ResultSaveStatus::Saved);
     QCOMPARE(CompetitionState::instance().currentRound(1), 2);
-    QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 2);
-    QCOMPARE(row(c, 1, 6).e1, 3);
-    QCOMPARE(row(c, 1, 6).e2, 2);
+    QCOMPARE(stored(), 2);
+    // A correction of round 1 leaves it too.
+    QCOMPARE(save(c, 1, 1, "13", "8").status, ResultSaveStatus::Saved);
+    QCOMPARE(stored(), 2);
 }
 
 // The first counted result of round 2 makes round 2 current, then its winner
@@ -474,25 +479,64 @@ void TestProgression::correctionBeforeTableBBegins()
     QCOMPARE(complement(c, 2), 0);
 }
 
+void TestProgression::correctionOnceTableBHasBegun_data()
+{
+    QTest::addColumn<bool>("played");
+    QTest::newRow("old loser not played in table B yet") << false;
+    QTest::newRow("old loser already played in table B") << true;
+}
+
+// Table B has begun. A table-A correction with another winner hands the old loser's
+// table-B place to the new loser as long as the old loser has played no table-B
+// match; once it has, table B stays as it stands and the question says so.
 void TestProgression::correctionOnceTableBHasBegun()
 {
+    QFETCH(bool, played);
     TestDatabase db;
     const int c = drawnCompetition(8, 12);
     addMatch(c, 2, 1, 1, 9, 10);
-    addMatch(c, 2, 1, 2, 11, 12);
-    for (int t = 9; t <= 12; ++t)
+    addMatch(c, 2, 1, 2, 11, WaitingTeam, WaitingTeam, WaitingTeam);
+    for (int t = 9; t <= 11; ++t)
         setComplement(c, t, 1);
-    QCOMPARE(save(c, 1, 1, "13", "5", TableBAnswer::Yes).status, ResultSaveStatus::Saved);   // 2 into new match 3
-    QCOMPARE(row(c, 2, 3).e1, 2);
+    QCOMPARE(save(c, 1, 1, "13", "5", TableBAnswer::Yes).status, ResultSaveStatus::Saved);   // 2 into the waiting place
+    QCOMPARE(row(c, 2, 2).e2, 2);
     QCOMPARE(save(c, 2, 1, "13", "7").status, ResultSaveStatus::Saved);   // table B begins
+    if (played)
+        QCOMPARE(save(c, 2, 2, "13", "4").status, ResultSaveStatus::Saved);   // 11 beats 2
     const QStringList tableBBefore = allRows(c).filter(QRegularExpression("^2,"));
     const int c1 = complement(c, 1), c2 = complement(c, 2);
+
+    SaveRequest ask;
+    ask.competition = c;
+    ask.table = 1;
+    ask.match = 1;
+    ask.team1 = 1;
+    ask.team2 = 2;
+    ask.score1 = QStringLiteral("10");
+    ask.score2 = QStringLiteral("13");
+    const ResultSaveOutcome asked = SaveMatchResult(CompetitionState::instance(), ask);
+    QCOMPARE(asked.status, ResultSaveStatus::AskReplace);
+    const QString base = QStringLiteral("Ce match a déjà un résultat (13:5). Voulez-vous le remplacer ?");
+    QCOMPARE(asked.text, played ? base + QStringLiteral("\r\nL'équipe 2 a déjà joué au tableau B : le tableau B "
+                                                       "restera tel qu'il est.")
+                                : base);
+
     QCOMPARE(save(c, 1, 1, "10", "13").status, ResultSaveStatus::Saved);
-    QCOMPARE(allRows(c).filter(QRegularExpression("^2,")), tableBBefore);
-    QCOMPARE(complement(c, 1), c1);
-    QCOMPARE(complement(c, 2), c2);
     QCOMPARE(principal(c, 2), 2);
     QCOMPARE(principal(c, 1), 1);
+    if (played) {
+        QCOMPARE(allRows(c).filter(QRegularExpression("^2,")), tableBBefore);
+        QCOMPARE(complement(c, 1), c1);
+        QCOMPARE(complement(c, 2), c2);
+    } else {
+        // Team 1 plays team 11 in table B in team 2's place; team 2 is in table B no more.
+        QCOMPARE(row(c, 2, 2).e1, 11);
+        QCOMPARE(row(c, 2, 2).e2, 1);
+        QCOMPARE(complement(c, 1), c2);
+        QCOMPARE(complement(c, 2), c1);
+        QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2"
+                        " AND (Equipe_1 = 2 OR Equipe_2 = 2)", {c}).toInt(), 0);
+    }
 }
 
 void TestProgression::correctionInTableB()

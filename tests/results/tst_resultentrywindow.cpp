@@ -61,6 +61,7 @@ private slots:
     void cleanup();
     void withoutCompetitionTheRecordWindowOpens();
     void competitionBoxAndCounters();
+    void countersCountEveryRound();
     void typedResults();
     void specialResultWords();
     void doubleClickWin();
@@ -182,6 +183,32 @@ void TestResultEntryWindow::competitionBoxAndCounters()
     QCOMPARE(child<QLabel>("tour_P1")->text(), QStringLiteral(" %1 3 %2").arg(msg(109), msg(4)));
 }
 
+// Each counter counts every match of its table still to play between two teams,
+// whatever the round: at the window's opening, at a competition choice and after a
+// save from either score box.
+void TestResultEntryWindow::countersCountEveryRound()
+{
+    const int c = drawnCompetition(4, 8);
+    addMatch(c, 2, 1, 1, 5, 6);
+    addMatch(c, 2, 2, 3, 7, 8);
+    addMatch(c, 2, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);   // not a match to play yet
+    exec("UPDATE concours SET tourcom = 2 WHERE concours = ?", {c});
+    const QString two = QStringLiteral(" %1 2 %2").arg(msg(109), msg(4));
+    const QString one = QStringLiteral(" %1 1 %2").arg(msg(109), msg(108));
+    QVERIFY(open());
+    QCOMPARE(child<QLabel>("tour_c1")->text(), two);
+    type("listconcours", QString::number(c));
+    QCOMPARE(child<QLabel>("tour_c1")->text(), two);
+    QCOMPARE(child<QLabel>("tour_P1")->text(), two);
+    boxes_->answer(Answer::No);   // the loser not into table B
+    type("Equipe1", QStringLiteral("1"));
+    type("Score2", QStringLiteral("3"));
+    QCOMPARE(child<QLabel>("tour_P1")->text(), one);
+    type("Equipe1", QStringLiteral("7"));
+    type("Score2", QStringLiteral("3"));   // a table-B match of round 2, saved from the second box
+    QCOMPARE(child<QLabel>("tour_c1")->text(), one);
+}
+
 void TestResultEntryWindow::typedResults()
 {
     const int c = drawnCompetition(4);
@@ -218,8 +245,8 @@ void TestResultEntryWindow::typedResults()
     QCOMPARE(s.s1.toInt(), 13);
     QCOMPARE(s.s2.toInt(), 5);
     QVERIFY(s.typed);
-    // Saved from the second box: the counter counts the match's round only.
-    QCOMPARE(child<QLabel>("tour_P1")->text(), QStringLiteral(" %1 0 %2").arg(msg(109), msg(108)));
+    // Saved from the second box too, the counter counts every round: the final is left.
+    QCOMPARE(child<QLabel>("tour_P1")->text(), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
     QVERIFY(boxes_->texts.isEmpty());
 
     // The lookup of a team that has played shows its typed figures.
