@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "core/state.h"
+#include "results/resultgrids.h"
 
 #include <cmath>
 
@@ -60,7 +61,7 @@ std::optional<MatchRow> ReadMatch(int competition, int table, int match)
                     {competition, table, match});
 }
 
-std::optional<MatchRow> FindTeamMatch(int competition, int team)
+std::optional<MatchRow> FindPendingTeamMatch(int competition, int team)
 {
     if (competition <= 0 || team <= 0)
         return std::nullopt;
@@ -75,15 +76,25 @@ std::optional<MatchRow> FindTeamMatch(int competition, int team)
                               {competition, table, team, competition, table, team}))
             return r;
     }
-    for (int table : {2, 1}) {
+    return std::nullopt;
+}
+
+std::optional<MatchRow> FindTeamMatch(int competition, int team)
+{
+    if (competition <= 0 || team <= 0)
+        return std::nullopt;
+    if (auto r = FindPendingTeamMatch(competition, team))
+        return r;
+    for (int table : {TableB, TableA}) {
         if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY scores_Equipes WHERE concours = ? AND tableau = ?"
-                                             " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 <> -9 AND score_2 <> -9"
+                                             " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 <> ? AND score_2 <> ?"
                                              " UNION ALL SELECT %1 FROM scores INDEXED BY scores_Equipe2 WHERE concours = ?"
                                              " AND tableau = ?"
-                                             " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 <> -9 AND score_2 <> -9)"
+                                             " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 <> ? AND score_2 <> ?)"
                                              " ORDER BY tour DESC LIMIT 1")
                                   .arg(QLatin1String(kMatchColumns)),
-                              {competition, table, team, competition, table, team}))
+                              {competition, table, team, WaitingTeam, WaitingTeam, competition, table, team,
+                               WaitingTeam, WaitingTeam}))
             return r;
     }
     return std::nullopt;
@@ -117,6 +128,28 @@ FigureKind ClassifyFigure(const QString& text, int* value)
     if (v >= 13)
         return FigureKind::WinnerFigure;
     return isLoserFigure(v) ? FigureKind::LoserFigure : FigureKind::Invalid;
+}
+
+QString StoredResultText(const MatchRow& row)
+{
+    if (!row.hasResult())
+        return QString();
+    const int s1 = row.score1.toInt(), s2 = row.score2.toInt();
+    const bool firstWins = s1 > s2;
+    if (!row.typed)
+        return QStringLiteral("victoire de l'équipe %1").arg(firstWins ? row.team1 : row.team2);
+    const int winnerFigure = firstWins ? s1 : s2;
+    const int loserFigure = firstWins ? s2 : s1;
+    return RecordedScoreText(winnerFigure) + QLatin1Char(':') + RecordedScoreText(loserFigure);
+}
+
+QString ReplaceQuestionText(const MatchRow& row, int keptInTableB)
+{
+    QString text = QStringLiteral("Ce match a déjà un résultat (%1). Voulez-vous le remplacer ?").arg(StoredResultText(row));
+    if (keptInTableB > 0)
+        text += QStringLiteral("\r\nL'équipe %1 a déjà joué au tableau B : le tableau B restera tel qu'il est.")
+                    .arg(keptInTableB);
+    return text;
 }
 
 ResultSaveOutcome ResolveMatch(const SaveRequest& request)
@@ -185,7 +218,8 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
     // A stored result is never replaced unasked; the question comes before any other.
     if (out.correction == 1 && !request.replaceConfirmed) {
         out.status = ResultSaveStatus::AskReplace;
-        out.text = ReplaceQuestionText(row);
+        out.text = ReplaceQuestionText(
+            row, TableBKeptByCorrection(request.competition, row.table, row.round, out.winner, out.loser));
         return out;
     }
 
