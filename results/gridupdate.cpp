@@ -4,6 +4,8 @@
 #include "platform/grid.h"
 #include "platform/rowchanges.h"
 
+#include <algorithm>
+
 namespace {
 // Above this many rows written, filling again costs less than placing each one.
 constexpr size_t kMostPlaced = 256;
@@ -44,6 +46,18 @@ bool ReadWrittenScoresRows(quint64* position, std::vector<ScoresRow>* rows)
         r.called = q.value(9).toInt() != 0;
         rows->push_back(std::move(r));
     }
+    return true;
+}
+
+bool ReadWrittenRowsOf(int shown, int current, quint64* position, std::vector<ScoresRow>* rows)
+{
+    if (shown != current || !ReadWrittenScoresRows(position, rows))
+        return false;
+    rows->erase(std::remove_if(rows->begin(), rows->end(),
+                               [shown](const ScoresRow& r) {
+                                   return r.competition != shown || (r.table != 1 && r.table != 2);
+                               }),
+                rows->end());
     return true;
 }
 

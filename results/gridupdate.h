@@ -23,6 +23,10 @@ struct ScoresRow {
 // into *rows. False when they cannot be told (too many, a row deleted, the log lost
 // track): the caller fills its grids whole.
 bool ReadWrittenScoresRows(quint64* position, std::vector<ScoresRow>* rows);
+// The same rows, only those of tables A and B of the competition a window shows,
+// for a window whose competition may have changed (current): false when it must
+// fill its grids whole instead.
+bool ReadWrittenRowsOf(int shown, int current, quint64* position, std::vector<ScoresRow>* rows);
 // The position a fill starts from: what is written after it is reported.
 quint64 ScoresWritePosition();
 

@@ -99,13 +99,11 @@ void MissingResultsWindow::updateGrids()
     if (!isVisible())
         return;
     std::vector<ScoresRow> rows;
-    if (competition_ != ResultEntryCompetition() || !ReadWrittenScoresRows(&written_, &rows)) {
+    if (!ReadWrittenRowsOf(competition_, ResultEntryCompetition(), &written_, &rows)) {
         fillGrids();
         return;
     }
     for (const ScoresRow& r : rows) {
-        if (r.competition != competition_ || (r.table != TableA && r.table != TableB))
-            continue;
         Grid* g = les_resultats[r.table - 1];
         const MissingLine l = MissingLineOf(r);
         const bool shown = HasMissingLine(r);

@@ -122,13 +122,11 @@ void RecordedResultsWindow::updateGrids()
     if (!isVisible())
         return;
     std::vector<ScoresRow> rows;
-    if (competition_ != ResultEntryCompetition() || !ReadWrittenScoresRows(&written_, &rows)) {
+    if (!ReadWrittenRowsOf(competition_, ResultEntryCompetition(), &written_, &rows)) {
         fillGrids();
         return;
     }
     for (const ScoresRow& r : rows) {
-        if (r.competition != competition_ || (r.table != TableA && r.table != TableB))
-            continue;
         const RecordedResultLine l = RecordedLineOf(r);
         // The order of a fill: newest round first, then by team 1.
         auto after = [&l](const QVariant& row) {
