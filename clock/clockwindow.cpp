@@ -214,25 +214,25 @@ void FrmHorloge::buildStopwatch()
     const QString colon = QStringLiteral(":");
 
     hoursLabel_ = label(frame, QStringLiteral("heures"), zero, 1440, 120, 345, 360, countFont, right);
-    label(frame, QStringLiteral("Label9"), colon, 1800, 120, 75, 375, colonFont);
+    label(frame, QStringLiteral("Label9"), colon, 1800, 120, 105, 375, colonFont);
     minutesLabel_ = label(frame, QStringLiteral("minutes"), zero, 1920, 120, 345, 360, countFont, right);
-    label(frame, QStringLiteral("Label10"), colon, 2280, 120, 75, 375, colonFont);
+    label(frame, QStringLiteral("Label10"), colon, 2280, 120, 105, 375, colonFont);
     secondsLabel_ = label(frame, QStringLiteral("secondes"), zero, 2400, 120, 375, 360, countFont, right);
-    label(frame, QStringLiteral("Label11"), colon, 2790, 120, 75, 375, colonFont);
+    label(frame, QStringLiteral("Label11"), colon, 2790, 120, 90, 375, colonFont);
     hundredthsLabel_ = label(frame, QStringLiteral("Mseconde"), zero, 2880, 120, 350, 360, countFont, right);
 
-    label(frame, QStringLiteral("Label4"), QStringLiteral("1/100"), 165, 600, 480, 240, titleFont);
+    label(frame, QStringLiteral("Label4"), QStringLiteral("1/100"), 165, 600, 600, 240, titleFont);
     msecBar_ = bar(frame, QStringLiteral("msec"), 100, 1080, 600);
     label(frame, QStringLiteral("Label5"), QStringLiteral("sec"), 165, 840, 330, 240, titleFont);
     secBar_ = bar(frame, QStringLiteral("sec"), 60, 1080, 840);
-    label(frame, QStringLiteral("Label6"), QStringLiteral("min"), 165, 1080, 315, 240, titleFont);
+    label(frame, QStringLiteral("Label6"), QStringLiteral("min"), 165, 1080, 420, 240, titleFont);
     minBar_ = bar(frame, QStringLiteral("min"), 60, 1080, 1080);
     label(frame, QStringLiteral("Label8"), QStringLiteral("H"), 165, 1320, 150, 240, titleFont);
     hourBar_ = bar(frame, QStringLiteral("Heure"), 100, 1080, 1320);
 
-    startButton_ = button(frame, QStringLiteral("start"), QStringLiteral("Démarrage"), 1080, 1680, 1005, 300);
+    startButton_ = button(frame, QStringLiteral("start"), QStringLiteral("Démarrage"), 1080, 1680, 1200, 300);
     stopButton_ = button(frame, QStringLiteral("stop"), QStringLiteral("Arrêt"), 2400, 1680, 645, 300);
-    resetButton_ = button(frame, QStringLiteral("effacer"), QStringLiteral("R.A.Z."), 3120, 1680, 645, 300);
+    resetButton_ = button(frame, QStringLiteral("effacer"), QStringLiteral("R.A.Z."), 3120, 1680, 690, 300);
     connect(startButton_, &QPushButton::clicked, this, &FrmHorloge::startClicked);
     connect(stopButton_, &QPushButton::clicked, this, &FrmHorloge::stopClicked);
     connect(resetButton_, &QPushButton::clicked, this, &FrmHorloge::resetClicked);

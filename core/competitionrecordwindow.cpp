@@ -151,7 +151,7 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
     setTwipsGeometry(list_, 120, 3840, 735, 735);
     duplicate_ = new QPushButton(QStringLiteral("Dupliquer"), this);
     duplicate_->setObjectName(QStringLiteral("Dupliquer"));
-    setTwipsGeometry(duplicate_, 1440, 3840, 855, 735);
+    setTwipsGeometry(duplicate_, 1440, 3840, 1080, 735);
     delete_ = pictureButton(this, "Supprimer", QStyle::SP_TrashIcon, QStringLiteral("Suppr."));
     setTwipsGeometry(delete_, 3000, 3840, 735, 735);
     ok_ = pictureButton(this, "ok", QStyle::SP_DialogSaveButton, QStringLiteral("OK"));

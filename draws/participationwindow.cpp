@@ -36,7 +36,7 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     imprimer->setObjectName(QStringLiteral("imprimer"));
     imprimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     imprimer->setToolTip(QStringLiteral("Imprimer la sélection"));
-    setTwipsGeometry(imprimer, 2880, 6120, 615, 495);
+    setTwipsGeometry(imprimer, 2880, 6060, 615, 495);
     connect(imprimer, &QPushButton::clicked, this, [this] { guard([this] { PrintParticipation(); }); });
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);

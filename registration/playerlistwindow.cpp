@@ -57,7 +57,7 @@ PlayerListWindow::PlayerListWindow() : WorkWindow(WindowId::PlayerList)
     mPrint = new QPushButton(QStringLiteral("Imprimer"), this);
     mPrint->setObjectName(QStringLiteral("imprimer"));
     mPrint->setToolTip(QStringLiteral("Imprimer la sélection"));
-    setTwipsGeometry(mPrint, 4200, 5280, 495, 375);
+    setTwipsGeometry(mPrint, 4200, 5280, 1080, 375);
 
     connect(mPrint, &QPushButton::clicked, this, [this] { guard([this] { PrintPlayerList(); }); });
     connect(mGrid, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {

@@ -46,7 +46,7 @@ TeamListWindow::TeamListWindow() : WorkWindow(WindowId::TeamList)
     mPrint = new QPushButton(QStringLiteral("Imprimer"), this);
     mPrint->setObjectName(QStringLiteral("imprimer"));
     mPrint->setToolTip(QStringLiteral("Imprimer la sélection"));
-    setTwipsGeometry(mPrint, 2880, 4440, 495, 375);
+    setTwipsGeometry(mPrint, 2880, 4440, 1080, 375);
 
     connect(mPrint, &QPushButton::clicked, this, [this] { guard([this] { PrintTeamList(); }); });
     connect(mGrid, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
