@@ -126,6 +126,30 @@ private slots:
         }
     }
 
+    // Two sizes in one run through the real windows: both competitions finished, each
+    // size's table with the window rows and both floors, and one ratio line per size.
+    void windowsAndFloorsInOneRun()
+    {
+        QTemporaryDir dir;
+        const BenchRun r = runBench({"--teams", "12,24", "--tables", "AB", "--seed", "16", "--windows", "--quiet",
+                                     "--db", dbArg(dir)});
+        QVERIFY2(r.exitCode == 0 && !r.crashed, qPrintable(r.output));
+        for (const char* row : {"window save ", "window save bare", "honours window", "honours refill", "disk floor",
+                                "insert floor"})
+            QVERIFY2(r.output.count(QLatin1String(row)) >= 2, row);
+        QVERIFY(!r.output.contains("message boxes shown"));
+        const QStringList ratios = r.output.split('\n').filter(QStringLiteral("window save / window save bare"));
+        QCOMPARE(ratios.size(), 2);
+        OpenedFile file(dir.path());
+        QVERIFY2(file.ok(), qPrintable(file.error()));
+        const QList<int> all = competitions();
+        QCOMPARE(all.size(), 2);
+        for (int c : all)
+            QVERIFY2(CheckFinishedCompetition(c).isEmpty(), qPrintable(CheckFinishedCompetition(c).join('\n')));
+        // The floors' own file is gone.
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath(QStringLiteral("floor.db"))));
+    }
+
     void refusesWhatItCannotPlay_data()
     {
         QTest::addColumn<QStringList>("args");
