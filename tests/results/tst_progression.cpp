@@ -69,8 +69,9 @@ QStringList allRows(int c)
     return out;
 }
 
+// confirm: the operator says Oui to replacing a stored result.
 ResultSaveOutcome save(int c, int table, int match, const QString& s1, const QString& s2,
-                 TableBAnswer answer = TableBAnswer::NotAsked)
+                 TableBAnswer answer = TableBAnswer::NotAsked, bool confirm = true)
 {
     const auto r = ReadMatch(c, table, match);
     SaveRequest req;
@@ -83,7 +84,7 @@ ResultSaveOutcome save(int c, int table, int match, const QString& s1, const QSt
     req.score2 = s2;
     req.typed = true;
     req.tableB = answer;
-    req.replaceConfirmed = true;   // the operator said Oui to replacing a stored result
+    req.replaceConfirmed = confirm;
     return SaveMatchResult(CompetitionState::instance(), req);
 }
 
@@ -418,15 +419,7 @@ void TestProgression::correctionWithTheSameWinnerChangesOnlyTheFigures()
     QCOMPARE(save(c, 1, 2, "13", "4").status, ResultSaveStatus::Saved);
     QStringList before = allRows(c);
     // Unconfirmed, a stored result is not replaced: the question comes first.
-    SaveRequest ask;
-    ask.competition = c;
-    ask.table = 1;
-    ask.match = 1;
-    ask.team1 = 1;
-    ask.team2 = 2;
-    ask.score1 = QStringLiteral("13");
-    ask.score2 = QStringLiteral("11");
-    const ResultSaveOutcome asked = SaveMatchResult(CompetitionState::instance(), ask);
+    const ResultSaveOutcome asked = save(c, 1, 1, "13", "11", TableBAnswer::NotAsked, false);
     QCOMPARE(asked.status, ResultSaveStatus::AskReplace);
     QCOMPARE(asked.text, QStringLiteral("Ce match a déjà un résultat (13:4). Voulez-vous le remplacer ?"));
     QCOMPARE(allRows(c), before);
@@ -506,15 +499,7 @@ void TestProgression::correctionOnceTableBHasBegun()
     const QStringList tableBBefore = allRows(c).filter(QRegularExpression("^2,"));
     const int c1 = complement(c, 1), c2 = complement(c, 2);
 
-    SaveRequest ask;
-    ask.competition = c;
-    ask.table = 1;
-    ask.match = 1;
-    ask.team1 = 1;
-    ask.team2 = 2;
-    ask.score1 = QStringLiteral("10");
-    ask.score2 = QStringLiteral("13");
-    const ResultSaveOutcome asked = SaveMatchResult(CompetitionState::instance(), ask);
+    const ResultSaveOutcome asked = save(c, 1, 1, "10", "13", TableBAnswer::NotAsked, false);
     QCOMPARE(asked.status, ResultSaveStatus::AskReplace);
     const QString base = QStringLiteral("Ce match a déjà un résultat (13:5). Voulez-vous le remplacer ?");
     QCOMPARE(asked.text, played ? base + QStringLiteral("\r\nL'équipe 2 a déjà joué au tableau B : le tableau B "
