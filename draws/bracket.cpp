@@ -1,6 +1,6 @@
 #include "draws/bracket.h"
 #include "core/codes.h"
-#include "draws/preparedstatement.h"
+#include "platform/bulkinsert.h"
 #include "platform/database.h"
 #include "platform/random.h"
 
@@ -20,10 +20,10 @@ struct Source {
 void storeStructure(int competition, int table, const std::vector<RoundRow>& rows)
 {
     exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, table});
-    PreparedStatement insert("INSERT INTO tnequipes (concours, tableau, tour, bascule, nbequipes, jouent, exempts,"
-                             " cadrage) VALUES (?, ?, ?, 1, ?, ?, ?, ?)");
     for (const RoundRow& r : rows)
-        insert.run({competition, table, r.round, r.entering, r.playing, r.byes, r.cadrage ? 1 : 0});
+        exec("INSERT INTO tnequipes (concours, tableau, tour, bascule, nbequipes, jouent, exempts, cadrage)"
+             " VALUES (?, ?, ?, 1, ?, ?, ?, ?)",
+             {competition, table, r.round, r.entering, r.playing, r.byes, r.cadrage ? 1 : 0});
     const int count = int(rows.size());
     if (table == TableA)
         exec("UPDATE concours SET nbtours_a = ? WHERE concours = ?", {count, competition});
@@ -261,10 +261,10 @@ BracketResult BuildBracketTemplate(int competition, int table, int startRound, b
     }
     if (write)
         storeStructure(competition, table, structure);
-    BatchInsert insert("INSERT INTO tirages_zub (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)", 6);
+    BulkInsert insert("INSERT INTO tirages_zub (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)"
+                      " VALUES (?, ?, ?, ?, ?, ?)");
     for (const TemplateMatch& m : result.matches)
         insert.add({competition, table, m.round, m.match, m.side1, m.side2});
-    insert.finish();
     t.commit();
     result.status = BracketStatus::Built;
     return result;

@@ -1,7 +1,7 @@
 #include "draws/firstround.h"
 #include "core/codes.h"
 #include "core/competitionstate.h"
-#include "draws/preparedstatement.h"
+#include "platform/bulkinsert.h"
 #include "platform/database.h"
 #include "platform/random.h"
 
@@ -172,12 +172,11 @@ FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, int ta
     result.rows = DrawFirstRoundRows(teams, cadrage);
 
     Transaction t;
-    BatchInsert insert("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)",
-                       8);
+    BulkInsert insert("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const FirstRoundRow& r : result.rows)
         insert.add({competition, table, 1, r.match, r.team1, r.team2, r.cadrageBye ? QVariant(0) : QVariant(),
                     QVariant()});
-    insert.finish();
     if (table == TableA)
         exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {competition});
     else
