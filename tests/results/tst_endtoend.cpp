@@ -1,0 +1,436 @@
+// One whole competition through the program's real windows only, as the organiser
+// plays it at the desk: keys and clicks on the controls found by name, message
+// boxes answered by their text through the box answerer. The database is only read,
+// at the end, to check what the windows wrote.
+#include "clock/clockwindows.h"
+#include "core/corewindows.h"
+#include "core/mainwindow.h"
+#include "draws/drawswindows.h"
+#include "honours/honourswindows.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/grid.h"
+#include "platform/windows.h"
+#include "registration/registrationwindows.h"
+#include "results/resultswindows.h"
+#include "tests/support/testsupport.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Answers every box by the first rule whose text it contains; one-shot rules first,
+// in order, then the standing ones. A box no rule knows is answered the harmless
+// way and noted.
+class BoxRules {
+public:
+    BoxRules()
+    {
+        setBoxAnswerer([this](const BoxRequest& r) {
+            texts << r.text;
+            BoxReply reply;
+            for (auto it = once_.begin(); it != once_.end(); ++it)
+                if (r.text.contains(it->first)) {
+                    reply.answer = it->second;
+                    met << it->first;
+                    once_.erase(it);
+                    return reply;
+                }
+            for (const auto& [part, answer] : standing_)
+                if (r.text.contains(part)) {
+                    reply.answer = answer;
+                    return reply;
+                }
+            unexpected << r.text;
+            reply.answer = r.buttons == Buttons::Ok ? Answer::Ok
+                         : r.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+            return reply;
+        });
+    }
+    ~BoxRules() { setBoxAnswerer({}); }
+    void expect(const QString& part, Answer a) { once_.push_back({part, a}); }
+    void standing(const QString& part, Answer a) { standing_.push_back({part, a}); }
+    // The one-shot rules no box has met yet.
+    QStringList waiting() const
+    {
+        QStringList l;
+        for (const auto& r : once_)
+            l << r.first;
+        return l;
+    }
+    QStringList texts, unexpected, met;
+
+private:
+    QList<std::pair<QString, Answer>> once_, standing_;
+};
+
+void settle(int ms = 20)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(ms);
+}
+
+QWidget* window(const QString& name)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000) {
+        QWidget* w = findWindow(name);
+        if (w && w->isVisible())
+            return w;
+        settle();
+    }
+    return nullptr;
+}
+
+template <class T> T* child(QWidget* w, const QString& name)
+{
+    if (!w)
+        return nullptr;
+    for (QWidget* c : w->findChildren<QWidget*>(name)) {
+        if (T* t = qobject_cast<T*>(c))
+            return t;
+        if constexpr (std::is_same_v<T, QLineEdit>) {
+            if (auto* combo = qobject_cast<QComboBox*>(c); combo && combo->lineEdit())
+                return combo->lineEdit();
+        }
+    }
+    return nullptr;
+}
+
+void activate(QWidget* w)
+{
+    QWidget* top = w->window();
+    if (QApplication::activeWindow() != top) {
+        top->raise();
+        top->activateWindow();
+        (void)QTest::qWaitForWindowActive(top, 1000);
+    }
+}
+
+void focus(QWidget* w)
+{
+    activate(w);
+    if (!w->hasFocus()) {
+        w->setFocus(Qt::TabFocusReason);
+        settle(5);
+    }
+}
+
+// Types a text into a box (replacing what it holds), then the key.
+void type(QWidget* w, const QString& text, Qt::Key key = Qt::Key_Return)
+{
+    QVERIFY(w);
+    focus(w);
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    if (key != Qt::Key_unknown)
+        QTest::keyClick(w, key);
+    settle();
+}
+
+void click(QWidget* w, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {})
+{
+    QVERIFY(w);
+    activate(w);
+    QTest::mouseClick(w, b, m, w->rect().center());
+    settle(30);
+}
+
+void clickCell(Grid* g, int row, int col, Qt::KeyboardModifiers m = {})
+{
+    QVERIFY(g);
+    activate(g);
+    const QModelIndex index = g->model()->index(row, col);
+    g->scrollTo(index);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, m, g->visualRect(index).center());
+    settle(30);
+}
+
+struct Pending {
+    int table = 0;
+    int row = 0;
+    int team1 = 0;
+    int team2 = 0;
+};
+
+// The lines of the missing-results window with two real teams.
+QList<Pending> pendingMatches(QWidget* missing)
+{
+    QList<Pending> out;
+    for (Grid* g : missing->findChildren<Grid*>()) {
+        const int table = g->property("controlIndex").isValid() ? g->property("controlIndex").toInt() + 1
+                        : g->x() < missing->width() / 3 ? 1 : 2;
+        for (int r = g->fixedRows(); r < g->rows(); ++r) {
+            bool ok1 = false, ok2 = false;
+            const int t1 = g->textMatrix(r, 1).trimmed().toInt(&ok1);
+            const int t2 = g->textMatrix(r, 2).trimmed().toInt(&ok2);
+            if (ok1 && ok2 && t1 > 0 && t2 > 0)
+                out << Pending{table, r, t1, t2};
+        }
+    }
+    return out;
+}
+
+int pendingInDatabase(int table)
+{
+    return scalar("SELECT count(*) FROM scores WHERE tableau = ? AND Equipe_1 > 0 AND Equipe_2 > 0"
+                  " AND score_1 IS NULL", {table}).toInt();
+}
+
+struct Stored {
+    QVariant s1, s2;
+    int e1 = 0, e2 = 0;
+    bool found = false;
+};
+
+// The stored row of the match between two teams in a table.
+Stored stored(int table, int a, int b)
+{
+    Stored s;
+    SqlRows q = exec("SELECT Equipe_1, Equipe_2, score_1, score_2 FROM scores WHERE tableau = ?"
+                     " AND ((Equipe_1 = ? AND Equipe_2 = ?) OR (Equipe_1 = ? AND Equipe_2 = ?))",
+                     {table, a, b, b, a});
+    if (q.next()) {
+        s.e1 = q.value(0).toInt();
+        s.e2 = q.value(1).toInt();
+        s.s1 = q.value(2);
+        s.s2 = q.value(3);
+        s.found = true;
+    }
+    return s;
+}
+
+struct Player {
+    const char* licence;
+    const char* name;
+    const char* firstName;
+};
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void wholeCompetitionAtTheDesk();
+
+private:
+    QWidget* entry_ = nullptr;
+    QWidget* openMissing();
+    int box(const char* name) { return child<QLineEdit>(entry_, QString::fromLatin1(name))->text().trimmed().toInt(); }
+    void lookUp(int team) { type(child<QLineEdit>(entry_, QStringLiteral("Equipe1")), QString::number(team)); }
+    void typeLoser(int loser, const QString& points);
+};
+
+void TestEndToEnd::initTestCase()
+{
+    // The offscreen platform's notes about raise() and size hints are no news.
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.contains(QStringLiteral("This plugin does not support")) && previous)
+            previous(type, context, text);
+    });
+    RegisterCoreWindows();
+    RegisterRegistrationWindows();
+    RegisterDrawWindows();
+    RegisterResultWindows();
+    RegisterHonoursWindows();
+    RegisterClockWindows();
+}
+
+QWidget* TestEndToEnd::openMissing()
+{
+    click(child<QWidget>(entry_, QStringLiteral("manquants")));
+    return window(QStringLiteral("manqres"));
+}
+
+// The loser's points (or a word) typed into the loser's score box, then Enter.
+void TestEndToEnd::typeLoser(int loser, const QString& points)
+{
+    const bool first = box("Equipe1") == loser;
+    QLineEdit* b = child<QLineEdit>(entry_, first ? QStringLiteral("Score1") : QStringLiteral("Score2"));
+    type(b, points, Qt::Key_unknown);
+    focus(b);
+    QTest::keyClick(b, Qt::Key_Return);
+    settle(30);
+}
+
+void TestEndToEnd::wholeCompetitionAtTheDesk()
+{
+    TestDatabase db(20261216);
+    BoxRules boxes;
+    boxes.standing(QStringLiteral("Cette société n'existe pas"), Answer::Yes);
+    boxes.standing(QStringLiteral("imprimante"), Answer::Ok);
+    std::unique_ptr<MainWindow> main(MainWindow::start());
+    QVERIFY(main);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+
+    // The competition record: an A+B doublettes competition.
+    click(child<QWidget>(main.get(), QStringLiteral("f_concours")));
+    QWidget* record = window(QStringLiteral("Econcours"));
+    QVERIFY(record);
+    type(child<QLineEdit>(record, QStringLiteral("Text2")), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    type(child<QLineEdit>(record, QStringLiteral("Text3")), QStringLiteral("Boulodrome de Varennes"));
+    type(child<QLineEdit>(record, QStringLiteral("Text4")), QStringLiteral("Boule d'Or"));
+    type(child<QComboBox>(record, QStringLiteral("Combo1")), QStringLiteral("1"));
+    type(child<QComboBox>(record, QStringLiteral("text1")), QStringLiteral("Open"), Qt::Key_unknown);
+    click(child<QCheckBox>(record, QStringLiteral("Check2")));
+    boxes.expect(QStringLiteral("Concours créé"), Answer::Ok);
+    click(child<QWidget>(record, QStringLiteral("ok")));
+    settle(50);
+    QVERIFY2(boxes.waiting().isEmpty(), qPrintable(boxes.texts.join(" | ")));
+    QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
+    const int c = scalar("SELECT concours FROM concours").toInt();
+    QCOMPARE(scalar("SELECT abc FROM concours WHERE concours = ?", {c}).toInt(), 2);
+    closeWindow(QStringLiteral("Econcours"));
+    settle();
+
+    // Ten teams of two, typed into the registration window, table A only.
+    click(child<QWidget>(main.get(), QStringLiteral("f_equipes")));
+    QWidget* reg = window(QStringLiteral("Eequipes"));
+    QVERIFY(reg);
+    const QList<std::pair<QList<Player>, QString>> teams = {
+        {{{"0412345", "Martin", "Éléonore"}, {"0412346", "Martin", "Paul"}}, QStringLiteral("Boule d'Or")},
+        {{{"0412347", "Lefèvre", "Françoise"}, {"0412348", "Roux", "Louis"}}, QStringLiteral("Boule d'Or")},
+        {{{"0412349", "Blanc", "Chloé"}, {"0412350", "Girard", "Léo"}}, QStringLiteral("Boule d'Or")},
+        {{{"0412400", "Garcia", "Lucas"}, {"0412401", "Fabre", "Hugo"}}, QStringLiteral("La Pétanque Joyeuse")},
+        {{{"0412402", "Faure", "Manon"}, {"0412403", "André", "Noah"}}, QStringLiteral("La Pétanque Joyeuse")},
+        {{{"0412404", "Mercier", "Inès"}, {"0412405", "Dupont", "Jules"}}, QStringLiteral("La Pétanque Joyeuse")},
+        {{{"0412500", "Lambert", "Léa"}, {"0412501", "Bonnet", "Gabriel"}}, QStringLiteral("Les Amis du Cochonnet")},
+        {{{"0412502", "François", "Zoé"}, {"0412503", "Rousseau", "Arthur"}}, QStringLiteral("Les Amis du Cochonnet")},
+        {{{"0412600", "Lefèvre", "Camille"}, {"0412601", "Morel", "Nathan"}}, QStringLiteral("Saint-Jean")},
+        {{{"0412602", "Noël", "Jérôme"}, {"0412603", "Bérénice", "Gaëlle"}}, QStringLiteral("Saint-Jean")},
+    };
+    for (const auto& [players, club] : teams) {
+        auto* b = child<QCheckBox>(reg, QStringLiteral("niveau(1)"));
+        QVERIFY(b);
+        if (b->isChecked())
+            click(b);
+        auto* a = child<QCheckBox>(reg, QStringLiteral("niveau(0)"));
+        QVERIFY(a);
+        if (!a->isChecked())
+            click(a);
+        for (int i = 0; i < players.size(); ++i) {
+            type(child<QLineEdit>(reg, QStringLiteral("LicenceJ(%1)").arg(i)), QString::fromUtf8(players[i].licence));
+            type(child<QLineEdit>(reg, QStringLiteral("NomJ(%1)").arg(i)), QString::fromUtf8(players[i].name));
+            type(child<QLineEdit>(reg, QStringLiteral("PrénomJ(%1)").arg(i)), QString::fromUtf8(players[i].firstName));
+        }
+        type(child<QLineEdit>(reg, QStringLiteral("Société")), club);
+        click(child<QWidget>(reg, QStringLiteral("Okc")));
+        settle(30);
+    }
+    QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
+    QCOMPARE(scalar("SELECT count(DISTINCT equipe) FROM equipes WHERE concours = ?", {c}).toInt(), 10);
+    QCOMPARE(scalar("SELECT count(*) FROM equipes WHERE concours = ? AND societe = ?", {c, QStringLiteral("Boule d'Or")})
+                 .toInt(), 6);
+    QCOMPARE(scalar("SELECT count(*) FROM equipes WHERE concours = ? AND prenom = ?", {c, QStringLiteral("Éléonore")})
+                 .toInt(), 1);
+    QCOMPARE(scalar("SELECT count(*) FROM equipes WHERE concours = ? AND prenom = ?", {c, QStringLiteral("Françoise")})
+                 .toInt(), 1);
+    QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND principal = 1 AND complement = 0", {c})
+                 .toInt(), 10);
+    closeWindow(QStringLiteral("Eequipes"));
+    settle();
+
+    // Table A drawn: five matches.
+    click(child<QWidget>(main.get(), QStringLiteral("f_tirages")));
+    QWidget* draws = window(QStringLiteral("Tirages"));
+    QVERIFY(draws);
+    click(child<QWidget>(draws, QStringLiteral("Command1")));
+    settle(50);
+    QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 1 AND tour = 1 AND Equipe_2 > 0").toInt(), 5);
+    QCOMPARE(pendingInDatabase(1), 5);
+
+    // The result entry window and its missing results.
+    click(child<QWidget>(main.get(), QStringLiteral("f_resultats")));
+    entry_ = window(QStringLiteral("EResultats"));
+    QVERIFY(entry_);
+    QWidget* missing = openMissing();
+    QVERIFY(missing);
+    QList<Pending> todo = pendingMatches(missing);
+    QCOMPARE(todo.size(), 5);
+
+    // 1. A typed result: the loser's points only, the winner's 13 comes by itself.
+    lookUp(todo[0].team1);
+    QCOMPARE(box("Equipe2"), todo[0].team2);
+    typeLoser(todo[0].team2, QStringLiteral("7"));
+    Stored s = stored(1, todo[0].team1, todo[0].team2);
+    QVERIFY(s.found);
+    QCOMPARE(s.e1 == todo[0].team1 ? s.s1.toInt() : s.s2.toInt(), 13);
+    QCOMPARE(s.e1 == todo[0].team1 ? s.s2.toInt() : s.s1.toInt(), 7);
+
+    // 2. A double-click on the first team: it wins.
+    lookUp(todo[1].team1);
+    QCOMPARE(box("Equipe2"), todo[1].team2);
+    activate(entry_);
+    QTest::mouseDClick(child<QLineEdit>(entry_, QStringLiteral("Equipe1")), Qt::LeftButton);
+    settle(40);
+    s = stored(1, todo[1].team1, todo[1].team2);
+    QVERIFY(s.found && !s.s1.isNull());
+    QCOMPARE((s.e1 == todo[1].team1 ? s.s1 : s.s2).toInt(), 13);
+
+    // 3. A special result typed as its word: the first team is declared forfeit.
+    lookUp(todo[2].team1);
+    typeLoser(todo[2].team1, QStringLiteral("Forfait"));
+    s = stored(1, todo[2].team1, todo[2].team2);
+    QVERIFY(s.found && !s.s1.isNull());
+    QCOMPARE((s.e1 == todo[2].team2 ? s.s1 : s.s2).toInt(), 13);
+    const int forfeitFigure = (s.e1 == todo[2].team1 ? s.s1 : s.s2).toInt();
+    QVERIFY2(forfeitFigure < 0, qPrintable(QString::number(forfeitFigure)));
+
+    // 4. A refused figure: 14 for a loser is no score; nothing is written, then 11 goes in.
+    lookUp(todo[3].team1);
+    typeLoser(todo[3].team2, QStringLiteral("14"));
+    s = stored(1, todo[3].team1, todo[3].team2);
+    QVERIFY(s.found);
+    QVERIFY(s.s1.isNull() && s.s2.isNull());
+    typeLoser(todo[3].team2, QStringLiteral("11"));
+    s = stored(1, todo[3].team1, todo[3].team2);
+    QCOMPARE((s.e1 == todo[3].team1 ? s.s2 : s.s1).toInt(), 11);
+
+    // 5. The picker (Shift+click on the team box) finds the last match of round 1.
+    QLineEdit* team1 = child<QLineEdit>(entry_, QStringLiteral("Equipe1"));
+    team1->clear();
+    click(team1, Qt::LeftButton, Qt::ShiftModifier);
+    QWidget* picker = window(QStringLiteral("listequipe"));
+    QVERIFY(picker);
+    Grid* pickGrid = child<Grid>(picker, QStringLiteral("Les_équipes"));
+    QVERIFY(pickGrid);
+    int pickRow = -1;
+    for (int r = pickGrid->fixedRows(); r < pickGrid->rows(); ++r)
+        if (pickGrid->textMatrix(r, 0).trimmed().toInt() == todo[4].team1)
+            pickRow = r;
+    QVERIFY(pickRow >= 0);
+    clickCell(pickGrid, pickRow, 1);
+    settle(50);
+    QCOMPARE(box("Equipe1") == todo[4].team1 ? box("Equipe2") : box("Equipe1"), todo[4].team2);
+    typeLoser(todo[4].team2, QStringLiteral("4"));
+    QCOMPARE(pendingInDatabase(1), 2);   // round 2: two matches, the fifth winner waits
+
+    QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
+}
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
