@@ -371,6 +371,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QVERIFY(missing);
     QList<Pending> todo = pendingMatches(missing);
     QCOMPARE(todo.size(), 5);
+    const QList<Pending> pendingRoundOne = todo;
 
     // 1. A typed result: the loser's points only, the winner's 13 comes by itself.
     lookUp(todo[0].team1);
@@ -483,15 +484,121 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
         if (!first || g->x() < first->x())
             first = g;
     QVERIFY(first);
+    const Pending corrected = pendingRoundOne[0];
+    const auto leadingNumber = [](const QString& text) {
+        const QString t = text.trimmed();
+        int n = 0;
+        while (n < t.size() && t.at(n).isDigit())
+            ++n;
+        return t.left(n).toInt();
+    };
     int lineRow = -1;
     for (int r = first->fixedRows(); r < first->rows(); ++r) {
-        const int a = first->textMatrix(r, 1).trimmed().toInt(), b = first->textMatrix(r, 2).trimmed().toInt();
-        if ((a == todo[0].team1 && b == todo[0].team2) || (a == todo[0].team2 && b == todo[0].team1))
+        const int a = leadingNumber(first->textMatrix(r, 1)), b = leadingNumber(first->textMatrix(r, 2));
+        if ((a == corrected.team1 && b == corrected.team2) || (a == corrected.team2 && b == corrected.team1))
             lineRow = r;
     }
-    const Pending corrected = todo[0];
-    Q_UNUSED(corrected);
-    QVERIFY(lineRow >= 0 || first->rows() > first->fixedRows());
+    QVERIFY2(lineRow >= 0, qPrintable(first->textMatrix(first->fixedRows(), 1) + " / "
+                                      + first->textMatrix(first->fixedRows(), 2)));
+    clickCell(first, lineRow, 1);
+    settle(40);
+    QCOMPARE(box("Equipe1") == corrected.team1 ? box("Equipe2") : box("Equipe1"), corrected.team2);
+    boxes.expect(QStringLiteral("Ce match a déjà un résultat (13:7)"), Answer::Yes);
+    typeLoser(corrected.team2, QStringLiteral("10"));
+    QVERIFY2(boxes.waiting().isEmpty(), qPrintable(boxes.texts.join(" | ")));
+    s = stored(1, corrected.team1, corrected.team2);
+    QCOMPARE((s.e1 == corrected.team1 ? s.s1 : s.s2).toInt(), 13);
+    QCOMPARE((s.e1 == corrected.team1 ? s.s2 : s.s1).toInt(), 10);
+
+    // Everything else played to both finals, table B first, as the missing results list them.
+    for (int guard = 0;; ++guard) {
+        QVERIFY2(guard < 30, "the competition does not end");
+        missing = openMissing();
+        QVERIFY(missing);
+        const QList<Pending> left = pendingMatches(missing);
+        QCOMPARE(left.size(), pendingInDatabase(1) + pendingInDatabase(2));
+        if (left.isEmpty())
+            break;
+        Pending next = left.front();
+        for (const Pending& m : left)
+            if (m.table == 2) {
+                next = m;
+                break;
+            }
+        lookUp(next.team1);
+        QCOMPARE(box("Equipe2"), next.team2);
+        typeLoser(guard % 2 ? next.team1 : next.team2, QString::number(guard % 13));
+        QVERIFY2(!stored(next.table, next.team1, next.team2).s1.isNull(),
+                 qPrintable(QStringLiteral("table %1: %2 - %3 not saved").arg(next.table).arg(next.team1).arg(next.team2)));
+    }
+
+    // The database: both finals played, nothing left, every team's evolution the
+    // furthest round it reached in each table.
+    for (int table : {1, 2}) {
+        const int rounds = scalar(table == 1 ? "SELECT nbtours_a FROM concours WHERE concours = ?"
+                                             : "SELECT nbtours_b FROM concours WHERE concours = ?", {c}).toInt();
+        QVERIFY(rounds >= 2);
+        const int finalRound = rounds - 1;
+        QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = ? AND tour = ? AND Equipe_1 > 0 AND Equipe_2 > 0"
+                        " AND score_1 IS NOT NULL AND score_2 IS NOT NULL", {table, finalRound}).toInt(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = ? AND tour > ?", {table, finalRound}).toInt(), 0);
+        QCOMPARE(pendingInDatabase(table), 0);
+        QCOMPARE(scalar(table == 1 ? "SELECT tourpri FROM concours WHERE concours = ?"
+                                   : "SELECT tourcom FROM concours WHERE concours = ?", {c}).toInt(), finalRound);
+    }
+    SqlRows ev = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ?", {c});
+    int inB = 0;
+    while (ev.next()) {
+        const int team = ev.value(0).toInt();
+        const int a = scalar("SELECT max(tour) FROM scores WHERE tableau = 1 AND (Equipe_1 = ? OR Equipe_2 = ?)",
+                             {team, team}).toInt();
+        const QVariant b = scalar("SELECT max(tour) FROM scores WHERE tableau = 2 AND (Equipe_1 = ? OR Equipe_2 = ?)",
+                                  {team, team});
+        QCOMPARE(ev.value(1).toInt(), a);
+        if (!b.isNull()) {
+            QCOMPARE(ev.value(2).toInt(), b.toInt());
+            ++inB;
+        } else {
+            QVERIFY2(ev.value(2).toInt() <= 0, qPrintable(QStringLiteral("team %1").arg(team)));
+        }
+    }
+    QCOMPARE(inB, 6);   // five round-1 losers and the late one
+
+    // Both honours lists, from the entry window.
+    click(child<QWidget>(entry_, QStringLiteral("hit")));
+    QWidget* honours = window(QStringLiteral("palmares"));
+    QVERIFY(honours);
+    for (int table : {1, 2}) {
+        Grid* g = child<Grid>(honours, QStringLiteral("Thonneur%1").arg(table));
+        QVERIFY(g);
+        QStringList lines;
+        for (int r = g->fixedRows(); r < g->rows(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < g->cols(); ++col)
+                cells << g->textMatrix(r, col);
+            lines << cells.join(QLatin1Char('|'));
+        }
+        const QString all = lines.join(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 2, qPrintable(all));
+        // One line per played match between two real teams.
+        const int played = scalar("SELECT count(*) FROM scores WHERE tableau = ? AND Equipe_1 > 0 AND Equipe_2 > 0"
+                                  " AND score_1 IS NOT NULL", {table}).toInt();
+        QVERIFY2(all.count(QStringLiteral(" bat ")) == played, qPrintable(all));
+        if (table == 1) {
+            QVERIFY2(all.contains(QStringLiteral("13:10")), qPrintable(all));
+            QVERIFY2(all.contains(QStringLiteral("Forfait")), qPrintable(all));
+            QVERIFY2(all.contains(QStringLiteral("Martin É (Boule d'Or)")), qPrintable(all));
+        }
+        // The winner of the final heads the "Vainqueur" line.
+        const int finalRound = scalar(table == 1 ? "SELECT nbtours_a FROM concours WHERE concours = ?"
+                                                 : "SELECT nbtours_b FROM concours WHERE concours = ?", {c}).toInt() - 1;
+        SqlRows fq = exec("SELECT Equipe_1, Equipe_2, score_1, score_2 FROM scores WHERE tableau = ? AND tour = ?",
+                          {table, finalRound});
+        QVERIFY(fq.next());
+        const int winner = fq.value(2).toInt() == 13 ? fq.value(0).toInt() : fq.value(1).toInt();
+        const QString winnerLine = lines.filter(QStringLiteral("Vainqueur")).value(0);
+        QVERIFY2(leadingNumber(winnerLine.section(QLatin1Char('|'), 1)) == winner, qPrintable(winnerLine));
+    }
     QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
 }
 
