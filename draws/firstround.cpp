@@ -3,6 +3,7 @@
 #include "core/competitionstate.h"
 #include "platform/bulkinsert.h"
 #include "platform/database.h"
+#include "platform/textfold.h"
 #include "platform/random.h"
 
 #include <QHash>

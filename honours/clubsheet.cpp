@@ -5,6 +5,7 @@
 #include "core/printing.h"
 #include "platform/printtext.h"
 #include "platform/database.h"
+#include "platform/textfold.h"
 #include "platform/page.h"
 
 #include <algorithm>

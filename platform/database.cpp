@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/textfold.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,24 +26,6 @@ quint64 gTransactionSerial = 0;   // the running outermost transaction, 0 when n
 quint64 gTransactionCount = 0;
 std::vector<std::function<void()>> gRestores;
 
-int foldCompare(void*, int la, const void* a, int lb, const void* b)
-{
-    const QString sa = foldText(QString::fromUtf8(static_cast<const char*>(a), la));
-    const QString sb = foldText(QString::fromUtf8(static_cast<const char*>(b), lb));
-    return sa.compare(sb);
-}
-
-void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QByteArray folded = foldText(QString::fromUtf8(
-        reinterpret_cast<const char*>(sqlite3_value_text(argv[0])))).toUtf8();
-    sqlite3_result_text(ctx, folded.constData(), folded.size(), SQLITE_TRANSIENT);
-}
-
 sqlite3* handleOf(QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();
@@ -51,15 +34,7 @@ sqlite3* handleOf(QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.data());
 }
 
-bool registerFolding(QSqlDatabase& db)
-{
-    sqlite3* h = handleOf(db);
-    if (!h)
-        return false;
-    return sqlite3_create_collation_v2(h, "FOLD", SQLITE_UTF8, nullptr, foldCompare, nullptr) == SQLITE_OK
-        && sqlite3_create_function_v2(h, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                      foldFunction, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool registerFolding(QSqlDatabase& db) { return ::registerFolding(handleOf(db)); }
 
 // What the check of an existing file found, before anything is written to it.
 enum class FileVerdict { Ours, NotOurs, Damaged, Unreadable };
@@ -150,20 +125,6 @@ QString programFolder()
 void setProgramFolder(const QString& folder) { gFolder = folder; }
 
 QString databasePath() { return QDir(programFolder()).filePath("ConcoursZub.db"); }
-
-QString foldText(const QString& s)
-{
-    const QString d = s.normalized(QString::NormalizationForm_KD);
-    QString out;
-    out.reserve(d.size());
-    for (QChar c : d) {
-        const auto cat = c.category();
-        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
-            continue;
-        out.append(c);
-    }
-    return out.toCaseFolded();
-}
 
 namespace {
 // SQLite's primary result code of a failure reported by Qt (the low byte of

@@ -5,7 +5,8 @@
 // the statement text as a literal and the values in a list.
 //
 // Text comparisons that must ignore case use the collation FOLD, registered on
-// the connection: it folds letter case and accents alike (É = é = e).
+// the connection: it folds letter case and accents alike (É = é = e); see
+// platform/textfold.h.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -41,9 +42,6 @@ QString DatabaseErrorText(const DbError& e);
 QString programFolder();
 void setProgramFolder(const QString& folder);
 QString databasePath(); // programFolder() + "/ConcoursZub.db"
-
-// The text with its letters' case and accents folded, as the FOLD collation compares.
-QString foldText(const QString& s);
 
 namespace Database {
 // One table the program needs, with the columns it reads and writes.

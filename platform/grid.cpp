@@ -1,6 +1,6 @@
 #include "platform/grid.h"
 
-#include "platform/database.h"
+#include "platform/textfold.h"
 #include "platform/twips.h"
 
 #include <QAbstractTableModel>

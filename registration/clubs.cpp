@@ -1,6 +1,7 @@
 #include "registration/clubs.h"
 #include "core/messages.h"
 #include "platform/database.h"
+#include "platform/textfold.h"
 
 QString NormaliseClubName(const QString& typed) { return typed.trimmed().left(kClubNameLength).trimmed(); }
 

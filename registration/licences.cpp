@@ -2,6 +2,7 @@
 #include "registration/clubs.h"
 #include "registration/registrationstate.h"
 #include "platform/database.h"
+#include "platform/textfold.h"
 
 namespace {
 struct KnownPlayer {

@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "platform/codepage.h"
 #include "platform/database.h"
+#include "platform/textfold.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "core/teamcounts.h"
 #include "platform/database.h"
+#include "platform/textfold.h"
 #include "tests/support/testsupport.h"
 
 #include <QtTest>
