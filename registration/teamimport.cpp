@@ -1,7 +1,7 @@
 #include "registration/teamimport.h"
 #include "core/codes.h"
 #include "registration/clubs.h"
-#include "registration/lateentry.h"
+#include "draws/lateentry.h"
 #include "registration/licences.h"
 #include "registration/registrationstate.h"
 #include "core/messages.h"

@@ -3,7 +3,7 @@
 // Each save or deletion is one transaction; the functions ask nothing: what needs
 // the operator's answer comes back as an outcome, and the caller calls again with
 // the answer.
-#include "registration/lateentry.h"
+#include "draws/lateentry.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "core/competitionstate.h"
 #include "draws/bracket.h"
-#include "registration/lateentry.h"
+#include "draws/lateentry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "registration/lateentry.h"
+#include "draws/lateentry.h"
 #include "core/codes.h"
 #include "platform/database.h"
 

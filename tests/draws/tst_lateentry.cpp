@@ -1,4 +1,4 @@
-#include "registration/lateentry.h"
+#include "draws/lateentry.h"
 #include "platform/database.h"
 #include "tests/support/testsupport.h"
 
