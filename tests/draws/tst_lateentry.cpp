@@ -5,13 +5,6 @@
 #include <QTest>
 
 namespace {
-void addMatch(int c, int table, int tour, int match, int t1, int t2, QVariant s1 = {}, QVariant s2 = {})
-{
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-         {c, table, tour, match, t1, t2, s1, s2});
-}
-
 struct Row { int e1, e2; QVariant s1, s2; };
 Row matchRow(int c, int table, int match)
 {
@@ -66,10 +59,10 @@ void TestLateEntry::takesFirstFreePlaceInMatchOrder()
     const int c = InsertCompetition();
     InsertTeams(c, 8, 3);
     // Inserted out of order: match 4 comes before match 3 in the table's rows.
-    addMatch(c, 2, 1, 1, 1, 2);
-    addMatch(c, 2, 1, 2, 3, 4);
-    addMatch(c, 2, 1, 4, 6, secondSide, score1, secondSide == -9 ? QVariant(-9) : QVariant());
-    addMatch(c, 2, 1, 3, 5, secondSide, score1, secondSide == -9 ? QVariant(-9) : QVariant());
+    AddMatch(c, 2, 1, 1, 1, 2);
+    AddMatch(c, 2, 1, 2, 3, 4);
+    AddMatch(c, 2, 1, 4, 6, secondSide, score1, secondSide == -9 ? QVariant(-9) : QVariant());
+    AddMatch(c, 2, 1, 3, 5, secondSide, score1, secondSide == -9 ? QVariant(-9) : QVariant());
     const auto preview = PreviewLateEntry(c, 2, 7);
     const auto out = PlaceLateEntry(c, 2, 7);
     QCOMPARE(out.kind, LateEntryKind::PlacedInFreePlace);
@@ -91,13 +84,13 @@ void TestLateEntry::addsNewMatchAfterEveryNumberOfTheTable()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 5, 1);
-    addMatch(c, 1, 1, 1, 1, 2);
-    addMatch(c, 1, 1, 2, 3, 4);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 2, 3, 4);
     // Table B numbers do not count for table A.
-    addMatch(c, 2, 1, 9, 1, 2);
+    AddMatch(c, 2, 1, 9, 1, 2);
     // A round-1 row with no real first team is no free place; its number (after a
     // gap) still counts, so a count of the rows plus 1 would collide with it.
-    addMatch(c, 1, 1, 4, -9, 0, -9, -9);
+    AddMatch(c, 1, 1, 4, -9, 0, -9, -9);
     const auto out = PlaceLateEntry(c, 1, 5);
     QCOMPARE(out.kind, LateEntryKind::NewMatch);
     QCOMPARE(out.match, 5);
@@ -132,8 +125,8 @@ void TestLateEntry::refusedOnceTheTableHasAResult()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 6, 3);
-    addMatch(c, 2, 1, 1, 3, 4);
-    addMatch(c, 2, 1, 2, 1, e2, s1, s2);
+    AddMatch(c, 2, 1, 1, 3, 4);
+    AddMatch(c, 2, 1, 2, 1, e2, s1, s2);
     QCOMPARE(TableHasResult(c, 2), refused);
     QVERIFY(!TableHasResult(c, 1));
     const int before = count("SELECT COUNT(*) FROM scores", {});
@@ -154,7 +147,7 @@ void TestLateEntry::tableBEntrySetsComplement()
     const int c = InsertCompetition();
     InsertTeams(c, 3, 1);
     exec("UPDATE evolution SET principal = 2, complement = -1 WHERE concours = ? AND equipe = 3", {c});
-    addMatch(c, 2, 1, 1, 1, 2);
+    AddMatch(c, 2, 1, 1, 1, 2);
     const auto out = PlaceLateEntry(c, 2, 3);
     QCOMPARE(out.kind, LateEntryKind::NewMatch);
     QCOMPARE(out.match, 2);
@@ -167,8 +160,8 @@ void TestLateEntry::teamAlreadyInRoundOneIsNotPlacedTwice()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 3, 1);
-    addMatch(c, 1, 1, 1, 1, 2);
-    addMatch(c, 1, 1, 2, 3, 0);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 2, 3, 0);
     const auto out = PlaceLateEntry(c, 1, 3);
     QCOMPARE(out.kind, LateEntryKind::AlreadyInRoundOne);
     QCOMPARE(matchRow(c, 1, 2).e2, 0);
@@ -180,7 +173,7 @@ void TestLateEntry::joinsTheCallersTransaction()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 3, 1);
-    addMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 1, 1, 2);
     {
         Transaction t;
         QCOMPARE(PlaceLateEntry(c, 1, 3).kind, LateEntryKind::NewMatch);

@@ -16,7 +16,6 @@ void club(const QString& name, QVariant code = 0)
 {
     exec("INSERT INTO societes (societe, codesoc) VALUES (?, ?)", {name, code});
 }
-int num(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toInt(); }
 
 // A stand-in registration window: the club box and the first name box.
 struct FakeForm {
@@ -77,7 +76,7 @@ void TestClubs::creationGivesTheNextCode()
     QCOMPARE(CreateClub("Pétanque Club"), 2);
     QCOMPARE(CreateClub("boule d'or"), 1);   // there already
     QCOMPARE(CreateClub(msg(80)), 0);
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 3);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 3);
     QCOMPARE(scalar("SELECT societe FROM societes WHERE codesoc = 1").toString(), QStringLiteral("Boule d'Or"));
 }
 
@@ -91,7 +90,7 @@ void TestClubs::clubCheckCreatesOnYes()
     form.club->setText("  Boule d'Or ");
     EnsureClubExists(&form.window);
     QCOMPARE(boxes.texts, QStringList{msg(92)});
-    QCOMPARE(num("SELECT codesoc FROM societes WHERE societe = ?", {"Boule d'Or"}), 5);
+    QCOMPARE(ScalarInt("SELECT codesoc FROM societes WHERE societe = ?", {"Boule d'Or"}), 5);
     // The box keeps what was typed; the list is shown, not refilled.
     QCOMPARE(form.club->text(), QStringLiteral("  Boule d'Or "));
     auto* list = qobject_cast<ClubListWindow*>(findWindow("Listesoc"));
@@ -113,7 +112,7 @@ void TestClubs::clubCheckEmptiesTheBoxOnNo()
     EnsureClubExists(&form.window);
     QCOMPARE(boxes.texts, QStringList{msg(92)});
     QCOMPARE(form.club->text(), QString());
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 0);
 }
 
 void TestClubs::clubCheckSkipsEmptyAndMixedClub()
@@ -126,7 +125,7 @@ void TestClubs::clubCheckSkipsEmptyAndMixedClub()
         EnsureClubExists(&form.window);
     }
     QVERIFY(boxes.texts.isEmpty());
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 0);
 }
 
 void TestClubs::listIsInNameOrderAndNewClubsComeOnReload()
@@ -237,15 +236,15 @@ void TestClubs::deleteFirstClubAndApostrophe()
     list->grid()->setRow(1);
     auto* del = list->findChild<QPushButton*>("Command1");
     QTest::mouseClick(del, Qt::LeftButton);   // No
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 3);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 3);
     QTest::mouseClick(del, Qt::LeftButton);   // Yes
     QCOMPARE(boxes.texts, (QStringList{"Supprimer Boule d'Or", "Supprimer Boule d'Or"}));
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 2);
-    QCOMPARE(num("SELECT COUNT(*) FROM societes WHERE societe = ?", {"Boule d'Or Nord"}), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes WHERE societe = ?", {"Boule d'Or Nord"}), 1);
     QCOMPARE(list->grid()->rows(), 3);
     QCOMPARE(list->grid()->textMatrix(1, 0), QStringLiteral("Boule d'Or Nord"));
     // The teams that name it keep their text.
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE societe = ?", {"Boule d'Or"}), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE societe = ?", {"Boule d'Or"}), 1);
 }
 
 void TestClubs::headerRowCannotBeDeleted()

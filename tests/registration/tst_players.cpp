@@ -19,7 +19,6 @@
 #include <optional>
 
 namespace {
-int num(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toInt(); }
 QVariant value(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v); }
 
 PlayerForm player(int number, const QString& licence, const QString& nom, const QString& club = "Club 1")
@@ -88,7 +87,7 @@ void TestPlayers::saveEditAndDelete()
              QStringLiteral("LIC-12345678901"));
     QCOMPARE(value("SELECT ne FROM equipes WHERE concours = 0 AND equipe = 1").toString(), QStringLiteral("1990-05-17"));
     QCOMPARE(value("SELECT sexe FROM equipes WHERE concours = 0 AND equipe = 1").toString(), QStringLiteral("F"));
-    QCOMPARE(num("SELECT doublon FROM equipes WHERE concours = 0 AND equipe = 1"), 0);
+    QCOMPARE(ScalarInt("SELECT doublon FROM equipes WHERE concours = 0 AND equipe = 1"), 0);
     QCOMPARE(NextPlayerNumber(), 2);
 
     // An edit stores the texts whole; a birth date that is no date stores Null.
@@ -99,7 +98,7 @@ void TestPlayers::saveEditAndDelete()
     out = SavePlayer(f);
     QCOMPARE(out.status, PlayerSaveStatus::Saved);
     QVERIFY(!out.isNew);
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 1);
     const StoredPlayer p = ReadPlayer(1);
     QCOMPARE(p.nom, QString(25, 'M'));
     QCOMPARE(p.licence, QStringLiteral("LIC-1"));
@@ -131,7 +130,7 @@ void TestPlayers::saveRefusals()
     QCOMPARE(dup.duplicate.team, 1);
     // A licence that only a competition's team holds is no refusal.
     QCOMPARE(SavePlayer(player(2, QStringLiteral("L%1-1-0").arg(c), "B")).status, PlayerSaveStatus::Saved);
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 2);
 }
 
 void TestPlayers::licenceLookUp()
@@ -234,7 +233,7 @@ void TestPlayers::windowSavesLoadsAndDeletes()
     // Saving without a club is refused.
     QTest::mouseClick(w->findChild<QPushButton*>("Okc"), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{"Le nom du club est obligatoire"});
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes"), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes"), 0);
     boxes.texts.clear();
 
     edit("Société")->setText("Club 1");
@@ -244,7 +243,7 @@ void TestPlayers::windowSavesLoadsAndDeletes()
     edit("ne")->setText(FormatDate(QDate(1980, 1, 2)));
     QTest::mouseClick(w->findChild<QPushButton*>("Okc"), Qt::LeftButton);
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = 0 AND equipe = 1 AND nom = 'Martin'"), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0 AND equipe = 1 AND nom = 'Martin'"), 1);
     QCOMPARE(value("SELECT sexe FROM equipes WHERE concours = 0").toString(), QStringLiteral("F"));   // neither button
     QCOMPARE(number->currentText(), QStringLiteral("0002"));
     QVERIFY(edit("Société")->text().isEmpty());
@@ -260,7 +259,7 @@ void TestPlayers::windowSavesLoadsAndDeletes()
     edit("PrénomJ(0)")->setText("Annie");
     QTest::mouseClick(w->findChild<QPushButton*>("Okc"), Qt::LeftButton);
     QCOMPARE(value("SELECT prenom FROM equipes WHERE concours = 0 AND equipe = 1").toString(), QStringLiteral("Annie"));
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes"), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes"), 1);
 
     number->setFocus();
     number->setEditText("1");
@@ -270,11 +269,11 @@ void TestPlayers::windowSavesLoadsAndDeletes()
     QTest::mouseClick(w->findChild<QPushButton*>("SupprimerC"), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{"Supprimer le joueur 0001 ?"});
     QCOMPARE(boxes.requests.last().buttons, Buttons::YesNo);
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes"), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes"), 1);
     QCOMPARE(edit("NomJ(0)")->text(), QStringLiteral("Martin"));
     QTest::mouseClick(w->findChild<QPushButton*>("SupprimerC"), Qt::LeftButton);
     QCOMPARE(boxes.texts.size(), 2);
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes"), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes"), 0);
     QCOMPARE(number->currentText(), QStringLiteral("0001"));
     QVERIFY(edit("NomJ(0)")->text().isEmpty());
     QCOMPARE(boxes.pending(), 0);
@@ -315,7 +314,7 @@ void TestPlayers::pickingAClubKeepsTheLoadedPlayer()
     BoxScript boxes;
     QTest::mouseClick(w->findChild<QPushButton*>("Okc"), Qt::LeftButton);
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 2);
     QCOMPARE(value("SELECT societe || '/' || nom FROM equipes WHERE concours = 0 AND equipe = 1").toString(),
              QStringLiteral("Club 2/Martin"));
 
@@ -326,7 +325,7 @@ void TestPlayers::pickingAClubKeepsTheLoadedPlayer()
     boxes.answer(Answer::Ok);
     QTest::mouseClick(w->findChild<QPushButton*>("Okc"), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{"Le nom du joueur est obligatoire"});
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 2);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit("NomJ(0)")));
 }
 

@@ -18,7 +18,6 @@
 #include <optional>
 
 namespace {
-int num(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toInt(); }
 QString text(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toString(); }
 
 void registerPlayer(int number, const QString& licence, const QString& nom, const QString& prenom, const QString& club)
@@ -262,13 +261,13 @@ void TestTeamImport::importsFiles()
             players << p.nom + "/" + p.prenom + "/" + p.licence;
         got << t.club + "|" + QString::number(t.engage) + "|" + players.join(",");
         // Every saved team has its evolution row as its table boxes give it.
-        QCOMPARE(num("SELECT principal * 10 + complement FROM evolution WHERE concours = ? AND equipe = ?", {c, team}),
+        QCOMPARE(ScalarInt("SELECT principal * 10 + complement FROM evolution WHERE concours = ? AND equipe = ?", {c, team}),
                  t.engage == 2 ? 1 : 10);
     }
     QCOMPARE(got, teams);
     // Nothing of a refused line is stored: no player row without its team, no club.
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 2 * (int(teams.size()) + 1));
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 2 * (int(teams.size()) + 1));
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 1);
     // The summary names each refused line once.
     const QString summary = ImportSummaryText(plan, r);
     for (const SkippedLine& l : plan.skipped)
@@ -319,18 +318,18 @@ void TestTeamImport::importsAFileThroughTheWindow()
     QVERIFY(summary.contains("ligne 5 : le nom du club est obligatoire"));
     QVERIFY(!summary.contains("ligne 6"));   // a blank line is no fault
 
-    QCOMPARE(num("SELECT COUNT(DISTINCT equipe) FROM equipes WHERE concours = ?", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(DISTINCT equipe) FROM equipes WHERE concours = ?", {c}), 2);
     QCOMPARE(text("SELECT societe FROM equipes WHERE concours = ? AND equipe = 1", {c}), QStringLiteral("Club 1"));
     QCOMPARE(text("SELECT group_concat(nom || ' ' || prenom, ',') FROM (SELECT nom, prenom FROM equipes"
                   " WHERE concours = ? AND equipe = 1 ORDER BY doublon)", {c}),
              QStringLiteral("Martin Anne,Petit Marc"));
     QCOMPARE(text("SELECT societe FROM equipes WHERE concours = ? AND equipe = 2", {c}), MixedClubText());
     // The line with a refused licence is not saved at all, its other player included.
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND licence IN ('N3', '')", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND licence IN ('N3', '')", {c}), 0);
     // The operator's table boxes hold for every line.
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND engage = 1 AND tableau = 'A'", {c}), 4);
-    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ? AND principal = 1 AND complement = 0", {c}), 2);
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 1);   // "*Panachée" needs no club row
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND engage = 1 AND tableau = 'A'", {c}), 4);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ? AND principal = 1 AND complement = 0", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 1);   // "*Panachée" needs no club row
     QVERIFY(gMixedTeamsAllowed);
     // The window shows a new entry with the count and the next number.
     QCOMPARE(w->findChild<QComboBox*>("Equipe")->currentText(), QStringLiteral("0003"));
@@ -364,7 +363,7 @@ void TestTeamImport::noToTheFirstQuestionAsksEachLine()
     QCOMPARE(plan.teams.at(1).form.team, 2);          // the unsaved line leaves its number to the next
     QCOMPARE(plan.teams.at(1).form.club, QStringLiteral("Club 3"));
     QCOMPARE(plan.newClubs, QStringList{"Club 3"});
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 0);   // planning writes nothing
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 0);   // planning writes nothing
 
     const ImportResult r = CommitTeamImport(plan);
     QVERIFY(r.committed);
@@ -385,7 +384,7 @@ void TestTeamImport::importingTheSameFileTwiceRefusesEveryLicence()
     ScriptedAsker first;
     QVERIFY(CommitTeamImport(PlanTeamImport(lines, s, first)).committed);
     QVERIFY(first.told.isEmpty());
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 2);
 
     ScriptedAsker again;
     const ImportPlan plan = PlanTeamImport(lines, s, again);
@@ -426,8 +425,8 @@ void TestTeamImport::lateEntriesShareTheFreePlaces()
     QCOMPARE(r.placed.at(0).placement.opponent, 3);
     QCOMPARE(r.placed.at(1).team, 6);
     QCOMPARE(r.placed.at(1).placement.opponent, 5);
-    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 1 AND tour = 1", {c}), 3);
-    QCOMPARE(num("SELECT Equipe_2 FROM scores WHERE concours = ? AND Equipe_1 = 5", {c}), 6);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 1 AND tour = 1", {c}), 3);
+    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND Equipe_1 = 5", {c}), 6);
 
     // With a result in the table, every line entering it is refused (message 83).
     exec("UPDATE scores SET score_1 = 13, score_2 = 5 WHERE concours = ? AND rencontre = 1", {c});
@@ -474,10 +473,10 @@ void TestTeamImport::lateTeamsOfBothTablesEnterTableAOnly()
     QCOMPARE(r.placed.size(), 1);
     QCOMPARE(r.placed.at(0).lineNumber, 3);
     QCOMPARE(r.placed.at(0).placement.opponent, 3);
-    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2", {c}), 1);
-    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe > 2"
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2", {c}), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe > 2"
                  " AND principal = 1 AND complement = 0", {c}), 2);
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe > 2 AND engage = 3", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe > 2 AND engage = 3", {c}), 2);
     const QString summary = ImportSummaryText(plan, r);
     QVERIFY(summary.contains("ligne 1 : le tableau A est lancé"));
     QVERIFY(summary.contains("ligne 3, tableau A : " + MatchCanStartText(4, 3)));
@@ -497,9 +496,9 @@ void TestTeamImport::aPlanThatNoLongerFitsWritesNothing()
     const ImportResult r = CommitTeamImport(plan);
     QVERIFY(!r.committed);
     QVERIFY(r.error.contains("ligne 2"));
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 1);
-    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ?", {c}), 0);
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ?", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 0);
 }
 
 void TestTeamImport::cancelledDialogOrCancelReadsNothing()
@@ -526,7 +525,7 @@ void TestTeamImport::cancelledDialogOrCancelReadsNothing()
         QTest::mouseClick(w->findChild<QPushButton*>("cImport"), Qt::LeftButton);
         QCOMPARE(boxes.texts, QStringList{msg(100)});
     }
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 0);
 }
 
 QTEST_MAIN(TestTeamImport)

@@ -23,7 +23,6 @@
 namespace {
 const QString kBr = QStringLiteral("\r\n");
 
-int num(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toInt(); }
 
 void player(int competition, int team, int slot, const QString& licence, const QString& nom, const QString& prenom,
             const QString& club)
@@ -341,8 +340,8 @@ void TestTeamRegistrationWindow::savesTheTableBoxCombination()
     QVERIFY(q.next());
     QCOMPARE(q.value(1).toString(), QStringLiteral("Grand"));
     QVERIFY(!q.next());
-    QCOMPARE(num("SELECT principal FROM evolution WHERE concours = ? AND equipe = 12", {c}), principal);
-    QCOMPARE(num("SELECT complement FROM evolution WHERE concours = ? AND equipe = 12", {c}), complement);
+    QCOMPARE(ScalarInt("SELECT principal FROM evolution WHERE concours = ? AND equipe = 12", {c}), principal);
+    QCOMPARE(ScalarInt("SELECT complement FROM evolution WHERE concours = ? AND equipe = 12", {c}), complement);
     // Ready for the next team.
     QCOMPARE(combo("Equipe")->currentText(), QStringLiteral("0013"));
     QCOMPARE(child<QLabel>("Label7")->text(), QStringLiteral("12"));
@@ -360,7 +359,7 @@ void TestTeamRegistrationWindow::saveWithoutClubIsRefused()
     QVERIFY(open());
     QTest::mouseClick(child<QPushButton>("Okc"), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{"Le nom du club est obligatoire"});
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes"), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes"), 0);
     QCOMPARE(focused(), edit("Société"));
     QVERIFY(findWindow("Listesoc") && findWindow("Listesoc")->isVisible());
 }
@@ -435,7 +434,7 @@ void TestTeamRegistrationWindow::lateEntryMessageAfterSave()
     QTest::mouseClick(child<QPushButton>("Okc"), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{"La rencontre 12 contre 7 peut être lancée"});
     QCOMPARE(boxes.requests.at(0).title, QStringLiteral("Varlune"));
-    QCOMPARE(num("SELECT Equipe_2 FROM scores WHERE concours = ? AND rencontre = 2", {c}), 12);
+    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND rencontre = 2", {c}), 12);
 }
 
 void TestTeamRegistrationWindow::lateEntryNewMatchAnsweredNo()
@@ -453,11 +452,11 @@ void TestTeamRegistrationWindow::lateEntryNewMatchAnsweredNo()
     QTest::mouseClick(child<QPushButton>("Okc"), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("Le tableau A a déjà été lancé, ") + kBr + msg(126)});
     QCOMPARE(boxes.requests.at(0).title, QStringLiteral("Varlune"));
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = 3", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = 3", {c}), 0);
     QCOMPARE(edit("Société")->text(), QStringLiteral("Nice"));   // the fields stay
     QTest::mouseClick(child<QPushButton>("Okc"), Qt::LeftButton);   // Yes this time
     QCOMPARE(boxes.texts.size(), 2);
-    QCOMPARE(num("SELECT rencontre FROM scores WHERE concours = ? AND Equipe_1 = 3", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT rencontre FROM scores WHERE concours = ? AND Equipe_1 = 3", {c}), 2);
 }
 
 void TestTeamRegistrationWindow::editOfADrawnTableKeepsItsProgress()
@@ -476,11 +475,11 @@ void TestTeamRegistrationWindow::editOfADrawnTableKeepsItsProgress()
     child<QCheckBox>("niveau(1)")->setChecked(false);   // A+B to A: the B field stays
     QTest::mouseClick(child<QPushButton>("Okc"), Qt::LeftButton);
     QVERIFY(boxes.texts.isEmpty());
-    QCOMPARE(num("SELECT principal FROM evolution WHERE concours = ? AND equipe = 1", {c}), 2);
-    QCOMPARE(num("SELECT complement FROM evolution WHERE concours = ? AND equipe = 1", {c}), -1);
+    QCOMPARE(ScalarInt("SELECT principal FROM evolution WHERE concours = ? AND equipe = 1", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT complement FROM evolution WHERE concours = ? AND equipe = 1", {c}), -1);
     QCOMPARE(scalar("SELECT nom FROM equipes WHERE concours = ? AND equipe = 1 AND doublon = 0", {c}).toString(),
              QStringLiteral("Nouveau nom"));
-    QCOMPARE(num("SELECT tourpri FROM concours WHERE concours = ?", {c}), 1);
+    QCOMPARE(ScalarInt("SELECT tourpri FROM concours WHERE concours = ?", {c}), 1);
     QCOMPARE(combo("Equipe")->currentText(), QStringLiteral("0005"));
     QCOMPARE(child<QLabel>("Label7")->text(), QStringLiteral("4"));
     // Leaving drawn table A is refused.
@@ -488,7 +487,7 @@ void TestTeamRegistrationWindow::editOfADrawnTableKeepsItsProgress()
     child<QCheckBox>("niveau(0)")->setChecked(false);
     QTest::mouseClick(child<QPushButton>("Okc"), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{EntryChangeRefusedText(1)});
-    QCOMPARE(num("SELECT engage FROM equipes WHERE concours = ? AND equipe = 3", {c}), 3);
+    QCOMPARE(ScalarInt("SELECT engage FROM equipes WHERE concours = ? AND equipe = 3", {c}), 3);
 }
 
 void TestTeamRegistrationWindow::deleteAsksAndRefusesADrawnTeam()
@@ -503,11 +502,11 @@ void TestTeamRegistrationWindow::deleteAsksAndRefusesADrawnTeam()
     typeInto(combo("Equipe"), "4");
     auto* del = child<QPushButton>("SupprimerC");
     QTest::mouseClick(del, Qt::LeftButton);   // No
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = 4", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = 4", {c}), 2);
     QTest::mouseClick(del, Qt::LeftButton);   // Yes
     QCOMPARE(boxes.texts, (QStringList{"Supprimer l'équipe 0004 ?", "Supprimer l'équipe 0004 ?"}));
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = 4", {c}), 0);
-    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe = 4", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = 4", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe = 4", {c}), 0);
     QCOMPARE(child<QLabel>("Label7")->text(), QStringLiteral("3"));
     QCOMPARE(combo("Equipe")->currentText(), QStringLiteral("0004"));
     QCOMPARE(combo("Equipe")->count(), 3);
@@ -519,7 +518,7 @@ void TestTeamRegistrationWindow::deleteAsksAndRefusesADrawnTeam()
     typeInto(combo("Equipe"), "2");
     QTest::mouseClick(del, Qt::LeftButton);
     QCOMPARE(boxes.texts.last(), TeamHasMatchText(2));
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = 2", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = 2", {c}), 2);
     QVERIFY(boxes.unexpected.size() == 1);   // the OK of the refusal
 }
 
@@ -569,13 +568,13 @@ void TestTeamRegistrationWindow::leavingTheClubBoxOffersANewClub()
     QVERIFY(boxes.texts.isEmpty());
     typeInto(edit("Société"), "Boule d'Or");
     QCOMPARE(boxes.texts, QStringList{msg(92)});
-    QCOMPARE(num("SELECT codesoc FROM societes WHERE societe = ?", {"Boule d'Or"}), 4);
+    QCOMPARE(ScalarInt("SELECT codesoc FROM societes WHERE societe = ?", {"Boule d'Or"}), 4);
     QCOMPARE(focused(), edit("NomJ(0)"));
     typeInto(edit("Société"), "Inconnu");
     QCOMPARE(boxes.texts.size(), 2);
     QCOMPARE(edit("Société")->text(), QString());
     QCOMPARE(focused(), edit("Société"));
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 2);
 }
 
 void TestTeamRegistrationWindow::aRefusedClubLeavesTheNextLeaveChecked_data()
@@ -623,8 +622,8 @@ void TestTeamRegistrationWindow::aRefusedClubLeavesTheNextLeaveChecked()
     QTRY_COMPARE(boxes.texts.size(), 3);
     QCOMPARE(boxes.texts, (QStringList{msg(92), msg(92), msg(92)}));
     QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
-    QTRY_COMPARE(num("SELECT COUNT(*) FROM societes WHERE societe = 'Troisieme'"), 1);
-    QCOMPARE(num("SELECT COUNT(*) FROM societes"), 1);
+    QTRY_COMPARE(ScalarInt("SELECT COUNT(*) FROM societes WHERE societe = 'Troisieme'"), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 1);
     unexpected_.emplace();
 }
 

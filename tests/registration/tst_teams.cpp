@@ -21,13 +21,6 @@ TeamForm form(int c, int team, bool a, bool b, const QString& club = QStringLite
     return f;
 }
 
-void addMatch(int c, int table, int tour, int match, int t1, int t2, QVariant s1 = {}, QVariant s2 = {})
-{
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)", {c, table, tour, match, t1, t2, s1, s2});
-}
-
-int num(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toInt(); }
 QPair<int, int> evolution(int c, int team)
 {
     SqlRows q = exec("SELECT principal, complement FROM evolution WHERE concours = ? AND equipe = ?", {c, team});
@@ -35,8 +28,8 @@ QPair<int, int> evolution(int c, int team)
         return {-99, -99};
     return {q.value(0).toInt(), q.value(1).toInt()};
 }
-int rowsOfTeam(int c, int team) { return num("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = ?", {c, team}); }
-int scoresCount(int c) { return num("SELECT COUNT(*) FROM scores WHERE concours = ?", {c}); }
+int rowsOfTeam(int c, int team) { return ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND equipe = ?", {c, team}); }
+int scoresCount(int c) { return ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ?", {c}); }
 }
 
 class TestTeams : public QObject {
@@ -136,8 +129,8 @@ void TestTeams::refusalsWriteNothing()
     case 4: f.team = 0; break;
     }
     QCOMPARE(int(SaveTeam(f).status), status);
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes"), 0);
-    QCOMPARE(num("SELECT COUNT(*) FROM evolution"), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes"), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution"), 0);
 }
 
 void TestTeams::storesLicencesAndClubTrimmedAndBound()
@@ -154,7 +147,7 @@ void TestTeams::storesLicencesAndClubTrimmedAndBound()
     QCOMPARE(scalar("SELECT licence FROM equipes WHERE concours = ? AND doublon = 1", {c}).toString(), QString());
     QCOMPARE(scalar("SELECT nom FROM equipes WHERE concours = ? AND doublon = 1", {c}).toString(),
              QStringLiteral("O'Neil"));
-    QCOMPARE(num("SELECT COUNT(*) FROM equipes WHERE societe = ?", {"Boule d'Or"}), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE societe = ?", {"Boule d'Or"}), 2);
 }
 
 void TestTeams::duplicateLicenceRefusedAtSave_data()
@@ -223,9 +216,9 @@ void TestTeams::editKeepsEvolutionUnlessATableChanges()
     QCOMPARE(evolution(c, 2), qMakePair(principal, complement));
     QCOMPARE(scalar("SELECT nom FROM equipes WHERE concours = ? AND equipe = 2 AND doublon = 0", {c}).toString(),
              QStringLiteral("Changed"));
-    QCOMPARE(num("SELECT engage FROM equipes WHERE concours = ? AND equipe = 2 AND doublon = 1", {c}),
+    QCOMPARE(ScalarInt("SELECT engage FROM equipes WHERE concours = ? AND equipe = 2 AND doublon = 1", {c}),
              EngageValue(a, b));
-    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ?", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ?", {c}), 2);
 }
 
 void TestTeams::editLeavingADrawnTableIsRefused()
@@ -233,13 +226,13 @@ void TestTeams::editLeavingADrawnTableIsRefused()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 4, 1);
-    addMatch(c, 1, 1, 1, 1, 2);
-    addMatch(c, 1, 1, 2, 3, 4);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 2, 3, 4);
     TeamForm f = form(c, 3, false, true);
     const SaveOutcome out = SaveTeam(f);
     QCOMPARE(out.status, SaveStatus::EntryChangeRefused);
     QCOMPARE(out.table, 1);
-    QCOMPARE(num("SELECT engage FROM equipes WHERE concours = ? AND equipe = 3", {c}), 1);
+    QCOMPARE(ScalarInt("SELECT engage FROM equipes WHERE concours = ? AND equipe = 3", {c}), 1);
     QCOMPARE(evolution(c, 3), qMakePair(1, 0));
     QVERIFY(!EntryChangeRefusedText(1).isEmpty());
 }
@@ -251,8 +244,8 @@ void TestTeams::editJoiningADrawnTableIsALateEntry()
     InsertTeams(c, 5, 1);
     exec("UPDATE equipes SET engage = 0, tableau = '.' WHERE concours = ? AND equipe = 5", {c});
     exec("UPDATE evolution SET principal = 0 WHERE concours = ? AND equipe = 5", {c});
-    addMatch(c, 1, 1, 1, 1, 2);
-    addMatch(c, 1, 1, 2, 3, 4);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 2, 3, 4);
     TeamForm f = form(c, 5, true, false);
     QCOMPARE(SaveTeam(f).status, SaveStatus::AskNewMatch);
     QCOMPARE(scoresCount(c), 2);
@@ -290,14 +283,14 @@ void TestTeams::saveNeverChangesCurrentRounds()
     const int c = InsertCompetition();
     InsertTeams(c, 4, 2);
     exec("UPDATE concours SET tourpri = 2, tourcom = 1 WHERE concours = ?", {c});
-    addMatch(c, 2, 1, 1, 1, 2);
-    addMatch(c, 2, 1, 2, 3, 0);
+    AddMatch(c, 2, 1, 1, 1, 2);
+    AddMatch(c, 2, 1, 2, 3, 0);
     SaveAnswers yes;
     yes.newMatchA = yes.newMatchB = true;
     QCOMPARE(SaveTeam(form(c, 5, false, true), yes).status, SaveStatus::Saved);   // new, late into B
     QCOMPARE(SaveTeam(form(c, 1, false, true), yes).status, SaveStatus::Saved);   // edit
-    QCOMPARE(num("SELECT tourpri FROM concours WHERE concours = ?", {c}), 2);
-    QCOMPARE(num("SELECT tourcom FROM concours WHERE concours = ?", {c}), 1);
+    QCOMPARE(ScalarInt("SELECT tourpri FROM concours WHERE concours = ?", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT tourcom FROM concours WHERE concours = ?", {c}), 1);
 }
 
 void TestTeams::lateEntryIntoABye()
@@ -305,14 +298,14 @@ void TestTeams::lateEntryIntoABye()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 11, 1);
-    addMatch(c, 1, 1, 1, 1, 2);
-    addMatch(c, 1, 1, 2, 3, 4);
-    addMatch(c, 1, 1, 3, 7, 0);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 2, 3, 4);
+    AddMatch(c, 1, 1, 3, 7, 0);
     const SaveOutcome out = SaveTeam(form(c, 12, true, false));
     QCOMPARE(out.status, SaveStatus::Saved);
     QCOMPARE(out.placedA.kind, LateEntryKind::PlacedInFreePlace);
     QCOMPARE(out.placedA.opponent, 7);
-    QCOMPARE(num("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 1 AND rencontre = 3", {c}), 12);
+    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 1 AND rencontre = 3", {c}), 12);
     QCOMPARE(scoresCount(c), 3);
     QCOMPARE(MatchCanStartText(12, out.placedA.opponent), QStringLiteral("La rencontre 12 contre 7 peut être lancée"));
     QCOMPARE(rowsOfTeam(c, 12), 2);
@@ -324,8 +317,8 @@ void TestTeams::lateEntryIntoANewMatchNeedsTheAnswer()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 4, 1);
-    addMatch(c, 1, 1, 1, 1, 2);
-    addMatch(c, 1, 1, 2, 3, 4);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 2, 3, 4);
     const SaveOutcome ask = SaveTeam(form(c, 5, true, false));
     QCOMPARE(ask.status, SaveStatus::AskNewMatch);
     QCOMPARE(ask.table, 1);
@@ -349,14 +342,14 @@ void TestTeams::lateEntryRefusedOnceTableHasResult()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 4, 1);
-    addMatch(c, 1, 1, 1, 1, 2, 13, 5);
-    addMatch(c, 1, 1, 2, 3, 0);
+    AddMatch(c, 1, 1, 1, 1, 2, 13, 5);
+    AddMatch(c, 1, 1, 2, 3, 0);
     const SaveOutcome out = SaveTeam(form(c, 5, true, true));
     QCOMPARE(out.status, SaveStatus::TableHasResult);
     QCOMPARE(out.table, 1);
     QCOMPARE(rowsOfTeam(c, 5), 0);
-    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe = 5", {c}), 0);
-    QCOMPARE(num("SELECT Equipe_2 FROM scores WHERE concours = ? AND rencontre = 2", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe = 5", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND rencontre = 2", {c}), 0);
 }
 
 void TestTeams::tableAQuestionThenTableBRefusalLeavesNothing()
@@ -364,9 +357,9 @@ void TestTeams::tableAQuestionThenTableBRefusalLeavesNothing()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 4, 3);
-    addMatch(c, 1, 1, 1, 1, 2);
-    addMatch(c, 1, 1, 2, 3, 4);
-    addMatch(c, 2, 1, 1, 1, 3, 13, 2);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 2, 3, 4);
+    AddMatch(c, 2, 1, 1, 1, 3, 13, 2);
     // A team of both tables enters table A only: table B's result refuses nothing.
     const SaveOutcome asked = SaveTeam(form(c, 5, true, true));
     QCOMPARE(asked.status, SaveStatus::AskNewMatch);
@@ -379,7 +372,7 @@ void TestTeams::tableAQuestionThenTableBRefusalLeavesNothing()
     QCOMPARE(out.placedA.kind, LateEntryKind::NewMatch);
     QCOMPARE(out.placedB.kind, LateEntryKind::NotDrawn);
     QCOMPARE(scoresCount(c), 4);
-    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2", {c}), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2", {c}), 1);
     QCOMPARE(evolution(c, 5), qMakePair(1, 0));
 
     // A table-B-only team is refused by that same result, and writes nothing.
@@ -394,13 +387,13 @@ void TestTeams::tableBWithOnlyWaitingScoresAcceptsLateEntry()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 3, 2);
-    addMatch(c, 2, 1, 1, 1, 2);
-    addMatch(c, 2, 1, 2, 3, -9, -9, -9);
+    AddMatch(c, 2, 1, 1, 1, 2);
+    AddMatch(c, 2, 1, 2, 3, -9, -9, -9);
     const SaveOutcome out = SaveTeam(form(c, 4, false, true));
     QCOMPARE(out.status, SaveStatus::Saved);
     QCOMPARE(out.placedB.kind, LateEntryKind::PlacedInFreePlace);
     QCOMPARE(out.placedB.match, 2);
-    QCOMPARE(num("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 4);
+    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 4);
     QVERIFY(scalar("SELECT score_1 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}).isNull());
     QCOMPARE(evolution(c, 4), qMakePair(0, 1));
 }
@@ -410,20 +403,20 @@ void TestTeams::lateEntryIntoBothTables()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 3, 3);
-    addMatch(c, 1, 1, 1, 1, 2);
-    addMatch(c, 1, 1, 2, 3, 0);
-    addMatch(c, 2, 1, 1, 1, 2);
-    addMatch(c, 2, 1, 2, 3, 0, 0);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 2, 3, 0);
+    AddMatch(c, 2, 1, 1, 1, 2);
+    AddMatch(c, 2, 1, 2, 3, 0, 0);
     const SaveOutcome out = SaveTeam(form(c, 4, true, true));
     QCOMPARE(out.status, SaveStatus::Saved);
     // Ticked for both tables, the late team plays table A and reaches B only by losing there.
     QCOMPARE(out.placedA.kind, LateEntryKind::PlacedInFreePlace);
     QCOMPARE(out.placedB.kind, LateEntryKind::NotDrawn);
-    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 1 AND Equipe_2 = 4", {c}), 1);
-    QCOMPARE(num("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2 AND (Equipe_1 = 4 OR Equipe_2 = 4)",
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 1 AND Equipe_2 = 4", {c}), 1);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2 AND (Equipe_1 = 4 OR Equipe_2 = 4)",
                  {c}), 0);
     QCOMPARE(evolution(c, 4), qMakePair(1, 0));
-    QCOMPARE(num("SELECT engage FROM equipes WHERE concours = ? AND equipe = 4", {c}), 3);
+    QCOMPARE(ScalarInt("SELECT engage FROM equipes WHERE concours = ? AND equipe = 4", {c}), 3);
 
     // The same for an edit that adds the B box to a team of the drawn table A.
     exec("UPDATE equipes SET engage = 1 WHERE concours = ? AND equipe = 3", {c});
@@ -431,14 +424,14 @@ void TestTeams::lateEntryIntoBothTables()
     const SaveOutcome edit = SaveTeam(form(c, 3, true, true));
     QCOMPARE(edit.status, SaveStatus::Saved);
     QCOMPARE(edit.placedB.kind, LateEntryKind::NotDrawn);
-    QCOMPARE(num("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 0);
     QCOMPARE(evolution(c, 3), qMakePair(1, 0));
 
     // A table-B-only late team still enters table B.
     const SaveOutcome bOnly = SaveTeam(form(c, 5, false, true));
     QCOMPARE(bOnly.status, SaveStatus::Saved);
     QCOMPARE(bOnly.placedB.kind, LateEntryKind::PlacedInFreePlace);
-    QCOMPARE(num("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 5);
+    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 5);
     QCOMPARE(evolution(c, 5), qMakePair(0, 1));
 }
 
@@ -447,13 +440,13 @@ void TestTeams::deleteRemovesRowsAndRefusesATeamWithAMatch()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 3, 1);
-    addMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 1, 1, 2);
     QCOMPARE(DeleteTeam(c, 2), DeleteStatus::HasMatch);
     QCOMPARE(rowsOfTeam(c, 2), 2);
     QCOMPARE(evolution(c, 2), qMakePair(1, 0));
     QCOMPARE(DeleteTeam(c, 3), DeleteStatus::Deleted);
     QCOMPARE(rowsOfTeam(c, 3), 0);
-    QCOMPARE(num("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe = 3", {c}), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe = 3", {c}), 0);
     QCOMPARE(DeleteTeam(c, 3), DeleteStatus::NotFound);
     QCOMPARE(DeleteTeam(c + 1, 1), DeleteStatus::NoCompetition);
     QCOMPARE(TeamNumbers(c), (QList<int>{1, 2}));

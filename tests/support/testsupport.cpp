@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/schema.h"
 #include "core/state.h"
+#include "platform/database.h"
 #include "platform/random.h"
 
 #include <QTest>
@@ -86,4 +87,14 @@ void InsertTeams(int competition, int n, int engage, int clubs)
              {competition, team, (engage == 1 || engage == 3) ? 1 : 0, (engage == 2 || engage == 3) ? 1 : 0});
     }
     t.commit();
+}
+
+int ScalarInt(const QString& sql, const QVariantList& values) { return scalar(sql, values).toInt(); }
+
+void AddMatch(int competition, int table, int round, int match, int team1, int team2, const QVariant& score1,
+              const QVariant& score2)
+{
+    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+         {competition, table, round, match, team1, team2, score1, score2});
 }

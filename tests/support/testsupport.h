@@ -4,6 +4,8 @@
 #include "platform/dialogs.h"
 
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
@@ -36,6 +38,12 @@ public:
 private:
     std::deque<BoxReply> answers_;
 };
+
+// The first column of the statement's first row as an integer (0 when none).
+int ScalarInt(const QString& sql, const QVariantList& values = {});
+// Writes one scores row (scores empty unless given).
+void AddMatch(int competition, int table, int round, int match, int team1, int team2,
+              const QVariant& score1 = {}, const QVariant& score2 = {});
 
 // Inserts rows quickly for fixtures.
 int InsertCompetition(int tables = 2, const QString& type = QStringLiteral("1 - Doublettes"),
