@@ -172,15 +172,16 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
     }
     setTwipsGeometry(mClub, 1680, 4680, 3375, 375);
 
-    auto makeButton = [this](const QString& name, const QString& text, int left) {
+    auto makeButton = [this](const QString& name, const QString& text, int left, int width = 735) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
         b->setToolTip(text);
-        setTwipsGeometry(b, left, 5280, 735, 735);
+        setTwipsGeometry(b, left, 5280, width, 735);
         return b;
     };
-    mList = makeButton(QStringLiteral("Command1"), QStringLiteral("Liste"), 1800);
-    mImport = makeButton(QStringLiteral("cImport"), QStringLiteral("Importation"), 2640);
+    // The import button is wider than the squares beside it: its caption is longer.
+    mList = makeButton(QStringLiteral("Command1"), QStringLiteral("Liste"), 1200);
+    mImport = makeButton(QStringLiteral("cImport"), QStringLiteral("Importation"), 2040, 1335);
     mDelete = makeButton(QStringLiteral("SupprimerC"), QStringLiteral("Suppr."), 3480);
     mDelete->hide();
     mOk = makeButton(QStringLiteral("Okc"), QStringLiteral("Ok"), 4320);
