@@ -22,7 +22,7 @@ QColor highlight() { return QColor(0, 120, 215); }
 
 ClubListWindow::ClubListWindow() : WorkWindow(WindowId::ClubList)
 {
-    setTwipsGeometry(this, 60, 360, 5340, 5955);
+    setTwipsGeometry(this, 60, 360, 6060, 5955);
 
     auto* label = new QLabel(QStringLiteral("Rechercher"), this);
     label->setObjectName(QStringLiteral("Label1"));
@@ -35,17 +35,17 @@ ClubListWindow::ClubListWindow() : WorkWindow(WindowId::ClubList)
 
     auto* reload = new QPushButton(QStringLiteral("    MAJ Affichage"), this);
     reload->setObjectName(QStringLiteral("Command2"));
-    setTwipsGeometry(reload, 3480, 0, 855, 495);
+    setTwipsGeometry(reload, 3360, 0, 1695, 495);
     connect(reload, &QPushButton::clicked, this, [this] { guard([this] { ReloadClubList(); }); });
 
     auto* del = new QPushButton(QStringLiteral("SUP."), this);
     del->setObjectName(QStringLiteral("Command1"));
-    setTwipsGeometry(del, 4440, 0, 735, 495);
+    setTwipsGeometry(del, 5160, 0, 735, 495);
     connect(del, &QPushButton::clicked, this, [this] { guard([this] { DeleteClub(); }); });
 
     mGrid = new Grid(this);
     mGrid->setObjectName(QStringLiteral("Liste_soc"));
-    setTwipsGeometry(mGrid, 120, 600, 5055, 4935);
+    setTwipsGeometry(mGrid, 120, 600, 5775, 4935);
     mGrid->installEventFilter(this);
     connect(mGrid, &Grid::cellClicked, this, [this](int row, int) {
         if (row < mGrid->fixedRows())

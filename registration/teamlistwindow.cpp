@@ -11,6 +11,7 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
 
 namespace {
@@ -85,6 +86,17 @@ void TeamListWindow::FillTeamListAndExport()
         data.push_back(r.team);
     }
     mGrid->setAllRows(texts, data);
+    // Each column as wide as its widest cell: long names and clubs are shown whole.
+    {
+        const QFontMetrics fm(mGrid->font());
+        for (int c = 0; c < mGrid->cols(); ++c) {
+            int widest = 0;
+            for (const QStringList& row : texts)
+                widest = std::max(widest, fm.horizontalAdvance(row.value(c)));
+            if (twipsToPixels(mGrid->colWidth(c)) < widest + 12)
+                mGrid->setColWidth(c, pixelsToTwips(widest + 12));
+        }
+    }
 
     QString error;
     if (!WriteTeamListExport(TeamListExportPath(), TeamListExportLines(heading, rows), &error))

@@ -219,10 +219,6 @@ void TestReadability::windowsShowTheirTexts()
     QCoreApplication::processEvents();
     shoot(w, name);
     const QStringList found = faults(w);
-    // Still cut here: buttons set in a row of fixed squares (the import button, the
-    // clubs list's refresh button) and the teams list's name and club columns.
-    if (name == QStringLiteral("Eequipes") || name == QStringLiteral("Listesoc") || name == QStringLiteral("listeq"))
-        QEXPECT_FAIL("", "caption or column still narrower than its text", Continue);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
