@@ -1,16 +1,13 @@
 #include "honours/detailprint.h"
 #include "core/codes.h"
-#include "core/windowids.h"
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
 #include "core/printing.h"
 #include "core/state.h"
-#include "honours/honourswindow.h"
 #include "platform/printtext.h"
 #include "platform/database.h"
 #include "platform/page.h"
-#include "platform/windows.h"
 
 #include <QHash>
 #include <algorithm>
@@ -346,21 +343,14 @@ void PrintTeamList(Page& page, int competition, const CompetitionPrintHeader& he
     frame.finish();
 }
 
-void PrintDetailedList(int table, const QString& mode)
+void PrintCurrentTeamList()
 {
-    if (mode == QLatin1String("equipes")) {
-        PrintRequest request;
-        request.documentName = QStringLiteral("Liste_equipes");
-        request.showDialog = false;
-        request.orientation = Page::Orientation::Portrait;
-        PrintJob job = openPrinter(request);
-        if (!job.page)
-            return;
-        PrintTeamList(*job.page, CompetitionState::instance().competition(), CurrentCompetitionPrintHeader());
+    PrintRequest request;
+    request.documentName = QStringLiteral("Liste_equipes");
+    request.showDialog = false;
+    request.orientation = Page::Orientation::Portrait;
+    PrintJob job = openPrinter(request);
+    if (!job.page)
         return;
-    }
-    if (mode == QLatin1String("palmares") && (table == TableA || table == TableB)) {
-        if (auto* w = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours)))
-            w->printDetailed(table);
-    }
+    PrintTeamList(*job.page, CompetitionState::instance().competition(), CurrentCompetitionPrintHeader());
 }

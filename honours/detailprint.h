@@ -51,8 +51,7 @@ HonoursPrintOutcome PrintDetailedHonours(int competition, int table, const std::
 // portrait; ends the document.
 void PrintTeamList(Page& page, int competition, const CompetitionPrintHeader& header);
 
-// mode "equipes" (table 0): the list of all teams of the current competition on the
-// printer, without a printer dialog. mode "palmares" (table 1 or 2): the detailed
-// printout of the selection of that table in the open honours window (with its
-// printer dialog); nothing when the window is not open.
-void PrintDetailedList(int table, const QString& mode);
+// The list of all teams of the current competition on the printer, without a
+// printer dialog. (The detailed honours printout is PrintDetailedHonours, called
+// with the selection and options of whoever asks for it.)
+void PrintCurrentTeamList();

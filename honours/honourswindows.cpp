@@ -10,5 +10,5 @@ void RegisterHonoursWindows()
     registerWindow(WindowId::Honours, [] { return CreateHonoursWindow(); });
     registerWindow(WindowId::SheetChooser, [] { return CreateClubSheetWindow(); });
     // The print button of the teams list prints the list of all teams.
-    setTeamListPrinter([] { PrintDetailedList(0, QStringLiteral("equipes")); });
+    setTeamListPrinter([] { PrintCurrentTeamList(); });
 }

@@ -258,10 +258,10 @@ void TestDetailPrint::fromTheHonoursWindow()
     QCOMPARE(blockTeams(capture.documents[0].page), (QList<int>{2, 2, 3, 3}));
     QCOMPARE(a->rowSel(), 0);
 
-    // The same through the printing entry point, with the window's own selection.
+    // The same through the window's detailed printout, with its own selection and boxes.
     a->setRow(6);
     a->setRowSel(6);
-    PrintDetailedList(1, QStringLiteral("palmares"));
+    QCOMPARE(w->printDetailed(1), HonoursPrintOutcome::Printed);
     QCOMPARE(capture.documents.size(), size_t(2));
     QCOMPARE(blockTeams(capture.documents[1].page), (QList<int>{1, 1}));
 }
@@ -323,7 +323,7 @@ void TestDetailPrint::teamListPages()
     for (int n = 60; n >= 20; n -= 4) {
         exec("DELETE FROM equipes WHERE concours = ? AND equipe > ?", {c, n});
         PrintCapture capture;
-        PrintDetailedList(0, QStringLiteral("equipes"));
+        PrintCurrentTeamList();
         QCOMPARE(capture.dialogsShown, 0);
         QCOMPARE(capture.documents.size(), size_t(1));
         const RecordingPage& page = capture.documents[0].page;
@@ -392,7 +392,7 @@ void TestDetailPrint::teamListEdgeCases()
     // No competition chosen: one page with its frame, and never the register's players.
     CompetitionState::instance().clear();
     PrintCapture capture;
-    PrintDetailedList(0, QStringLiteral("equipes"));
+    PrintCurrentTeamList();
     QCOMPARE(capture.documents.size(), size_t(1));
     const RecordingPage& empty = capture.documents[0].page;
     QCOMPARE(empty.pagesStarted, 1);
