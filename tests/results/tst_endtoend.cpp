@@ -391,6 +391,8 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     s = stored(1, todo[1].team1, todo[1].team2);
     QVERIFY(s.found && !s.s1.isNull());
     QCOMPARE((s.e1 == todo[1].team1 ? s.s1 : s.s2).toInt(), 13);
+    QCOMPARE(scalar("SELECT score_reel FROM scores WHERE tableau = 1 AND Equipe_1 = ? AND Equipe_2 = ?", {s.e1, s.e2})
+                 .toInt(), 0);   // a double-click is no typed result
 
     // 3. A special result typed as its word: the first team is declared forfeit.
     lookUp(todo[2].team1);
@@ -401,9 +403,11 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     const int forfeitFigure = (s.e1 == todo[2].team1 ? s.s1 : s.s2).toInt();
     QVERIFY2(forfeitFigure < 0, qPrintable(QString::number(forfeitFigure)));
 
-    // 4. A refused figure: 14 for a loser is no score; nothing is written, then 11 goes in.
+    // 4. A refused figure: 7.5 is no score; the window says so, nothing is written, then 11 goes in.
     lookUp(todo[3].team1);
-    typeLoser(todo[3].team2, QStringLiteral("14"));
+    boxes.expect(QStringLiteral("Le score du perdant doit être un nombre entier de 0 à 12"), Answer::Ok);
+    typeLoser(todo[3].team2, QStringLiteral("7.5"));
+    QVERIFY2(boxes.waiting().isEmpty(), qPrintable(boxes.texts.join(" | ")));
     s = stored(1, todo[3].team1, todo[3].team2);
     QVERIFY(s.found);
     QVERIFY(s.s1.isNull() && s.s2.isNull());
