@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <map>
 #include <memory>
 
 namespace {
