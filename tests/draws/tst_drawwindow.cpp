@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/placeholderwindow.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,9 +37,7 @@ DrawWindow* openDrawWindow()
 
 void closeAll()
 {
-    for (const QString& name : loadedWindows())
-        closeWindow(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAllWindows();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 #include "platform/page.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -48,9 +49,7 @@ private slots:
     void init() { db_.emplace(); }
     void cleanup()
     {
-        for (const QString& name : loadedWindows())
-            closeWindow(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllWindows();
         db_.reset();
     }
 

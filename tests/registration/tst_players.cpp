@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,9 +42,7 @@ private slots:
     void init() { db_.emplace(); }
     void cleanup()
     {
-        for (const QString& name : loadedWindows())
-            closeWindow(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllWindows();
         db_.reset();
     }
 

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "platform/database.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,9 +62,7 @@ private slots:
     void init() { db_.emplace(); gMixedTeamsAllowed = false; }
     void cleanup()
     {
-        for (const QString& name : loadedWindows())
-            closeWindow(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllWindows();
         setImportFileChooser({});
         db_.reset();
         gMixedTeamsAllowed = false;

@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -49,9 +50,7 @@ private slots:
     void init() { db_.emplace(); }
     void cleanup()
     {
-        for (const QString& name : loadedWindows())
-            closeWindow(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllWindows();
         setTeamListPrinter({});
         db_.reset();
     }

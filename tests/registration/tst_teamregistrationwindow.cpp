@@ -10,6 +10,7 @@
 #include "platform/grid.h"
 #include "tests/support/realboxes.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,9 +47,7 @@ void insertTeamClubs()
 
 void closeAll()
 {
-    for (const QString& name : loadedWindows())
-        closeWindow(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAllWindows();
 }
 }
 
