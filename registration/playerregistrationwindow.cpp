@@ -151,7 +151,7 @@ void TranslatePlayerRegistration(PlayerRegistrationWindow* w)
 
 template <class F> void PlayerRegistrationWindow::guarded(F&& f)
 {
-    if (mBusy || isClosing() || !Database::isOpen())
+    if (mBusy || isClosing())
         return;
     mBusy = true;
     guard(f);

@@ -275,7 +275,7 @@ void TranslateTeamRegistration(TeamRegistrationWindow* w)
 
 template <class F> void TeamRegistrationWindow::guarded(F&& f)
 {
-    if (mBusy || isClosing() || !Database::isOpen())
+    if (mBusy || isClosing())
         return;
     mBusy = true;
     guard(f);

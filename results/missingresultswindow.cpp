@@ -26,7 +26,6 @@ enum RowField { kMatch, kRound, kTeam1, kTeam2, kCalled };
 
 int field(const QVariant& data, RowField f) { return data.toList().value(f).toInt(); }
 
-
 QStringList lineTexts(const MissingLine& l)
 {
     return {RoundLabel(l.round), QString::number(l.team1), QString::number(l.team2), QString(), QString()};

@@ -24,8 +24,6 @@ public:
     int wholeFills() const { return wholeFills_; }
 
     // The competition the grids show.
-
-    // The competition the grids show.
     int competition() const { return competition_; }
 
 protected:

@@ -39,7 +39,6 @@ QVariantList rowData(const RecordedResultLine& l)
 }
 
 
-} // namespace
 // Team columns of 600 and 650 twips, wider where this machine's font needs it for
 // the bye text or "attente"; score columns as wide as the longest special result.
 void fitRecordedColumns(Grid* g)
@@ -58,6 +57,7 @@ void fitRecordedColumns(Grid* g)
         g->setColWidth(c, std::max(g->colWidth(c), score));
 }
 
+} // namespace
 
 void TranslateRecordedResults(QWidget* window) { TranslateTwoTableWindow(window, 40); }
 

@@ -23,7 +23,6 @@ public:
     // How many times the grids were filled whole (a fill, or an update that had to).
     int wholeFills() const { return wholeFills_; }
 
-
     int competition() const { return competition_; }
 
 protected:
