@@ -24,7 +24,7 @@ ResetOutcome ResetDatabaseContents(const std::function<void()>& afterDeletes)
         t.commit();
     } catch (const DbError& e) {
         out.result = ResetOutcome::Result::NothingDeleted;
-        out.error = e.text();
+        out.error = DatabaseErrorText(e);
         return out;
     }
 
@@ -38,7 +38,7 @@ ResetOutcome ResetDatabaseContents(const std::function<void()>& afterDeletes)
         exec("VACUUM");
     } catch (const DbError& e) {
         out.result = ResetOutcome::Result::NotCompacted;
-        out.error = e.text();
+        out.error = DatabaseErrorText(e);
         return out;
     }
     // Brings the compacted pages back into the file now, so that it shrinks at

@@ -189,6 +189,8 @@ private slots:
         }
         QCOMPARE(boxes.texts.size(), 2);
         QVERIFY(boxes.texts[1] != QStringLiteral("Opération réussie"));
+        // The operator is told what failed, never the statement that did.
+        QVERIFY2(!boxes.texts[1].contains(QStringLiteral("VACUUM")), qPrintable(boxes.texts[1]));
         QVERIFY(boxes.requests[1].icon != Icon::None);
         // The deletion stands, the file is not compacted, and the database still works.
         for (const QString& t : kCompetitionTables)
