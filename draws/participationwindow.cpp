@@ -16,6 +16,9 @@
 namespace {
 const QColor kTakesPart(0, 255, 0);
 const QColor kLeftOut(255, 0, 0);
+// The colour column: the two blanks of its heading give a sliver that is hard to
+// tell at a glance; a band as wide as two rows are high reads from the desk.
+constexpr int kColourColumnTwips = 480;
 }
 
 ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticipation)
@@ -29,6 +32,7 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     les_equipes->setFixedRows(1);
     les_equipes->setFormatString(QStringLiteral("<  |<Equipes") + QString(106, ' '));
     les_equipes->setRows(1);
+    les_equipes->setColWidth(0, kColourColumnTwips);
     setTwipsGeometry(les_equipes, 0, 120, 3735, 6015);
     connect(les_equipes, &Grid::cellClicked, this, [this](int row, int) { guard([this, row] { ToggleRow(row); }); });
 

@@ -8,6 +8,7 @@
 #include "platform/grid.h"
 #include "tests/support/testsupport.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -25,6 +26,19 @@ void addTeam(int competition, int team, int complement, const QStringList& names
              {competition, team, p, names[p], QStringLiteral("Jean"), club});
     exec("INSERT INTO evolution (concours, equipe, principal, complement) VALUES (?, ?, 0, ?)",
          {competition, team, complement});
+}
+
+// The widest run of pixels of the colour on the grid's painted line through row r.
+int paintedRun(Grid* g, int r, const QColor& colour)
+{
+    const QImage image = g->viewport()->grab().toImage();
+    const int y = g->visualRect(g->model()->index(r, 0)).center().y();
+    int best = 0, run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        run = image.pixelColor(x, y) == colour ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
 }
 
 } // namespace
@@ -133,6 +147,29 @@ private slots:
         QVERIFY(qAbs(w->les_equipes->gridWidth() - 4000) < 15);   // one pixel
         closeWindow(QStringLiteral("TableauB"));
         closeWindow(QStringLiteral("Tirages"));
+    }
+    // The colour of each team reads at a glance: a band as wide as two rows are high,
+    // painted green or red through the real window, and switched by a click on it.
+    void coloursReadAtAGlance()
+    {
+        TestDatabase db;
+        const int c = InsertCompetition(2);
+        int number = c;
+        CompetitionState::instance().load(number);
+        addTeam(c, 1, 1, {"Dupont"}, "Amicale");
+        addTeam(c, 2, -1, {"Martin"}, "Boule d'or");
+        auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        Grid* g = w->les_equipes;
+        const int band = 2 * g->QTableView::rowHeight(1) - 4;
+        QVERIFY2(paintedRun(g, 1, QColor(0, 255, 0)) >= band, qPrintable(QString::number(paintedRun(g, 1, QColor(0, 255, 0)))));
+        QVERIFY(paintedRun(g, 2, QColor(255, 0, 0)) >= band);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(2, 0)).center());
+        QCOMPARE(complementOf(c, 2), 1);
+        QVERIFY(paintedRun(g, 2, QColor(0, 255, 0)) >= band);
+        QCOMPARE(paintedRun(g, 2, QColor(255, 0, 0)), 0);
+        closeWindow(QStringLiteral("TableauB"));
     }
 };
 
