@@ -1,4 +1,5 @@
 #include "core/competitionrecordwindow.h"
+#include "core/competitionchooser.h"
 #include "core/windowids.h"
 #include "core/competitionstate.h"
 
@@ -23,21 +24,6 @@
 #include <QTimer>
 
 namespace {
-
-bool isNumeric(const QString& text)
-{
-    bool ok = false;
-    text.trimmed().toLongLong(&ok);
-    return ok;
-}
-
-// A competition number typed by the operator; 0 when the text is no usable number.
-int typedNumber(const QString& text)
-{
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    return ok && v > 0 && v <= std::numeric_limits<int>::max() ? int(v) : 0;
-}
 
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
@@ -70,11 +56,9 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
     pal.setColor(QPalette::Window, QColor(0x1f, 0x4e, 0x6e));
     setPalette(pal);
 
-    number_ = new QComboBox(this);
+    // The Right arrow loads the competition only once the box holds a number.
+    number_ = new CompetitionChooser(this, CompetitionChooser::RightArrow::ChoosesNumber);
     number_->setObjectName(QStringLiteral("référence"));
-    number_->setEditable(true);
-    number_->setInsertPolicy(QComboBox::NoInsert);
-    number_->setDuplicatesEnabled(true);
     {
         // 18 points, or less where the screen's font would not show six digits.
         FitComboFont(number_, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
@@ -161,12 +145,12 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
     connect(ok_, &QPushButton::clicked, this, [this] { guard([this] { saveCompetition(); }); });
     connect(delete_, &QPushButton::clicked, this, [this] { guard([this] { deleteCompetition(); }); });
     connect(duplicate_, &QPushButton::clicked, this, [this] { guard([this] { duplicateCompetition(); }); });
-    // A number picked in the list stands for its own value, whatever its text.
-    connect(number_, &QComboBox::activated, this, [this](int index) {
-        shownText_ = number_->itemText(index);
-        shownNumber_ = number_->itemData(index).toInt();
+    connect(number_, &CompetitionChooser::chosen, this, [this] {
+        guard([this] {
+            LoadCompetitionRecord();
+            moveFocus(date_);
+        });
     });
-    connect(number_->lineEdit(), &QLineEdit::textEdited, this, [this] { shownText_.clear(); });
 
     for (QWidget* w : std::initializer_list<QWidget*>{number_, date_, place_, organiser_, discipline_})
         w->installEventFilter(this);
@@ -245,20 +229,7 @@ void CompetitionRecordWindow::InitCompetitionRecord()
     typeGuard_ = loaded_ ? storedType_ : QString::fromLatin1(kNothingLoadedGuard);
 }
 
-void CompetitionRecordWindow::showNumber(int number)
-{
-    shownNumber_ = number;
-    shownText_ = CompetitionNumberText(number);
-    number_->setEditText(shownText_);
-}
-
-int CompetitionRecordWindow::numberInBox() const
-{
-    const QString text = number_->currentText();
-    if (!shownText_.isEmpty() && text == shownText_)
-        return shownNumber_;
-    return typedNumber(text);
-}
+int CompetitionRecordWindow::numberInBox() const { return std::max(0, number_->number().value_or(0)); }
 
 void CompetitionRecordWindow::majrefconcours(bool keepLoaded)
 {
@@ -272,11 +243,9 @@ void CompetitionRecordWindow::majrefconcours(bool keepLoaded)
         numberLabel_->hide();
         return;
     }
-    number_->clear();
-    for (int n : numbers)
-        number_->addItem(CompetitionNumberText(n), n);
+    number_->setNumbers(numbers);
     nextNumber_ = numbers.back() + 1;
-    showNumber(keepLoaded && loaded_ ? loaded_ : nextNumber_);
+    number_->showNumber(keepLoaded && loaded_ ? loaded_ : nextNumber_);
     number_->show();
     numberLabel_->show();
 }
@@ -334,7 +303,7 @@ void CompetitionRecordWindow::LoadCompetitionRecord()
         return;
     }
     if (r) {
-        showNumber(r->number);
+        number_->showNumber(r->number);
         discipline_->setEditText(r->type);
         typeGuard_ = r->type;
         storedType_ = r->type;
@@ -349,7 +318,7 @@ void CompetitionRecordWindow::LoadCompetitionRecord()
     } else {
         emptyFields();
         check1_->setChecked(false);
-        showNumber(nextNumber_);
+        number_->showNumber(nextNumber_);
         loaded_ = 0;
         storedType_.clear();
     }
@@ -380,13 +349,7 @@ bool CompetitionRecordWindow::filterEvent(QObject* watched, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = isEnter(k);
         const bool right = k->key() == Qt::Key_Right && k->modifiers() == Qt::NoModifier;
-        if (watched == number_) {
-            if (enter || (right && isNumeric(number_->currentText()))) {
-                LoadCompetitionRecord();
-                moveFocus(date_);
-                return true;
-            }
-        } else if (watched == date_) {
+        if (watched == date_) {
             if (enter || (right && ParseDate(date_->text()).isValid())) {
                 moveFocus(place_);
                 return true;
@@ -428,8 +391,8 @@ bool CompetitionRecordWindow::filterEvent(QObject* watched, QEvent* e)
         auto* f = static_cast<QFocusEvent*>(e);
         if (leavesBox(f)) {
             if (watched == number_) {
-                if (!isNumeric(number_->currentText()))
-                    showNumber(nextNumber_);
+                if (!number_->number())
+                    number_->showNumber(nextNumber_);
                 LoadCompetitionRecord();
             } else if (watched == discipline_) {
                 disciplineRefused_ = !checkDisciplineBox();
@@ -482,15 +445,15 @@ void CompetitionRecordWindow::saveCompetition()
     if (o.status == CompetitionSaveOutcome::Status::Created) {
         const bool numberWasHidden = number_->isHidden();
         nextNumber_ = o.number + 1;
-        number_->addItem(CompetitionNumberText(o.number), o.number);
-        showNumber(nextNumber_);
+        number_->addNumber(o.number);
+        number_->showNumber(nextNumber_);
         if (numberWasHidden) {
             messageBox(msg(95) + CompetitionNumberText(o.number));
             number_->show();
             numberLabel_->show();
         }
     } else {
-        showNumber(nextNumber_);
+        number_->showNumber(nextNumber_);
     }
     emptyFields();
     for (QCheckBox* b : {check1_, check2_, check3_})
@@ -518,10 +481,8 @@ void CompetitionRecordWindow::deleteCompetition()
         loaded_ = 0;
         storedType_.clear();
         const std::vector<int> numbers = AllCompetitionNumbers();
-        number_->clear();
-        for (int n : numbers)
-            number_->addItem(CompetitionNumberText(n), n);
-        showNumber(nextNumber_);
+        number_->setNumbers(numbers);
+        number_->showNumber(nextNumber_);
         if (numbers.empty()) {
             number_->hide();
             numberLabel_->hide();

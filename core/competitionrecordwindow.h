@@ -3,6 +3,7 @@
 #include "core/competitions.h"
 #include "platform/windows.h"
 
+class CompetitionChooser;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -41,9 +42,7 @@ protected:
 
 private:
     QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);
-    void showNumber(int number);
-    // The competition number the box stands for: the number shown or picked
-    // there (kept beside its text), else the typed text read as a number; 0 when none.
+    // The competition number the box stands for (kept beside its text, or typed); 0 when none.
     int numberInBox() const;
     // Empties the date, place, organiser, discipline and category.
     void emptyFields();
@@ -51,7 +50,7 @@ private:
     void focusBox(CompetitionBox box);
     void moveFocus(QWidget* to);
 
-    QComboBox* number_;
+    CompetitionChooser* number_;
     QLabel* numberLabel_;
     QLineEdit* date_;
     QLineEdit* place_;
@@ -70,8 +69,6 @@ private:
     int loaded_ = 0;            // competition loaded into the fields
     QString storedType_;        // its stored discipline
     QString typeGuard_;
-    QString shownText_;         // the number box text this window put there...
-    int shownNumber_ = 0;       // ...and the number it stands for
     bool movingFocus_ = false;  // our own focus moves do not count as leaving a box
     bool disciplineRefused_ = false;
 };

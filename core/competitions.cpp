@@ -15,6 +15,10 @@ const char* const kDuplicatedText = "Concours dupliqué sous le numéro ";
 
 namespace {
 
+// The columns recordFrom reads, in its order.
+#define COMPETITION_COLUMNS "concours, date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, " \
+                            "nbtours_a, nbtours_b, Tour_verser"
+
 CompetitionRecord recordFrom(const SqlRows& q)
 {
     CompetitionRecord r;
@@ -26,6 +30,11 @@ CompetitionRecord recordFrom(const SqlRows& q)
     r.category = q.value(5).toString();
     r.tables = q.value(6).toInt();
     r.zub = q.value(7).toBool();
+    r.roundA = q.value(8).toInt();
+    r.roundB = q.value(9).toInt();
+    r.roundCountA = q.value(10).toInt();
+    r.roundCountB = q.value(11).toInt();
+    r.transferRound = q.value(12).toInt();
     return r;
 }
 
@@ -59,12 +68,18 @@ CompetitionSaveOutcome refusal(const QString& message, CompetitionBox focus, Ico
 
 } // namespace
 
+QString CompetitionRecord::dateText() const { return FormatDate(date); }
+
+QString CompetitionRecord::categoryText() const
+{
+    return category + (tables == 1 ? QStringLiteral(" A") : tables == 2 ? QStringLiteral(" AB") : QString());
+}
+
 std::optional<CompetitionRecord> ReadCompetition(int number)
 {
     if (number <= 0)
         return std::nullopt;
-    SqlRows q = exec("SELECT concours, date, lieu, organisateur, type, categorie, abc, zub FROM concours "
-                       "WHERE concours = ?", {number});
+    SqlRows q = exec("SELECT " COMPETITION_COLUMNS " FROM concours WHERE concours = ?", {number});
     if (!q.next())
         return std::nullopt;
     return recordFrom(q);
@@ -82,8 +97,7 @@ std::vector<int> AllCompetitionNumbers()
 std::vector<CompetitionRecord> ListCompetitions()
 {
     std::vector<CompetitionRecord> list;
-    SqlRows q = exec("SELECT concours, date, lieu, organisateur, type, categorie, abc, zub FROM concours "
-                       "ORDER BY concours");
+    SqlRows q = exec("SELECT " COMPETITION_COLUMNS " FROM concours ORDER BY concours");
     while (q.next())
         list.push_back(recordFrom(q));
     return list;

@@ -1,5 +1,6 @@
 #include "core/competitionstate.h"
 #include "core/codes.h"
+#include "core/competitions.h"
 #include "core/state.h"
 #include "platform/database.h"
 
@@ -22,34 +23,27 @@ int CompetitionState::roundCount(int table) const
 int CompetitionState::load(int number)
 {
     if (number == 0) {
-        const QVariant top = scalar("SELECT max(concours) FROM concours");
-        if (top.isNull())
+        const std::vector<int> numbers = AllCompetitionNumbers();
+        if (numbers.empty())
             return -1;
-        number = top.toInt();
+        number = numbers.back();
     }
-    if (number <= 0)
-        return -1;
-    SqlRows q = exec("SELECT date, lieu, categorie, tourpri, tourcom, zub, abc, nbtours_a, nbtours_b, "
-                     "Tour_verser, type FROM concours WHERE concours = ?", {number});
-    if (!q.next())
+    const std::optional<CompetitionRecord> r = ReadCompetition(number);
+    if (!r)
         return -1;
     Fields f;
-    f.competition = number;
-    f.date = FormatDate(DateFromStorage(q.value(0)));
-    f.place = q.value(1).toString();
-    f.categoryText = q.value(2).toString();
-    f.roundA = q.value(3).toInt();
-    f.roundB = q.value(4).toInt();
-    f.zub = q.value(5).toBool();
-    f.tables = q.value(6).toInt();
-    f.roundCountA = q.value(7).toInt();
-    f.roundCountB = q.value(8).toInt();
-    f.transferRound = q.value(9).toInt();
-    if (f.tables == 1)
-        f.categoryText += " A";
-    else if (f.tables == 2)
-        f.categoryText += " AB";
-    f.discipline = PlayersPerTeam(q.value(10).toString());
+    f.competition = r->number;
+    f.date = r->dateText();
+    f.place = r->place;
+    f.categoryText = r->categoryText();
+    f.roundA = r->roundA;
+    f.roundB = r->roundB;
+    f.zub = r->zub;
+    f.tables = r->tables;
+    f.roundCountA = r->roundCountA;
+    f.roundCountB = r->roundCountB;
+    f.transferRound = r->transferRound;
+    f.discipline = PlayersPerTeam(r->type);
     keepForRollback();
     replace(f);
     return number;

@@ -1,5 +1,7 @@
 #include "draws/drawwindow.h"
 #include "core/codes.h"
+#include "core/competitionchooser.h"
+#include "core/competitions.h"
 #include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "core/messages.h"
@@ -13,10 +15,8 @@
 #include "platform/twips.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -115,10 +115,8 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
 
     Label1 = label("Label1", 240, 120, 1455, 375, true);
     Label1->setText(QStringLiteral("Concours"));
-    listconcours = new QComboBox(this);
+    listconcours = new CompetitionChooser(this);
     listconcours->setObjectName(QStringLiteral("listconcours"));
-    listconcours->setEditable(true);
-    listconcours->setInsertPolicy(QComboBox::NoInsert);
     {
         FitComboFont(listconcours, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
         QPalette p = listconcours->palette();
@@ -126,8 +124,8 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
         listconcours->setPalette(p);
     }
     setTwipsGeometry(listconcours, 1920, 0, 1575, 555);
-    listconcours->installEventFilter(this);
-    connect(listconcours, &QComboBox::activated, this, [this](int) { guard([this] { SelectDrawCompetition(); }); });
+    connect(listconcours, &CompetitionChooser::chosen, this, [this] { guard([this] { SelectDrawCompetition(); }); });
+    connect(listconcours, &CompetitionChooser::picked, this, [this] { guard([this] { SelectDrawCompetition(); }); });
 
     datet = label("datet", 4080, 0, 1455, 240, false, Qt::AlignRight);
     typet = label("typet", 4080, 240, 1455, 240, false, Qt::AlignRight);
@@ -193,13 +191,6 @@ void DrawWindow::resizeEvent(QResizeEvent* e)
 
 bool DrawWindow::filterEvent(QObject* watched, QEvent* e)
 {
-    if (watched == listconcours && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Right) {
-            SelectDrawCompetition();
-            return true;
-        }
-    }
     if ((watched == Tour_P || watched == Tour_C) && e->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
             CancelTableDraw(watched == Tour_P ? 1 : 2);
@@ -212,18 +203,16 @@ bool DrawWindow::filterEvent(QObject* watched, QEvent* e)
 void DrawWindow::InitDrawWindow()
 {
     try {
-        const std::vector<int> numbers = ListCompetitionNumbers();
+        const std::vector<int> numbers = AllCompetitionNumbers();
         if (numbers.empty()) {
             close();
             showWindow(WindowId::CompetitionRecord);
             return;
         }
-        listconcours->clear();
         CompetitionState& state = CompetitionState::instance();
         if (state.competition() == 0 || !CompetitionExists(state.competition()))
             state.load(0);
-        for (int n : numbers)
-            listconcours->addItem(ZeroPad(n, 6), n);
+        listconcours->setNumbers(numbers);
         RefreshDrawWindow();
     } catch (const DbError& e) {
         ShowDatabaseError(e);
@@ -245,7 +234,7 @@ void DrawWindow::RefreshDrawWindow()
         Lieut->setText(f.place);
         state.load(state.competition());
     }
-    listconcours->setEditText(ZeroPad(state.competition(), 6));
+    listconcours->showNumber(state.competition());
     hit->hide();
     Label2->setText(QString::number(f.teams) + ' ' + msg(74));
     cadrage[1]->hide();
@@ -285,20 +274,19 @@ void DrawWindow::RefreshDrawWindow()
 
 void DrawWindow::SelectDrawCompetition()
 {
-    bool ok = false;
-    const qlonglong typed = listconcours->currentText().trimmed().toLongLong(&ok);
-    if (!ok || typed < std::numeric_limits<int>::min() || typed > std::numeric_limits<int>::max()) {
-        listconcours->setEditText(QString());
+    const std::optional<int> typed = listconcours->number();
+    if (!typed) {
+        listconcours->clearText();
         return;
     }
     try {
-        if (!CompetitionExists(int(typed))) {
+        if (!CompetitionExists(*typed)) {
             // The competition being worked on stays the current one.
             showBox(msg(91));
-            listconcours->setEditText(ZeroPad(CompetitionState::instance().competition(), 6));
+            listconcours->showNumber(CompetitionState::instance().competition());
             return;
         }
-        CompetitionState::instance().load(int(typed));
+        CompetitionState::instance().load(*typed);
         Tour_P->clear();
         Tour_C->clear();
         RefreshDrawWindow();
@@ -425,7 +413,7 @@ void DrawWindow::OpenTableB()
 QWidget* CreateDrawWindow()
 {
     try {
-        if (ListCompetitionNumbers().empty()) {
+        if (AllCompetitionNumbers().empty()) {
             showWindow(WindowId::CompetitionRecord);
             return nullptr;
         }

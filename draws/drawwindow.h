@@ -3,9 +3,9 @@
 // the draw buttons, the cancel of a drawn round 1 by a right click on a table's line.
 #include "platform/windows.h"
 #include "core/codes.h"
+#include "core/competitionchooser.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -20,7 +20,7 @@ public:
 
     // Rebuilds the labels, status lines and buttons for the current competition.
     void RefreshDrawWindow();
-    // Chooses the competition typed in the competition box (Enter or Right arrow).
+    // Chooses the competition of the competition box (Enter or Right arrow, or taken from its list).
     void SelectDrawCompetition();
     // The draw buttons of table A / B.
     void LaunchTableDraw(int table);
@@ -29,7 +29,7 @@ public:
     void OpenTableB();
 
     // Controls, by the names the caption procedure and the tests use.
-    QComboBox* listconcours = nullptr;
+    CompetitionChooser* listconcours = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* datet = nullptr;

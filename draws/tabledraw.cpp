@@ -1,6 +1,7 @@
 #include "draws/tabledraw.h"
 #include "core/codes.h"
 #include "core/messages.h"
+#include "core/competitions.h"
 #include "core/competitionstate.h"
 #include "core/state.h"
 #include "platform/database.h"
@@ -118,6 +119,12 @@ LaunchOutcome LaunchDraw(CompetitionState& state, const LaunchRequest& request)
     }
 
     Transaction t;
+    // Read again under the write lock: results may have come in since the question.
+    if (TableHasResults(c, table)) {
+        t.commit();   // nothing written
+        out.step = LaunchStep::HasResults;
+        return out;
+    }
     if (redraw)
         clearTable(state, c, table);
     const FirstRoundResult drawn = DrawFirstRound(state, c, table, request.cadrage);
@@ -152,15 +159,15 @@ CancelStep CancelFirstRound(CompetitionState& state, int competition, int table)
 DrawWindowFacts ReadDrawWindowFacts(int competition)
 {
     DrawWindowFacts f;
-    SqlRows q = exec("SELECT date, type, categorie, lieu, abc FROM concours WHERE concours = ?", {competition});
-    if (!q.next())
+    const std::optional<CompetitionRecord> r = ReadCompetition(competition);
+    if (!r)
         return f;
     f.found = true;
-    f.date = FormatDate(DateFromStorage(q.value(0)));
-    f.discipline = q.value(1).toString().mid(3);
-    f.tables = q.value(4).toInt();
-    f.category = q.value(2).toString() + (f.tables == 1 ? " A" : f.tables == 2 ? " AB" : "");
-    f.place = q.value(3).toString();
+    f.date = r->dateText();
+    f.discipline = r->type.mid(3);
+    f.tables = r->tables;
+    f.category = r->categoryText();
+    f.place = r->place;
     SqlRows counts = exec("SELECT count(*), coalesce(sum(principal = ?), 0), coalesce(sum(complement = ?), 0)"
                             " FROM evolution WHERE concours = ?", {EnteredTable, EnteredTable, competition});
     if (counts.next()) {
@@ -171,13 +178,4 @@ DrawWindowFacts ReadDrawWindowFacts(int competition)
     f.drawnA = FirstRoundDrawn(competition, TableA);
     f.drawnB = FirstRoundDrawn(competition, TableB);
     return f;
-}
-
-std::vector<int> ListCompetitionNumbers()
-{
-    std::vector<int> numbers;
-    SqlRows q = exec("SELECT concours FROM concours ORDER BY concours");
-    while (q.next())
-        numbers.push_back(q.value(0).toInt());
-    return numbers;
 }

@@ -64,9 +64,6 @@ QString CancelRefusedText();
 // Both actions keep state in step when it holds the competition.
 CancelStep CancelFirstRound(CompetitionState& state, int competition, int table);
 
-// Every competition number, in ascending order.
-std::vector<int> ListCompetitionNumbers();
-
 // What the draw window shows of a competition.
 struct DrawWindowFacts {
     bool found = false;

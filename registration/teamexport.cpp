@@ -1,4 +1,5 @@
 #include "registration/teamexport.h"
+#include "core/competitions.h"
 #include "core/messages.h"
 #include "core/state.h"
 #include "platform/codepage.h"
@@ -40,13 +41,10 @@ TeamListHeading TeamListHeadingFor(int competition, int players)
 {
     TeamListHeading h;
     h.players = players;
-    SqlRows q = exec("SELECT lieu, date, categorie, abc FROM concours WHERE concours = ?", {competition});
-    if (q.next()) {
-        h.place = q.value(0).toString();
-        h.date = FormatDate(DateFromStorage(q.value(1)));
-        const int abc = q.value(3).toInt();
-        h.category = q.value(2).toString()
-                   + (abc == 1 ? QStringLiteral(" A") : abc == 2 ? QStringLiteral(" AB") : QString());
+    if (const std::optional<CompetitionRecord> r = ReadCompetition(competition)) {
+        h.place = r->place;
+        h.date = r->dateText();
+        h.category = r->categoryText();
     }
     return h;
 }

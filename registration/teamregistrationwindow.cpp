@@ -1,5 +1,7 @@
 #include "registration/teamregistrationwindow.h"
 #include "core/codes.h"
+#include "core/competitionchooser.h"
+#include "core/competitions.h"
 #include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "registration/formwidgets.h"
@@ -66,7 +68,7 @@ void setIndex(QWidget* w, int i) { w->setProperty("controlIndex", i); }
 
 QWidget* TeamRegistrationWindow::create()
 {
-    if (scalar("SELECT COUNT(*) FROM concours").toInt() == 0) {
+    if (AllCompetitionNumbers().empty()) {
         // Nothing to register teams for: the competition record comes instead.
         closeWindow(WindowId::ClubList);
         showWindow(WindowId::CompetitionRecord);
@@ -86,11 +88,8 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
     setTwipsGeometry(this, 3060, 1845, 5220, 6015);
 
     mLReference = MakeFormLabel(this, QStringLiteral("Lréférence"), QStringLiteral("Concours"), 240, 120, 1695, 255);
-    mReference = new QComboBox(this);
+    mReference = new CompetitionChooser(this);
     mReference->setObjectName(QStringLiteral("référence"));
-    mReference->setEditable(true);
-    mReference->setInsertPolicy(QComboBox::NoInsert);
-    mReference->setCompleter(nullptr);   // a typed number is never completed into another
     {
         FitComboFont(mReference, mReference->font(), 18, QStringLiteral("000000"), 1575);
         QPalette p = mReference->palette();
@@ -203,7 +202,7 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
 
     for (QObject* o : std::initializer_list<QObject*>{mReference, mTeam, mClub, mLabel1})
         o->installEventFilter(this);
-    for (QComboBox* box : {mReference, mTeam})
+    for (QComboBox* box : {static_cast<QComboBox*>(mReference), mTeam})
         if (box->lineEdit())
             box->lineEdit()->installEventFilter(this);
     for (int i = 0; i < kMaxPlayerRows; ++i) {
@@ -213,6 +212,7 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
     }
     mOk->installEventFilter(this);
     connect(mOk, &QPushButton::clicked, this, [this] { guarded([this] { SaveTeam(); }); });
+    connect(mReference, &CompetitionChooser::chosen, this, [this] { guarded([this] { SelectCompetition(); }); });
     connect(mDelete, &QPushButton::clicked, this, [this] { guarded([this] { DeleteTeam(); }); });
     connect(mList, &QPushButton::clicked, this, [this] { guarded([this] { ShowTeamList(); }); });
     connect(mImport, &QPushButton::clicked, this, [this] {
@@ -299,15 +299,13 @@ void TeamRegistrationWindow::onActivated()
 
 void TeamRegistrationWindow::fillCompetitionLabels(int competition)
 {
-    SqlRows q = exec("SELECT lieu, date, type, zub, categorie, abc FROM concours WHERE concours = ?", {competition});
-    if (!q.next())
+    const std::optional<CompetitionRecord> r = ReadCompetition(competition);
+    if (!r)
         return;
-    mPlace->setText(q.value(0).toString());
-    mDate->setText(FormatDate(DateFromStorage(q.value(1))));
-    mType->setText(disciplineLabel(q.value(2).toString()));
-    const int abc = q.value(5).toInt();
-    mCategory->setText(q.value(4).toString() + (abc == 1 ? QStringLiteral(" A") : abc == 2 ? QStringLiteral(" AB")
-                                                                                           : QString()));
+    mPlace->setText(r->place);
+    mDate->setText(r->dateText());
+    mType->setText(disciplineLabel(r->type));
+    mCategory->setText(r->categoryText());
 }
 
 void TeamRegistrationWindow::setTeamCount(int count)
@@ -375,10 +373,7 @@ void TeamRegistrationWindow::InitTeamRegistration()
     mInitialised = true;
     gRegistrationForm = this;
 
-    mReference->clear();
-    SqlRows q = exec("SELECT concours FROM concours ORDER BY concours");
-    while (q.next())
-        mReference->addItem(ZeroPad(q.value(0), 6), q.value(0).toInt());
+    mReference->fillWithCompetitions();
     if (mReference->count() == 0) {
         closeWindow(WindowId::ClubList);
         close();
@@ -390,8 +385,7 @@ void TeamRegistrationWindow::InitTeamRegistration()
     if (state.competition() < 1 || !CompetitionExists(state.competition()))
         state.load(mReference->itemData(mReference->count() - 1).toInt());
     mCompetition = state.competition();
-    mReference->setCurrentIndex(mReference->findData(mCompetition));
-    mReference->setEditText(ZeroPad(mCompetition, 6));
+    mReference->showNumber(mCompetition);
     fillCompetitionLabels(mCompetition);
 
     showPlayerRows();
@@ -410,8 +404,8 @@ void TeamRegistrationWindow::ShowCompetitionChooserOnly() { setEntryControlsVisi
 
 void TeamRegistrationWindow::SelectCompetition()
 {
-    const int n = typedNumber(mReference->currentText());
-    mReference->setEditText(ZeroPad(n, 6));
+    const int n = mReference->number().value_or(0);
+    mReference->showNumber(n);
     if (!CompetitionExists(n)) {
         messageBox(msg(91) + kLineBreak + msg(82));
         mReference->setFocus();
@@ -674,10 +668,6 @@ bool TeamRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
     if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enterOrRight = isEnter(key) || key == Qt::Key_Right;
-        if (in(mReference) && enterOrRight) {
-            guarded([this] { SelectCompetition(); });
-            return true;
-        }
         if (in(mTeam) && enterOrRight) {
             guarded([this] { LoadOrProposeTeam(); });
             return true;

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class CompetitionChooser;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -65,7 +66,7 @@ private:
     int mTeamCount = 0;
 
     QLabel* mLReference = nullptr;
-    QComboBox* mReference = nullptr;
+    CompetitionChooser* mReference = nullptr;
     QLabel* mCategory = nullptr;
     QLabel* mDate = nullptr;
     QLabel* mType = nullptr;
