@@ -1,5 +1,6 @@
 #include "draws/lateentry.h"
 #include "core/codes.h"
+#include "core/resultevents.h"
 #include "platform/database.h"
 
 namespace {
@@ -107,6 +108,7 @@ LateEntryOutcome PlaceLateEntry(int competition, int table, int team)
         exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {EnteredTable, competition, team});
     else
         exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {EnteredTable, competition, team});
+    ResultEvents::announceSaved(competition, table, 1, out.match);
     t.commit();
     return out;
 }

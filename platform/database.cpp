@@ -25,6 +25,7 @@ bool gDoomed = false;
 quint64 gTransactionSerial = 0;   // the running outermost transaction, 0 when none
 quint64 gTransactionCount = 0;
 std::vector<std::function<void()>> gRestores;
+std::vector<std::function<void()>> gCommitted;   // run once the outermost transaction has committed
 
 sqlite3* handleOf(QSqlDatabase& db)
 {
@@ -232,6 +233,7 @@ void closeConnection()
     gDepth = 0;
     gDoomed = false;
     gRestores.clear();
+    gCommitted.clear();
 }
 
 void removeDatabaseFiles(const QString& file)
@@ -580,6 +582,7 @@ Transaction::Transaction()
         exec("BEGIN IMMEDIATE");
         gDoomed = false;
         gRestores.clear();
+        gCommitted.clear();
         gTransactionSerial = ++gTransactionCount;
     }
     ++gDepth;
@@ -602,6 +605,7 @@ void Transaction::commit()
     gTransactionSerial = 0;
     if (gDoomed) {
         try { exec("ROLLBACK"); } catch (const DbError&) {}
+        gCommitted.clear();
         auto restores = std::move(gRestores);
         gRestores.clear();
         for (auto it = restores.rbegin(); it != restores.rend(); ++it)
@@ -612,6 +616,7 @@ void Transaction::commit()
         exec("COMMIT");
     } catch (const DbError&) {
         try { exec("ROLLBACK"); } catch (const DbError&) {}
+        gCommitted.clear();
         auto restores = std::move(gRestores);
         gRestores.clear();
         for (auto it = restores.rbegin(); it != restores.rend(); ++it)
@@ -619,6 +624,10 @@ void Transaction::commit()
         throw;
     }
     gRestores.clear();
+    auto committed = std::move(gCommitted);
+    gCommitted.clear();
+    for (auto& f : committed)
+        f();
 }
 
 void Transaction::rollback()
@@ -635,6 +644,7 @@ void Transaction::rollback()
     if (Database::isOpen()) {
         try { exec("ROLLBACK"); } catch (const DbError&) {}
     }
+    gCommitted.clear();
     auto restores = std::move(gRestores);
     gRestores.clear();
     for (auto it = restores.rbegin(); it != restores.rend(); ++it)
@@ -645,6 +655,14 @@ void Transaction::onRollback(std::function<void()> restore)
 {
     if (gDepth > 0)
         gRestores.push_back(std::move(restore));
+}
+
+void Transaction::onCommit(std::function<void()> announce)
+{
+    if (gDepth > 0)
+        gCommitted.push_back(std::move(announce));
+    else
+        announce();
 }
 
 bool Transaction::active() { return gDepth > 0; }

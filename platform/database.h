@@ -127,7 +127,9 @@ qint64 lastInsertId();
 // One operator action that writes: begins a transaction (or joins the one already
 // running), and rolls back at scope end unless commit() was called. A rollback of
 // an inner scope dooms the outer one. Callbacks registered with onRollback() run
-// after a rollback, so cached state can be put back.
+// after a rollback, so cached state can be put back; those registered with
+// onCommit() run, in order, once the outermost scope has committed (never after a
+// rollback), so that what was written can be announced.
 class Transaction {
 public:
     Transaction();
@@ -139,6 +141,8 @@ public:
     void commit();
     void rollback();
     static void onRollback(std::function<void()> restore);
+    // At once when no transaction runs.
+    static void onCommit(std::function<void()> announce);
     static bool active();
     // A number of the running outermost transaction, new for each one; 0 when none
     // runs. Lets a cache register its restore once per transaction.

@@ -1,17 +1,17 @@
 #include "results/matchentry.h"
 #include "core/codes.h"
 #include "results/remainingcount.h"
+#include "core/competitions.h"
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
+#include "core/resultevents.h"
 #include "core/state.h"
 #include "results/resultgrids.h"
 
 #include <cmath>
 
 bool gScoreTyped = false;
-bool gMissingGridCurrent = false;
-bool gRecordedGridCurrent = false;
 
 namespace {
 
@@ -249,6 +249,7 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
         if (zub)
             ProcessMatchResult(state, request.competition, row.round, row.table, row.match, out.winner, out.loser,
                                out.correction, request.tableB);
+        ResultEvents::announceSaved(request.competition, row.table, row.round, row.match);
         t.commit();
     } catch (const TableBQuestionNeeded&) {
         out.status = ResultSaveStatus::AskTableB;
@@ -287,19 +288,14 @@ QString RemainingMatchesText(int competition, int table, int round)
 CompetitionHeader ReadCompetitionHeader(int competition)
 {
     CompetitionHeader h;
-    SqlRows q = exec("SELECT date, type, categorie, abc, lieu FROM concours WHERE concours = ?", {competition});
-    if (!q.next())
+    const std::optional<CompetitionRecord> r = ReadCompetition(competition);
+    if (!r)
         return h;
     h.found = true;
-    h.date = FormatDate(DateFromStorage(q.value(0)));
-    h.type = q.value(1).toString().mid(3).trimmed();
-    h.category = q.value(2).toString();
-    const int tables = q.value(3).toInt();
-    if (tables == 1)
-        h.category += QStringLiteral(" A");
-    else if (tables == 2)
-        h.category += QStringLiteral(" AB");
-    h.place = q.value(4).toString();
+    h.date = r->dateText();
+    h.type = r->type.mid(3).trimmed();
+    h.category = r->categoryText();
+    h.place = r->place;
     return h;
 }
 

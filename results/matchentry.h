@@ -9,10 +9,8 @@
 #include <QVariant>
 #include <optional>
 
-// The result entry's process-wide flags.
+// The result entry's process-wide flag.
 extern bool gScoreTyped;            // the figures were typed (stored as score_reel)
-extern bool gMissingGridCurrent;    // the missing-results grids are up to date
-extern bool gRecordedGridCurrent;   // the recorded-results grids are up to date
 
 // One stored match.
 struct MatchRow {

@@ -4,6 +4,7 @@
 
 #include "core/messages.h"
 #include "core/resizeform.h"
+#include "core/resultevents.h"
 #include "core/state.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
@@ -48,12 +49,6 @@ bool sortsAfter(const QVariant& row, const MissingLine& l)
 
 void TranslateMissingResults(QWidget* window) { TranslateTwoTableWindow(window, 32); }
 
-void FillMissingResultsGrids()
-{
-    if (auto* w = qobject_cast<MissingResultsWindow*>(findWindow(WindowId::MissingResults)))
-        w->updateGrids();
-}
-
 MissingResultsWindow::MissingResultsWindow() : WorkWindow(WindowId::MissingResults)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -77,7 +72,7 @@ MissingResultsWindow::MissingResultsWindow() : WorkWindow(WindowId::MissingResul
     }
     TranslateMissingResults(this);
     competition_ = ResultEntryCompetition();
-    gMissingGridCurrent = false;
+    connect(&ResultEvents::instance(), &ResultEvents::resultSaved, this, [this] { guard([this] { updateGrids(); }); });
 }
 
 void MissingResultsWindow::fillGrids()
@@ -90,7 +85,6 @@ void MissingResultsWindow::fillGrids()
     ++wholeFills_;
     fillGrid(0);
     fillGrid(1);
-    gMissingGridCurrent = !gMissingGridCurrent;
 }
 
 void MissingResultsWindow::updateGrids()
@@ -202,8 +196,7 @@ bool MissingResultsWindow::filterEvent(QObject* watched, QEvent* event)
 
 void MissingResultsWindow::onActivated()
 {
-    if (!gMissingGridCurrent)
-        fillGrids();
+    updateGrids();
     placeWindow();
 }
 

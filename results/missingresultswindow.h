@@ -13,12 +13,12 @@ class MissingResultsWindow : public WorkWindow {
 public:
     MissingResultsWindow();
 
-    // Captions; when the window is visible, both grids refilled and
-    // gMissingGridCurrent inverted.
+    // Captions; when the window is visible, both grids refilled.
     Q_INVOKABLE void fillGrids();
     // When the window is visible: each line that the rows written since the last fill
     // or update change is removed, replaced or added where a fill puts it (the grids
     // are filled whole when those rows cannot be told, or for another competition).
+    // Runs on every announced result (ResultEvents) and when the window is activated.
     void updateGrids();
     // How many times the grids were filled whole (a fill, or an update that had to).
     int wholeFills() const { return wholeFills_; }
@@ -48,5 +48,3 @@ private:
 
 // Caption and table labels of the missing-results window.
 void TranslateMissingResults(QWidget* window);
-// Brings the missing-results window up to date when it is open (the score save calls it).
-void FillMissingResultsGrids();

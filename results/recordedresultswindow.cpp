@@ -3,6 +3,7 @@
 #include "core/windowids.h"
 
 #include "core/messages.h"
+#include "core/resultevents.h"
 #include "core/state.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
@@ -61,12 +62,6 @@ void fitRecordedColumns(Grid* g)
 
 void TranslateRecordedResults(QWidget* window) { TranslateTwoTableWindow(window, 40); }
 
-void FillRecordedResultsGrids()
-{
-    if (auto* w = qobject_cast<RecordedResultsWindow*>(findWindow(WindowId::RecordedResults)))
-        w->updateGrids();
-}
-
 RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedResults)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -101,7 +96,7 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedRe
     }
     TranslateRecordedResults(this);
     competition_ = ResultEntryCompetition();
-    gRecordedGridCurrent = false;
+    connect(&ResultEvents::instance(), &ResultEvents::resultSaved, this, [this] { guard([this] { updateGrids(); }); });
 }
 
 void RecordedResultsWindow::fillGrids()
@@ -114,7 +109,6 @@ void RecordedResultsWindow::fillGrids()
         fillGrid(0);
         fillGrid(1);
     }
-    gRecordedGridCurrent = !gRecordedGridCurrent;
 }
 
 void RecordedResultsWindow::updateGrids()
@@ -221,8 +215,7 @@ bool RecordedResultsWindow::filterEvent(QObject* watched, QEvent* event)
 
 void RecordedResultsWindow::onActivated()
 {
-    if (!gRecordedGridCurrent)
-        fillGrids();
+    updateGrids();
     placeWindow();
 }
 

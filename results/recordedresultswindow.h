@@ -13,12 +13,12 @@ class RecordedResultsWindow : public WorkWindow {
 public:
     RecordedResultsWindow();
 
-    // Captions; when the window is visible, both grids refilled; then
-    // gRecordedGridCurrent inverted.
+    // Captions; when the window is visible, both grids refilled.
     Q_INVOKABLE void fillGrids();
     // When the window is visible: each line that the rows written since the last fill
     // or update change is removed, replaced or added where a fill puts it (the grids
     // are filled whole when those rows cannot be told, or for another competition).
+    // Runs on every announced result (ResultEvents) and when the window is activated.
     void updateGrids();
     // How many times the grids were filled whole (a fill, or an update that had to).
     int wholeFills() const { return wholeFills_; }
@@ -46,5 +46,3 @@ private:
 
 // Caption and table labels of the recorded-results window.
 void TranslateRecordedResults(QWidget* window);
-// Refills the recorded-results window when it is open (the score save calls it).
-void FillRecordedResultsGrids();

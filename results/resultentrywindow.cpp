@@ -3,8 +3,6 @@
 #include "core/windowids.h"
 #include "core/competitionstate.h"
 
-#include "results/missingresultswindow.h"
-#include "results/recordedresultswindow.h"
 #include "results/resultgrids.h"
 
 #include "core/messages.h"
@@ -131,7 +129,8 @@ void TranslateResultEntry(QWidget* window)
         QString first = msg(24);
         if (first.size() < 22)
             first += QString(22 - first.size(), QLatin1Char(' '));
-        l->setText(first + QStringLiteral("-") + msg(25));
+        // A blank, not a hyphen, before the second title: "-Equipe 2" read as a minus.
+        l->setText(first + QLatin1Char(' ') + msg(25));
     }
     if (auto* b = window->findChild<QPushButton*>(QStringLiteral("hit")))
         b->setToolTip(msg(33));
@@ -230,14 +229,9 @@ void ResultEntryWindow::buildControls()
     connect(Equipe1, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
     connect(Equipe2, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
     connect(hit, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::Honours); }); });
-    connect(manquants, &QPushButton::clicked, this, [] {
-        gMissingGridCurrent = false;
-        runGuarded([] { showWindow(WindowId::MissingResults); });
-    });
-    connect(VALIDATION, &QPushButton::clicked, this, [] {
-        gRecordedGridCurrent = false;
-        runGuarded([] { showWindow(WindowId::RecordedResults); });
-    });
+    // The grid windows bring themselves up to date when shown, and on every saved result.
+    connect(manquants, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::MissingResults); }); });
+    connect(VALIDATION, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::RecordedResults); }); });
     connect(voirb, &QPushButton::clicked, this, [this] { guard([this] { showTableBWindow(); }); });
 }
 
@@ -481,7 +475,7 @@ void ResultEntryWindow::validateScoreEntry(QLineEdit* box)
     switch (ClassifyFigure(box->text())) {
     case FigureKind::NotANumber:
         if (fromSecond)
-            refreshResultGrids();
+            update();
         box->clear();
         return;
     case FigureKind::Invalid:
@@ -493,7 +487,7 @@ void ResultEntryWindow::validateScoreEntry(QLineEdit* box)
     case FigureKind::WinnerFigure:
         other->setFocus(Qt::OtherFocusReason);
         if (fromSecond)
-            refreshResultGrids();
+            update();
         other->clear();
         return;
     case FigureKind::LoserFigure:
@@ -505,7 +499,7 @@ void ResultEntryWindow::validateScoreEntry(QLineEdit* box)
         return;
     }
     if (fromSecond)
-        refreshResultGrids();
+        update();
     box->clear();
 }
 
@@ -547,7 +541,7 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
             tour_P1->setText(RemainingMatchesText(competition_, TableA));
         else
             tour_c1->setText(RemainingMatchesText(competition_, TableB));
-        refreshResultGrids();
+        update();
         clearEntryBoxes();
         Equipe1->setFocus(Qt::OtherFocusReason);
         return;
@@ -597,16 +591,6 @@ void ResultEntryWindow::requireTeamsBeforeScore(QLineEdit* box)
         messageBox(text, Buttons::Ok, Icon::None, QStringLiteral("Varlune"));
         Equipe1->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void ResultEntryWindow::refreshResultGrids()
-{
-    update();
-    // Only open windows are refilled (and only while visible): a save stays quick.
-    FillRecordedResultsGrids();
-    FillMissingResultsGrids();
-    gMissingGridCurrent = true;
-    gRecordedGridCurrent = true;
 }
 
 void ResultEntryWindow::showTableBWindow()

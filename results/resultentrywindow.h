@@ -69,7 +69,6 @@ private:
     void saveMatchResult(SaveFrom from);
     void recordNominalWin(QLineEdit* teamBox);
     void requireTeamsBeforeScore(QLineEdit* box);
-    void refreshResultGrids();
     void showTableBWindow();
     void dropShownMatch();
     void unlockBye();

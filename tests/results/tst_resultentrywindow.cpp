@@ -75,6 +75,7 @@ private slots:
     void focusCheckShowsOncePerEntry();
     void tableBQuestionThroughTheWindow();
     void buttonsOpenTheirWindows();
+    void teamTitlesStandOverTheirBoxes();
 
 private:
     ResultEntryWindow* open();
@@ -547,20 +548,27 @@ void TestResultEntryWindow::tableBQuestionThroughTheWindow()
 
 void TestResultEntryWindow::buttonsOpenTheirWindows()
 {
-    drawnCompetition(4);
+    const int c = drawnCompetition(4);
     QVERIFY(open());
-    gMissingGridCurrent = gRecordedGridCurrent = true;
     QTest::mouseClick(child<QPushButton>("hit"), Qt::LeftButton);
     QVERIFY(findWindow(QStringLiteral("palmares")));
-    // Each button makes its window refill, even when its flag said the grids were current.
     QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
     QWidget* missing = findWindow(QStringLiteral("manqres"));
     QVERIFY(missing);
-    QCOMPARE(missing->findChild<Grid*>(QStringLiteral("les_resultats"))->rows(), 3);
-    QVERIFY(gMissingGridCurrent);
+    Grid* pending = missing->findChild<Grid*>(QStringLiteral("les_resultats"));
+    QCOMPARE(pending->rows(), 3);
+    // Each button shows its window as the database stands, even after a write that no
+    // save announced while the window was hidden.
+    hideWindow(QStringLiteral("manqres"));
+    exec("UPDATE scores SET score_1 = 13, score_2 = 4 WHERE concours = ? AND tableau = 1 AND rencontre = 1", {c});
+    markWorkedWindow(win_);
+    QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
+    QVERIFY(missing->isVisible());
+    QCOMPARE(pending->rows(), 2);
     QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
-    QVERIFY(findWindow(QStringLiteral("valresu")));
-    QVERIFY(gRecordedGridCurrent);
+    QWidget* recorded = findWindow(QStringLiteral("valresu"));
+    QVERIFY(recorded);
+    QCOMPARE(recorded->findChild<Grid*>(QStringLiteral("les_resultats"))->rows(), 2);
     QTest::mouseClick(child<QPushButton>("voirb"), Qt::LeftButton);
     QVERIFY(findWindow(QStringLiteral("TableauB")));
     QTest::mouseClick(child<QLineEdit>("Equipe1"), Qt::LeftButton, Qt::ShiftModifier);
@@ -570,6 +578,27 @@ void TestResultEntryWindow::buttonsOpenTheirWindows()
     QVERIFY(!findWindow(QStringLiteral("manqres")));
     QVERIFY(!findWindow(QStringLiteral("valresu")));
     QVERIFY(!findWindow(QStringLiteral("TableauB")));
+}
+
+// The column titles read "Equipe 1" and "Equipe 2", each starting over its own box.
+void TestResultEntryWindow::teamTitlesStandOverTheirBoxes()
+{
+    drawnCompetition(4);
+    QVERIFY(open());
+    auto* titles = child<QLabel>("Label4");
+    QVERIFY(titles);
+    const QString text = titles->text();
+    const QFontMetrics fm(titles->font());
+    const int left = titles->x() + titles->contentsRect().left() + titles->margin();
+    for (auto [word, box] : {std::pair{msg(24), "Equipe1"}, std::pair{msg(25), "Equipe2"}}) {
+        const qsizetype at = text.lastIndexOf(word);
+        QVERIFY2(at >= 0, qPrintable(text));
+        QVERIFY2(at == 0 || text.at(at - 1) == QLatin1Char(' '), qPrintable(text));
+        const int x = left + fm.horizontalAdvance(text.left(at));
+        const QRect boxRect = child<QLineEdit>(box)->geometry();
+        QVERIFY2(x >= boxRect.left() - 4 && x < boxRect.center().x(), qPrintable(QStringLiteral("%1 at %2, box %3-%4")
+                     .arg(word).arg(x).arg(boxRect.left()).arg(boxRect.right())));
+    }
 }
 
 QTEST_MAIN(TestResultEntryWindow)

@@ -3,6 +3,8 @@
 // correction, table-B draw and late entry into table B, each grid brought up to date
 // by the rows written must equal the same grid filled whole from the database.
 #include "core/competitionstate.h"
+#include "core/resultevents.h"
+#include "draws/lateentry.h"
 #include "draws/tabledraw.h"
 #include "platform/database.h"
 #include "platform/grid.h"
@@ -14,10 +16,12 @@
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -76,6 +80,8 @@ private slots:
     void cleanup();
     void updatedGridsEqualFreshFills_data();
     void updatedGridsEqualFreshFills();
+    void resultAnnouncedOnceCommitted_data();
+    void resultAnnouncedOnceCommitted();
 
 private:
     void typeInto(const char* box, const QString& text);
@@ -100,9 +106,7 @@ void TestResultGridUpdate::init()
 
 void TestResultGridUpdate::cleanup()
 {
-    for (const QString& name : loadedWindows())
-        closeWindow(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAllWindows();
     entry_ = nullptr;
     missing_ = nullptr;
     recorded_ = nullptr;
@@ -278,6 +282,70 @@ void TestResultGridUpdate::updatedGridsEqualFreshFills()
     QVERIFY(lateEntries > 0);
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND score_1 IS NULL AND Equipe_2 > 0", {c_})
                  .toInt(), 0);
+}
+
+void TestResultGridUpdate::resultAnnouncedOnceCommitted_data()
+{
+    QTest::addColumn<bool>("lateEntry");
+    QTest::addColumn<int>("outer");   // 0: none, 1: committed, 2: rolled back
+    for (bool late : {false, true}) {
+        const char* what = late ? "late entry" : "save";
+        QTest::addRow("%s alone", what) << late << 0;
+        QTest::addRow("%s in an action committed", what) << late << 1;
+        QTest::addRow("%s in an action rolled back", what) << late << 2;
+    }
+}
+
+// A saved result, or a team placed late into round 1, is announced once its
+// action's transaction has committed, with the match it wrote; never when the
+// action is rolled back.
+void TestResultGridUpdate::resultAnnouncedOnceCommitted()
+{
+    QFETCH(bool, lateEntry);
+    QFETCH(int, outer);
+    c_ = InsertCompetition(2);
+    InsertTeams(c_, 4, 1);
+    for (const QVariantList& m : {QVariantList{1, 1, 2}, QVariantList{2, 3, 0}})
+        exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 1, 1, ?, ?, ?)",
+             {c_, m[0], m[1], m[2]});
+    exec("UPDATE concours SET tourpri = 1, zub = 0 WHERE concours = ?", {c_});
+    QSignalSpy spy(&ResultEvents::instance(), &ResultEvents::resultSaved);
+    auto write = [&] {
+        if (lateEntry) {
+            QCOMPARE(PlaceLateEntry(c_, 1, 4).kind, LateEntryKind::PlacedInFreePlace);
+            return;
+        }
+        SaveRequest r;
+        r.competition = c_;
+        r.table = 1;
+        r.match = 1;
+        r.team1 = 1;
+        r.team2 = 2;
+        r.score1 = QStringLiteral("13");
+        r.score2 = QStringLiteral("5");
+        QCOMPARE(SaveMatchResult(CompetitionState::instance(), r).status, ResultSaveStatus::Saved);
+    };
+    if (outer == 0) {
+        write();
+    } else {
+        Transaction t;
+        write();
+        QCOMPARE(spy.count(), 0);   // not before the action's end
+        if (outer == 1)
+            t.commit();
+    }
+    const int match = lateEntry ? 2 : 1;
+    const QVariant stored = scalar(lateEntry ? "SELECT Equipe_2 FROM scores WHERE concours = ? AND rencontre = ?"
+                                             : "SELECT score_2 FROM scores WHERE concours = ? AND rencontre = ?",
+                                   {c_, match});
+    if (outer == 2) {
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(stored.toInt(), 0);
+        return;
+    }
+    QCOMPARE(stored.toInt(), lateEntry ? 4 : 5);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first(), (QVariantList{c_, 1, 1, match}));
 }
 
 QTEST_MAIN(TestResultGridUpdate)

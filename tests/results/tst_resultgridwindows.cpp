@@ -61,7 +61,7 @@ private slots:
     void cleanup();
     void missingGridClickToggleAndSort();
     void recordedGridClickAndSort();
-    void currencyFlags();
+    void gridsFollowSavesAndActivations();
     void teamPicker();
     void pickerTakesTheMatchStillToPlay();
 
@@ -258,31 +258,29 @@ void TestResultGridWindows::recordedGridClickAndSort()
     QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("10"));
 }
 
-void TestResultGridWindows::currencyFlags()
+void TestResultGridWindows::gridsFollowSavesAndActivations()
 {
     open();
     QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
     auto* rec = qobject_cast<WorkWindow*>(findWindow(QStringLiteral("valresu")));
     QVERIFY(rec);
-    QVERIFY(gRecordedGridCurrent);
     Grid* a = grid("valresu", 0);
     QCOMPARE(a->rows(), 3);
     // A moved window goes back to its place when the operator comes back to it.
     const QPoint place = rec->pos();
     rec->move(place + QPoint(40, 40));
 
-    // Current: coming back to the window keeps its grids.
-    exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 1 AND rencontre = 2", {c_});
+    // Nothing written: coming back to the window keeps its grids.
     markWorkedWindow(win_);
     rec->showAndActivate();
     QCOMPARE(a->rows(), 3);
     QCOMPARE(rec->pos(), place);
-    // Stale: the next activation refills them.
-    gRecordedGridCurrent = false;
+    // A write that no save announced shows at the next activation.
+    exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 1 AND rencontre = 2", {c_});
     markWorkedWindow(win_);
     rec->showAndActivate();
     QCOMPARE(a->rows(), 4);
-    QVERIFY(gRecordedGridCurrent);
+    QCOMPARE(column(a, 1), (QStringList{"3", "5", "9"}));
 
     // A hidden window is left alone by a save; the button shows the current state.
     QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
@@ -298,10 +296,23 @@ void TestResultGridWindows::currencyFlags()
     QCOMPARE(scoresOf(c_, 1, 1).at(0).toInt(), 3);
     QCOMPARE(m->rows(), 5);
     QCOMPARE(a->rows(), 4);
-    QVERIFY(gMissingGridCurrent && gRecordedGridCurrent);
     QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
     QCOMPARE(m->rows(), 4);
     QVERIFY(findWindow(QStringLiteral("manqres"))->isVisible());
+
+    // An open grid shows the saved result at once, with the operator still in the
+    // result entry; the recorded grid, shown later, holds both saves.
+    markWorkedWindow(win_);
+    child<QLineEdit>("Equipe1")->setFocus();
+    QTest::keyClicks(child<QLineEdit>("Equipe1"), QStringLiteral("5"));
+    QTest::keyClick(child<QLineEdit>("Equipe1"), Qt::Key_Return);
+    typeScore("Score1", QStringLiteral("6"));
+    QCOMPARE(scoresOf(c_, 1, 6).mid(0, 2), (QVariantList{6, 13}));
+    QCOMPARE(column(m, 0), (QStringList{"C", "1"}));
+    QCOMPARE(m->rows(), 3);
+    QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
+    QCOMPARE(a->rows(), 6);
+    QCOMPARE(column(a, 1), (QStringList{"5", "1", "3", "5", "9"}));
 }
 
 void TestResultGridWindows::pickTeam(const char* box, int team)

@@ -1,0 +1,14 @@
+#include "core/resultevents.h"
+
+#include "platform/database.h"
+
+ResultEvents& ResultEvents::instance()
+{
+    static ResultEvents events;
+    return events;
+}
+
+void ResultEvents::announceSaved(int competition, int table, int round, int match)
+{
+    Transaction::onCommit([=] { emit instance().resultSaved(competition, table, round, match); });
+}
