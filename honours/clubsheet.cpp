@@ -35,6 +35,35 @@ constexpr double kTitleSize = 20;
 constexpr double kBodySize = 14;
 constexpr double kFooterSize = 10;
 
+constexpr double kSmallestFittedSize = 7;   // PrintFitted shrinks a text down to this size
+
+// The text as printed lines within room twips at the page's size: the text alone when
+// it fits at some size down to the smallest (PrintFitted shrinks it), otherwise
+// broken at blanks into lines that fit, the later ones after indent, so that no name
+// or club is cut.
+QStringList sheetLines(Page& page, const QString& text, int room, const QString& indent)
+{
+    const double size = page.fontSize();
+    page.setFontSize(kSmallestFittedSize);
+    const bool fits = page.textWidth(text) <= room;
+    page.setFontSize(size);
+    if (fits)
+        return {text};
+    QStringList lines;
+    QString current;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString longer = current + QLatin1Char(' ') + word;
+        if (current.trimmed().isEmpty() || page.textWidth(longer) <= room) {
+            current = current.isEmpty() && lines.isEmpty() ? word : longer;
+        } else {
+            lines << current;
+            current = indent + word;
+        }
+    }
+    lines << current;
+    return lines;
+}
+
 bool sameClub(const QString& a, const QString& b)
 {
     return !a.isEmpty() && foldText(a) == foldText(b);
@@ -154,10 +183,12 @@ void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSub
     page.setFontBold(false);
     page.setFontItalic(true);
     for (const QString& line : composition) {
-        out.makeRoom(page.textHeight());
-        page.setFontSize(kBodySize);
-        page.setFontItalic(true);
-        PrintFitted(page, line, 0, printable, true);
+        for (const QString& piece : sheetLines(page, line, printable, kIndent + kIndent)) {
+            out.makeRoom(page.textHeight());
+            page.setFontSize(kBodySize);
+            page.setFontItalic(true);
+            PrintFitted(page, piece, 0, printable, true);
+        }
     }
     page.setFontItalic(false);
 
@@ -173,8 +204,13 @@ void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSub
         page.setFontBold(false);
         const bool heading = !row.heading.isEmpty();
         const bool named = RowNamesSubject(row, subject);
+        const int scoreRight = printable;
+        const int scoreX = std::max(kLineX, std::min(page.paperWidth() - kScoreFromRight,
+                                                     scoreRight - page.textWidth(row.score)));
+        const int lineRight = row.score.isEmpty() ? scoreRight : scoreX - kColumnGap;
+        const QStringList pieces = named ? sheetLines(page, row.line, lineRight - kLineX, QString()) : QStringList();
         if (heading || named)
-            out.makeRoom(kRowGap + (heading ? kHeadingGap + hBold : 0) + (named ? h : 0));
+            out.makeRoom(kRowGap + (heading ? kHeadingGap + hBold : 0) + int(pieces.size()) * h);
         page.setCurrentY(page.currentY() + kRowGap);
         if (heading) {
             page.setFontBold(true);
@@ -183,14 +219,13 @@ void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSub
             page.setFontBold(false);
         }
         if (named) {
-            const int scoreRight = printable;
-            const int scoreX = std::max(kLineX, std::min(page.paperWidth() - kScoreFromRight,
-                                                         scoreRight - page.textWidth(row.score)));
             const int y = page.currentY();
-            PrintFittedAt(page, row.line, kLineX, row.score.isEmpty() ? scoreRight : scoreX - kColumnGap);
+            PrintFittedAt(page, pieces.first(), kLineX, lineRight);
             page.setCurrentX(scoreX);
             page.setCurrentY(y);
             page.print(row.score, true);
+            for (qsizetype i = 1; i < pieces.size(); ++i)
+                PrintFitted(page, pieces[i], kLineX, lineRight, true);
         }
     }
 

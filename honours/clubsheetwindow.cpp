@@ -13,9 +13,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 const QString kMixedClub = QString::fromUtf8("*Panachée");
+constexpr int kDesignWidth = 5820;   // twips
+constexpr int kDesignHeight = 3015;
+
+// The options' places in twips: the two teams on the left, their clubs on the right.
+struct Place {
+    int left, top, width, height;
+};
+constexpr Place kOptionPlaces[4] = {{240, 1200, 2800, 255}, {240, 1800, 2800, 255}, {3360, 1200, 2200, 255},
+                                    {3360, 1800, 2200, 375}};
 
 // The designation as the chooser shows it: without its leading blanks, one blank after.
 QString optionCaption(const QString& designation)
@@ -30,7 +40,7 @@ QString optionCaption(const QString& designation)
 ClubSheetWindow::ClubSheetWindow() : WorkWindow(WindowId::SheetChooser)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    resize(twipsToPixels(5820), twipsToPixels(3015));
+    resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
 
     titre_ = new QLabel(this);
     titre_->setObjectName(QStringLiteral("titre"));
@@ -48,15 +58,11 @@ ClubSheetWindow::ClubSheetWindow() : WorkWindow(WindowId::SheetChooser)
     label2_->setObjectName(QStringLiteral("Label2"));
     setTwipsGeometry(label2_, 3240, 720, 2205, 255);
 
-    struct Place {
-        int left, top, width, height;
-    };
-    const Place places[4] = {{240, 1200, 2800, 255}, {240, 1800, 2800, 255}, {3360, 1200, 2200, 255},
-                             {3360, 1800, 2200, 375}};
     for (int i = 0; i < 4; ++i) {
+        const Place& place = kOptionPlaces[i];
         options_[i] = new QRadioButton(this);
         options_[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        setTwipsGeometry(options_[i], places[i].left, places[i].top, places[i].width, places[i].height);
+        setTwipsGeometry(options_[i], place.left, place.top, place.width, place.height);
         options_[i]->setEnabled(false);   // until the honours window fills the chooser
     }
 
@@ -76,6 +82,9 @@ ClubSheetWindow::ClubSheetWindow() : WorkWindow(WindowId::SheetChooser)
     connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { print(); }); });
 
     translate();
+    // The design places are recorded now, so that a widening for long captions
+    // (fill) moves and scales the controls from them.
+    ResizeForm(this);
 }
 
 void ClubSheetWindow::translate()
@@ -105,6 +114,22 @@ void ClubSheetWindow::fill(int competition, int table, const HonoursSide& first,
     options_[3]->setEnabled(second.team > 0 && !second.club.isEmpty() && second.club != kMixedClub);
     tableau_->setText(QString::number(table));
     titre_->setText((table == TableA ? msg(15) : msg(16)).toUpper());
+    fitCaptions();
+}
+
+// A long designation or club (30 characters) is wider than its option's design
+// width: the window widens, its controls following it in proportion, until every
+// caption shows whole.
+void ClubSheetWindow::fitCaptions()
+{
+    int percent = 100;
+    for (int i = 0; i < 4; ++i) {
+        const int design = twipsToPixels(kOptionPlaces[i].width);
+        percent = std::max(percent, (100 * options_[i]->sizeHint().width() + design - 1) / design);
+    }
+    const int needed = (twipsToPixels(kDesignWidth) * percent + 99) / 100;
+    if (needed > width())
+        resize(needed, height());
 }
 
 bool ClubSheetWindow::chosenSubject(SheetSubject* subject) const

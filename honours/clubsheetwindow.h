@@ -32,6 +32,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void fitCaptions();
+
     QLabel* titre_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;

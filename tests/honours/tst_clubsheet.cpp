@@ -115,6 +115,7 @@ private slots:
     void clubSheet();
     void longSheetPages();
     void chooser();
+    void longCaptionsShowWhole();
 };
 
 void TestClubSheet::teamSheet_data()
@@ -292,6 +293,63 @@ void TestClubSheet::chooser()
     const QStringList printed = textsAt(capture.documents[0].page, 350);
     QCOMPARE(printed.size(), 4);
     QVERIFY(printed[1].contains(QStringLiteral(" bat ")));
+    delete chooser;
+}
+
+// The longest designations and clubs (30 characters) show whole in the chooser, and
+// the sheets print them whole.
+void TestClubSheet::longCaptionsShowWhole()
+{
+    TestDatabase db;
+    const QString name = QString::fromUtf8("Bérengère-Maximilienne-Dupont");
+    const QStringList clubs{QString::fromUtf8("Amicale Bouliste des Ménestrels"),
+                            QString::fromUtf8("AMICALE BOULISTE DES MÉNESTREL")};
+    const int c = InsertCompetition(1);
+    insertTeam(c, 101, name, QString::fromUtf8("Éléonore"), clubs[0]);
+    insertTeam(c, 102, name.toUpper(), QString::fromUtf8("Éléonore"), clubs[1]);
+    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel)"
+         " VALUES (?, 1, 1, 1, 101, 102, 13, 12, 1)", {c});
+    addStructure(c, 1, {2, 1});
+    CompetitionState::instance().load(c);
+    std::unique_ptr<HonoursWindow> w(qobject_cast<HonoursWindow*>(loadWindow(QStringLiteral("palmares"))));
+    QVERIFY(w);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    Grid* a = w->grid(1);
+    QTest::mouseClick(a->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(a, 1, 1));
+    auto* chooser = qobject_cast<ClubSheetWindow*>(findWindow(QStringLiteral("Resusoc")));
+    QVERIFY(chooser);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        auto* option = chooser->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(i + 1));
+        const QString caption = option->text();
+        QVERIFY2(caption.contains(i < 2 ? name : clubs[i - 2], Qt::CaseInsensitive), qPrintable(caption));
+        QTRY_VERIFY2(option->width() >= option->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 of %3 px").arg(caption).arg(option->width())
+                                    .arg(option->sizeHint().width())));
+        QVERIFY(chooser->rect().contains(option->geometry()));
+    }
+    // The options do not overlap: the clubs stand right of the teams.
+    auto* team1 = chooser->findChild<QRadioButton*>(QStringLiteral("Option1"));
+    auto* club1 = chooser->findChild<QRadioButton*>(QStringLiteral("Option3"));
+    QVERIFY(team1->x() + team1->sizeHint().width() <= club1->x());
+
+    // Both sheets print the club's name and the match line whole.
+    auto* imprimer = chooser->findChild<QPushButton*>(QStringLiteral("imprimer"));
+    for (int i : {0, 2}) {
+        chooser->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(i + 1))->setChecked(true);
+        PrintCapture capture;
+        QTest::mouseClick(imprimer, Qt::LeftButton);
+        QCOMPARE(capture.documents.size(), size_t(1));
+        const RecordingPage& page = capture.documents[0].page;
+        checkSheetFrame(page);
+        // A line too long for the page at the smallest size goes on over the next lines.
+        const QString lines = textsAt(page, 350).join(QLatin1Char(' ')).simplified();
+        QVERIFY2(lines.contains(a->textMatrix(1, 1).simplified()), qPrintable(lines));
+        QVERIFY(textsAt(page, 0).join(QLatin1Char(' ')).contains(clubs[0]));
+    }
     delete chooser;
 }
 
