@@ -298,12 +298,3 @@ CompetitionHeader ReadCompetitionHeader(int competition)
     h.place = r->place;
     return h;
 }
-
-QList<int> ResultEntryCompetitionNumbers()
-{
-    QList<int> numbers;
-    SqlRows q = exec("SELECT concours FROM concours ORDER BY rowid");
-    while (q.next())
-        numbers << q.value(0).toInt();
-    return numbers;
-}

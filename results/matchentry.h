@@ -125,5 +125,3 @@ struct CompetitionHeader {
     QString place;
 };
 CompetitionHeader ReadCompetitionHeader(int competition);
-// The competition numbers, in the order the table holds them.
-QList<int> ResultEntryCompetitionNumbers();

@@ -1,5 +1,7 @@
 #include "results/resultentrywindow.h"
 #include "core/codes.h"
+#include "core/competitionchooser.h"
+#include "core/competitions.h"
 #include "core/windowids.h"
 #include "core/competitionstate.h"
 
@@ -143,7 +145,7 @@ void TranslateResultEntry(QWidget* window)
 
 ResultEntryWindow* ResultEntryWindow::create()
 {
-    if (ResultEntryCompetitionNumbers().isEmpty()) {
+    if (AllCompetitionNumbers().empty()) {
         showWindow(WindowId::CompetitionRecord);
         return nullptr;
     }
@@ -166,10 +168,8 @@ void ResultEntryWindow::buildControls()
     setAutoFillBackground(true);
 
     Label1 = makeLabel(this, "Label1", 360, 120, 1575, 375, true);
-    listconcours = new QComboBox(this);
+    listconcours = new CompetitionChooser(this);
     listconcours->setObjectName(QStringLiteral("listconcours"));
-    listconcours->setEditable(true);
-    listconcours->setInsertPolicy(QComboBox::NoInsert);
     setTwipsGeometry(listconcours, 2040, 0, 1575, 555);
     {
         FitComboFont(listconcours, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
@@ -233,6 +233,13 @@ void ResultEntryWindow::buildControls()
     connect(manquants, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::MissingResults); }); });
     connect(VALIDATION, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::RecordedResults); }); });
     connect(voirb, &QPushButton::clicked, this, [this] { guard([this] { showTableBWindow(); }); });
+    // Enter or Right in the competition box; a number taken from its list waits for them.
+    connect(listconcours, &CompetitionChooser::chosen, this, [this] {
+        guard([this] {
+            if (!busy_)
+                selectEntryCompetition();
+        });
+    });
 }
 
 void ResultEntryWindow::showHeader(const CompetitionHeader& h)
@@ -251,15 +258,13 @@ void ResultEntryWindow::initResultEntry()
     if (state.competition() == 0)
         state.load(0);
     competition_ = state.competition();
-    listconcours->clear();
-    for (int n : ResultEntryCompetitionNumbers())
-        listconcours->addItem(ZeroPad(n, 6), n);
+    listconcours->fillWithCompetitions();
     const CompetitionHeader h = ReadCompetitionHeader(competition_);
     if (h.found) {
         showHeader(h);
         state.load(competition_);
     }
-    listconcours->setEditText(ZeroPad(competition_, 6));
+    listconcours->showNumber(competition_);
 
     if (state.currentRound(1) > 0) {
         Label2->setText(msg(15));
@@ -323,10 +328,9 @@ void ResultEntryWindow::selectEntryCompetition()
     Label5->hide();
     for (QLatin1StringView name : {WindowId::MissingResults, WindowId::RecordedResults, WindowId::TableBParticipation})
         hideWindow(name);
-    bool ok = false;
-    const int number = listconcours->currentText().trimmed().toInt(&ok);
-    if (!ok || number <= 0) {
-        listconcours->setEditText(QString());
+    const int number = listconcours->number().value_or(0);
+    if (number <= 0) {
+        listconcours->clearText();
         return;
     }
     const CompetitionHeader h = ReadCompetitionHeader(number);
@@ -336,7 +340,7 @@ void ResultEntryWindow::selectEntryCompetition()
         state.load(number);
         competition_ = number;
         setEntryBoxesReadOnly(false);
-        listconcours->setEditText(ZeroPad(number, 6));
+        listconcours->showNumber(number);
         if (state.currentRound(1) > 0) {
             Label2->setText(msg(15));
             tour_P1->setText(RemainingMatchesText(competition_, TableA));
@@ -357,7 +361,7 @@ void ResultEntryWindow::selectEntryCompetition()
         messageBox(msg(91), Buttons::Ok, Icon::None, applicationTitle());
         raise();
         setEntryBoxesReadOnly(true);
-        listconcours->setEditText(QString());
+        listconcours->clearText();
         showHeader(CompetitionHeader{});
     }
     clearEntryBoxes();
@@ -618,14 +622,8 @@ bool ResultEntryWindow::filterEvent(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (inCompetitionBox) {
-            if (isValidateKey(k)) {
-                if (!busy_)
-                    selectEntryCompetition();
-                return true;
-            }
+        if (inCompetitionBox)   // its Enter and Right come through its chosen signal
             return false;
-        }
         if (watched == Equipe1 && isValidateKey(k)) {
             if (!busy_)
                 findTeamMatch();

@@ -4,8 +4,8 @@
 #include "platform/windows.h"
 #include "results/matchentry.h"
 
+class CompetitionChooser;
 class QColor;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -75,7 +75,7 @@ private:
     void placeWindow();
 
     QLabel* Label1 = nullptr;
-    QComboBox* listconcours = nullptr;
+    CompetitionChooser* listconcours = nullptr;
     QLabel* datet = nullptr;
     QLabel* typet = nullptr;
     QLabel* categorie = nullptr;
