@@ -27,6 +27,16 @@ struct Place {
 constexpr Place kOptionPlaces[4] = {{240, 1200, 2800, 255}, {240, 1800, 2800, 255}, {3360, 1200, 2200, 255},
                                     {3360, 1800, 2200, 375}};
 
+// An option answers a click anywhere on its place, not only on its caption: widened
+// for the longest caption, a short one leaves most of the place blank.
+class OptionButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 // The designation as the chooser shows it: without its leading blanks, one blank after.
 QString optionCaption(const QString& designation)
 {
@@ -60,7 +70,7 @@ ClubSheetWindow::ClubSheetWindow() : WorkWindow(WindowId::SheetChooser)
 
     for (int i = 0; i < 4; ++i) {
         const Place& place = kOptionPlaces[i];
-        options_[i] = new QRadioButton(this);
+        options_[i] = new OptionButton(this);
         options_[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         setTwipsGeometry(options_[i], place.left, place.top, place.width, place.height);
         options_[i]->setEnabled(false);   // until the honours window fills the chooser

@@ -339,7 +339,10 @@ void TestClubSheet::longCaptionsShowWhole()
     // Both sheets print the club's name and the match line whole.
     auto* imprimer = chooser->findChild<QPushButton*>(QStringLiteral("imprimer"));
     for (int i : {0, 2}) {
-        chooser->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(i + 1))->setChecked(true);
+        // A click on the blank right part of the option chooses it too.
+        auto* option = chooser->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(i + 1));
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->width() - 3, option->height() / 2));
+        QVERIFY(option->isChecked());
         PrintCapture capture;
         QTest::mouseClick(imprimer, Qt::LeftButton);
         QCOMPARE(capture.documents.size(), size_t(1));
