@@ -20,10 +20,11 @@ struct Source {
 void storeStructure(int competition, int table, const std::vector<RoundRow>& rows)
 {
     exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, table});
+    BulkInsert insert("INSERT INTO tnequipes (concours, tableau, tour, bascule, nbequipes, jouent, exempts, cadrage)"
+                      " VALUES (?, ?, ?, 1, ?, ?, ?, ?)");
     for (const RoundRow& r : rows)
-        exec("INSERT INTO tnequipes (concours, tableau, tour, bascule, nbequipes, jouent, exempts, cadrage)"
-             " VALUES (?, ?, ?, 1, ?, ?, ?, ?)",
-             {competition, table, r.round, r.entering, r.playing, r.byes, r.cadrage ? 1 : 0});
+        insert.add({competition, table, r.round, r.entering, r.playing, r.byes, r.cadrage ? 1 : 0});
+    insert.finish();
     const int count = int(rows.size());
     if (table == TableA)
         exec("UPDATE concours SET nbtours_a = ? WHERE concours = ?", {count, competition});
@@ -206,27 +207,47 @@ BracketResult BuildBracketTemplate(int competition, int table, int startRound, b
         return result;
     startRound = std::max(2, startRound);
 
-    // Everything is read and drawn first; the rows are written only once every round fits.
+    // Everything is read (under the write lock) and drawn first; the rows are written
+    // only once every round fits.
+    Transaction t;
+    std::vector<Source> sources;
     std::vector<RoundRow> structure;
+    if (startRound == 2)
+        sources = firstRoundSources(competition, table);
     if (write) {
-        const FirstRoundFigures f = ReadFirstRoundFigures(competition, table);
+        FirstRoundFigures f;
+        if (startRound == 2 && !sources.empty()) {
+            // The figures of the round-1 rows just read.
+            for (const Source& s : sources) {
+                if (s.lackedOpponent)
+                    ++f.byes;
+                else
+                    f.playing += 2;
+            }
+        } else {
+            f = ReadFirstRoundFigures(competition, table);
+        }
         structure = RoundStructureFromFirstRound(f.playing, f.byes);
     } else {
         structure = StoredTableRounds(competition, table);
         if (structure.empty()) {
+            t.commit();   // nothing written
             result.status = BracketStatus::NoStructure;
             return result;
         }
     }
     result.roundCount = int(structure.size());
 
-    int last = std::max(
-        scalar("SELECT coalesce(max(rencontre), 0) FROM scores WHERE concours = ? AND tableau = ? AND tour < ?",
-               {competition, table, startRound}).toInt(),
-        scalar("SELECT coalesce(max(rencontre), 0) FROM tirages_zub WHERE concours = ? AND tableau = ? AND tour < ?",
-               {competition, table, startRound}).toInt());
-    std::vector<Source> sources = startRound == 2 ? firstRoundSources(competition, table)
-                                                  : templateSources(competition, table, startRound - 1);
+    int last = scalar("SELECT coalesce(max(rencontre), 0) FROM tirages_zub WHERE concours = ? AND tableau = ? AND tour < ?",
+                      {competition, table, startRound}).toInt();
+    if (startRound == 2) {
+        for (const Source& s : sources)
+            last = std::max(last, s.match);
+    } else {
+        last = std::max(last, scalar("SELECT coalesce(max(rencontre), 0) FROM scores WHERE concours = ? AND tableau = ?"
+                                     " AND tour < ?", {competition, table, startRound}).toInt());
+        sources = templateSources(competition, table, startRound - 1);
+    }
     std::vector<int> slotGrid;
     for (const RoundRow& row : structure) {
         if (row.round < startRound)
@@ -235,6 +256,7 @@ BracketResult BuildBracketTemplate(int competition, int table, int startRound, b
             break;   // the winner's row
         const int matchCount = row.playing / 2 + row.byes;
         if (!placeRound(matchCount, row.byes, sources, slotGrid)) {
+            t.commit();   // nothing written
             result.status = BracketStatus::RoundDoesNotFit;
             result.failedRound = row.round;
             result.matches.clear();
@@ -251,9 +273,8 @@ BracketResult BuildBracketTemplate(int competition, int table, int startRound, b
         sources = std::move(next);
     }
 
-    Transaction t;
-    if (scalar("SELECT count(*) FROM tirages_zub WHERE concours = ? AND tableau = ? AND tour >= ?",
-               {competition, table, startRound}).toInt() > 0) {
+    if (scalar("SELECT 1 FROM tirages_zub WHERE concours = ? AND tableau = ? AND tour >= ? LIMIT 1",
+               {competition, table, startRound}).isValid()) {
         t.rollback();
         result.status = BracketStatus::AlreadyBuilt;
         result.matches.clear();
@@ -265,6 +286,7 @@ BracketResult BuildBracketTemplate(int competition, int table, int startRound, b
                       " VALUES (?, ?, ?, ?, ?, ?)");
     for (const TemplateMatch& m : result.matches)
         insert.add({competition, table, m.round, m.match, m.side1, m.side2});
+    insert.finish();
     t.commit();
     result.status = BracketStatus::Built;
     return result;

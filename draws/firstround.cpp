@@ -159,25 +159,29 @@ FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, int ta
     FirstRoundResult result;
     if (table != TableA && table != TableB)
         return result;
+    // What the draw depends on is read under the write lock.
+    Transaction t;
     if (scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 LIMIT 1",
                {competition, table}).isValid()) {
         result.status = FirstRoundStatus::AlreadyDrawn;
+        t.commit();   // nothing written
         return result;
     }
     const std::vector<DrawTeam> teams = ReadTableTeams(competition, table);
     result.teams = int(teams.size());
     if (teams.size() <= 1) {
         result.status = FirstRoundStatus::TooFewTeams;
+        t.commit();   // nothing written
         return result;
     }
     result.rows = DrawFirstRoundRows(teams, cadrage);
 
-    Transaction t;
     BulkInsert insert("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const FirstRoundRow& r : result.rows)
         insert.add({competition, table, 1, r.match, r.team1, r.team2, r.cadrageBye ? QVariant(0) : QVariant(),
                     QVariant()});
+    insert.finish();
     if (table == TableA)
         exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {competition});
     else

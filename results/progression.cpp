@@ -4,6 +4,11 @@
 #include "core/competitionstate.h"
 #include "draws/bracket.h"
 #include "draws/lateentry.h"
+#include "platform/bulkinsert.h"
+
+#include <QHash>
+#include <QSet>
+#include <map>
 
 namespace {
 
@@ -45,8 +50,12 @@ void turnWaitingPlacesIntoByes(int competition)
          {ByeTeam, competition, TableB, WaitingTeam});
 }
 
-// After a table's first result, the teams with a bye in that round move on.
-void advanceByes(int competition, int table, int round)
+// After a table's first result, the teams with a bye in that round move on to the
+// matches the template just built (bracket) gives them, in one write: the rows they
+// open or fill, then their progress. A bye whose way on the rows do not allow as
+// expected (a bye side in the next round, a match already complete) takes the
+// step-by-step way, which goes through the byes or reports the fault.
+void advanceByes(int competition, int table, int round, const std::vector<TemplateMatch>& bracket)
 {
     struct Bye { int match; int team; };
     std::vector<Bye> byes;
@@ -60,15 +69,90 @@ void advanceByes(int competition, int table, int round)
         if (team > 0)
             byes.push_back({q.value(0).toInt(), team});
     }
-    for (const Bye& b : byes) {
-        const bool placed = scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ?"
-                                   " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ?"
-                                   " AND Equipe_2 = ? LIMIT 1",
-                                   {competition, table, round + 1, b.team, competition, table, round + 1, b.team})
-                                .isValid();
-        if (!placed)
-            AdvanceWinner(competition, table, b.match, b.team);
+    if (byes.empty())
+        return;
+
+    // The next round's rows as they stand (the first result's winner may be there).
+    struct Place {
+        qint64 row = 0;   // 0: a row to insert
+        int team1 = 0;
+        int team2 = 0;
+        bool changed = false;
+    };
+    std::map<int, Place> places;
+    QSet<int> inNextRound;
+    SqlRows r = exec("SELECT rowid, rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ?"
+                       " AND tour = ?", {competition, table, round + 1});
+    while (r.next()) {
+        places[r.value(1).toInt()] = {r.value(0).toLongLong(), r.value(2).toInt(), r.value(3).toInt(), false};
+        inNextRound << r.value(2).toInt() << r.value(3).toInt();
     }
+    QHash<int, const TemplateMatch*> leadsTo;
+    for (const TemplateMatch& m : bracket) {
+        if (m.round != round + 1)
+            continue;
+        if (m.side1 > 0)
+            leadsTo.insert(m.side1, &m);
+        if (m.side2 > 0)
+            leadsTo.insert(m.side2, &m);
+    }
+
+    std::vector<int> moved;
+    std::vector<int> opened;   // the matches of the rows to insert, in the order the byes open them
+    bool plain = true;
+    for (const Bye& b : byes) {
+        if (inNextRound.contains(b.team))
+            continue;   // moved on already
+        const TemplateMatch* next = leadsTo.value(b.match);
+        if (!next || next->side1 == 0 || next->side2 == 0) {
+            plain = false;
+            break;
+        }
+        auto at = places.find(next->match);
+        if (at == places.end()) {
+            places[next->match] = {0, b.team, WaitingTeam, true};
+            opened.push_back(next->match);
+        } else if (at->second.team1 > 0 && at->second.team2 == WaitingTeam) {
+            at->second.team2 = b.team;
+            at->second.changed = true;
+        } else {
+            plain = false;
+            break;
+        }
+        inNextRound << b.team;
+        moved.push_back(b.team);
+    }
+    if (!plain) {
+        for (const Bye& b : byes) {
+            if (!scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ?"
+                        " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ?"
+                        " AND Equipe_2 = ? LIMIT 1",
+                        {competition, table, round + 1, b.team, competition, table, round + 1, b.team})
+                     .isValid())
+                AdvanceWinner(competition, table, b.match, b.team);
+        }
+        return;
+    }
+
+    BulkInsert insert("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int match : opened) {
+        const Place& p = places[match];
+        const QVariant score = p.team2 == WaitingTeam ? QVariant(WaitingTeam) : QVariant();
+        insert.add({competition, table, round + 1, match, p.team1, p.team2, score, score});
+    }
+    insert.finish();
+    for (const auto& [match, p] : places)
+        if (p.changed && p.row != 0)
+            exec("UPDATE scores SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL WHERE rowid = ?", {p.team2, p.row});
+    QByteArray teams = "[";
+    for (int team : moved)
+        teams += (teams.size() > 1 ? "," : "") + QByteArray::number(team);
+    teams += ']';
+    exec(table == TableA
+             ? QStringLiteral("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe IN (SELECT value FROM json_each(?))")
+             : QStringLiteral("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe IN (SELECT value FROM json_each(?))"),
+         {round + 1, competition, QString::fromLatin1(teams)});
 }
 
 void exchangeProgress(int competition, int winner, int loser, bool principal, bool complement)
@@ -323,11 +407,12 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
         return;
     }
     bool firstResult = false;
+    BracketResult built;
     int roundCount = storedRoundCount(competition, table);
     if (roundCount == 0) {
         if (table == TableB)
             turnWaitingPlacesIntoByes(competition);
-        const BracketResult built = BuildBracketTemplate(competition, table, 2, true);
+        built = BuildBracketTemplate(competition, table, 2, true);
         if (built.status == BracketStatus::AlreadyBuilt)
             throw ProgressionError(QStringLiteral("La suite du tableau existe déjà sans son nombre de tours : "
                                                   "le résultat n'a pas été enregistré."));
@@ -354,7 +439,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
     }
     AdvanceWinner(competition, table, match, winner);
     if (firstResult)
-        advanceByes(competition, table, round);
+        advanceByes(competition, table, round, built.matches);
     if (table == TableA)
         SendLoserToTableB(competition, loser, answer);
     t.commit();

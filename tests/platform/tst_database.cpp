@@ -1,5 +1,6 @@
 #include "core/messages.h"
 #include "core/schema.h"
+#include "platform/bulkinsert.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>
@@ -93,6 +94,75 @@ private slots:
         }
         QVERIFY2(failed, qPrintable(QStringLiteral("%1 rows read as if they were all").arg(rows)));
         QVERIFY(rows > 0 && rows < 2000);
+    }
+    void bulkInsertWritesEveryRowInOrder_data()
+    {
+        QTest::addColumn<int>("rows");
+        for (int n : {1, 63, 64, 65, 200})
+            QTest::addRow("%d rows", n) << n;
+    }
+    // Rows go out several to a statement: every row added is written once, in order,
+    // with its NULLs and its text, whatever the count against the batch.
+    void bulkInsertWritesEveryRowInOrder()
+    {
+        QFETCH(int, rows);
+        TestDatabase db;
+        exec("CREATE TABLE bulk (a INTEGER, b TEXT, c INTEGER)");
+        auto text = [](int i) { return i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("Équipe %1").arg(i)); };
+        auto number = [](int i) { return i % 5 == 0 ? QVariant() : QVariant(-i); };
+        {
+            Transaction t;
+            BulkInsert insert("INSERT INTO bulk (a, b, c) VALUES (?, ?, ?)");
+            for (int i = 0; i < rows; ++i)
+                insert.add({i, text(i), number(i)});
+            insert.finish();
+            QCOMPARE(insert.written(), rows);
+            t.commit();
+        }
+        SqlRows q = exec("SELECT a, b, c FROM bulk ORDER BY rowid");
+        int i = 0;
+        for (; q.next(); ++i) {
+            QCOMPARE(q.value(0).toInt(), i);
+            QCOMPARE(q.value(1).isNull(), text(i).isNull());
+            QCOMPARE(q.value(1).toString(), text(i).toString());
+            QCOMPARE(q.value(2).isNull(), number(i).isNull());
+            QCOMPARE(q.value(2).toInt(), number(i).toInt());
+        }
+        QCOMPARE(i, rows);
+    }
+    // A refused row, early or held to the end, or a row of the wrong width is an
+    // error, and the transaction leaves nothing.
+    void bulkInsertFailureLeavesNothing_data()
+    {
+        QTest::addColumn<int>("refusedAt");
+        QTest::addColumn<int>("rows");
+        QTest::addRow("in a full batch") << 10 << 200;
+        QTest::addRow("in the rows held to the end") << 190 << 200;
+        QTest::addRow("a row of the wrong width") << -1 << 100;
+    }
+    void bulkInsertFailureLeavesNothing()
+    {
+        QFETCH(int, refusedAt);
+        QFETCH(int, rows);
+        TestDatabase db;
+        exec("CREATE TABLE bulk (a INTEGER UNIQUE, b INTEGER)");
+        bool failed = false;
+        try {
+            Transaction t;
+            BulkInsert insert("INSERT INTO bulk (a, b) VALUES (?, ?)");
+            for (int i = 0; i < rows; ++i) {
+                if (refusedAt < 0 && i == 70)
+                    insert.add({i});
+                else
+                    insert.add({i == refusedAt ? 0 : i, i});
+            }
+            insert.finish();
+            t.commit();
+        } catch (const DbError&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(scalar("SELECT count(*) FROM bulk").toInt(), 0);
     }
     void refusesForeignFileUntouched()
     {

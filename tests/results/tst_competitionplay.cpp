@@ -218,6 +218,8 @@ private slots:
     void playsToTheFinals();
     void drawnWithTheDrawItself_data();
     void drawnWithTheDrawItself();
+    void firstResultMovesEveryByeOn_data();
+    void firstResultMovesEveryByeOn();
     void currentRoundMovesForward_data();
     void currentRoundMovesForward();
 
@@ -579,6 +581,90 @@ void TestCompetitionPlay::drawnWithTheDrawItself()
              2);
     QCOMPARE(RemainingMatches(c, 1), 0);
     QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestCompetitionPlay::firstResultMovesEveryByeOn_data()
+{
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<bool>("cadrage");
+    QTest::addColumn<unsigned>("seed");
+    for (int n : {6, 7, 11, 13, 21, 40})
+        for (unsigned seed : {1u, 2u, 3u})
+            QTest::addRow("%d teams, cadrage, seed %u", n, seed) << n << true << seed;
+    QTest::addRow("9 teams") << 9 << false << 1u;
+}
+
+// The table's first result builds the template and moves every round-1 bye on at
+// once: each bye team stands in the round-2 match its round-1 match leads to, beside
+// the other team that reached it (the first result's winner, another bye team) or a
+// place still waiting, and its progress says round 2.
+void TestCompetitionPlay::firstResultMovesEveryByeOn()
+{
+    QFETCH(int, teams);
+    QFETCH(bool, cadrage);
+    QFETCH(unsigned, seed);
+    TestDatabase db(seed);
+    const int c = InsertCompetition(1);
+    InsertTeams(c, teams);
+    int number = c;
+    CompetitionState::instance().load(number);
+    QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 1, cadrage).status, FirstRoundStatus::Drawn);
+
+    std::map<int, int> qualified;   // round-1 match -> the team that comes out of it
+    SqlRows r1 = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = 1"
+                      " AND tour = 1 ORDER BY rencontre", {c});
+    SaveRequest req;
+    req.competition = c;
+    req.table = 1;
+    while (r1.next()) {
+        const int match = r1.value(0).toInt(), e1 = r1.value(1).toInt(), e2 = r1.value(2).toInt();
+        if (e2 == 0)
+            qualified[match] = e1;
+        else if (req.match == 0) {
+            req.match = match;
+            req.team1 = e1;
+            req.team2 = e2;
+            qualified[match] = e2;   // the second team wins
+        }
+    }
+    QVERIFY(qualified.size() > 1);
+    req.score1 = QStringLiteral("7");
+    req.score2 = QStringLiteral("13");
+    const ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), req);
+    QVERIFY2(out.status == ResultSaveStatus::Saved, qPrintable(out.text));
+
+    // Round 2 as the template and the order of arrival make it: the first result's
+    // winner first, then the byes in match order.
+    std::map<int, RowView> expected;
+    std::vector<int> arrivals{req.match};
+    for (const auto& [match, team] : qualified)
+        if (match != req.match)
+            arrivals.push_back(match);
+    for (int from : arrivals) {
+        SqlRows t = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub WHERE concours = ? AND tableau = 1"
+                         " AND tour = 2 AND (Equipe_1 = ? OR Equipe_2 = ?)", {c, from, from});
+        QVERIFY(t.next());
+        QVERIFY2(t.value(1).toInt() != 0 && t.value(2).toInt() != 0, "a round-1 bye faces a bye in round 2");
+        auto [it, fresh] = expected.try_emplace(t.value(0).toInt(), RowView{2, qualified.at(from), -9, -9, -9, false});
+        if (!fresh) {
+            QCOMPARE(it->second.e2, -9);
+            it->second = RowView{2, it->second.e1, qualified.at(from), QVariant(), QVariant(), false};
+        }
+    }
+    std::map<int, RowView> stored;
+    for (const auto& [match, row] : storedRows(c, 1))
+        if (row.round == 2)
+            stored[match] = row;
+    QCOMPARE(stored.size(), expected.size());
+    for (const auto& [match, row] : expected) {
+        QVERIFY2(stored.count(match), qPrintable(QStringLiteral("round-2 match %1 missing").arg(match)));
+        QVERIFY2(stored.at(match) == row, qPrintable(QStringLiteral("round-2 match %1: %2, expected %3")
+                                                         .arg(match).arg(show(stored.at(match)), show(row))));
+    }
+    for (const auto& [match, team] : qualified)
+        QCOMPARE(scalar("SELECT principal FROM evolution WHERE concours = ? AND equipe = ?", {c, team}).toInt(), 2);
+    QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND principal = 2", {c}).toInt(),
+             int(qualified.size()));
 }
 
 void TestCompetitionPlay::currentRoundMovesForward_data()
