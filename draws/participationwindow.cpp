@@ -10,8 +10,10 @@
 #include "platform/grid.h"
 #include "platform/twips.h"
 
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 const QColor kTakesPart(0, 255, 0);
@@ -19,6 +21,7 @@ const QColor kLeftOut(255, 0, 0);
 // The colour column: the two blanks of its heading give a sliver that is hard to
 // tell at a glance; a band as wide as two rows are high reads from the desk.
 constexpr int kColourColumnTwips = 480;
+constexpr int kTextPad = 12;   // pixels around a cell's text
 }
 
 ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticipation)
@@ -73,6 +76,14 @@ void ParticipationWindow::FillTableBParticipation()
     les_equipes->setAllRows(texts, data);
     for (size_t i = 0; i < lines.size(); ++i)
         les_equipes->setCellBackColor(int(i) + 1, 0, lines[i].takesPart ? kTakesPart : kLeftOut);
+    // The team column as wide as its longest text: the 106 blanks of its heading made
+    // it wider than the grid, so that scrolling to a team's text (the arrow keys, the
+    // scroll bar) pushed the colour column out of sight.
+    const QFontMetrics fm(les_equipes->font());
+    int need = fm.horizontalAdvance(QStringLiteral("Equipes"));
+    for (const QStringList& t : texts)
+        need = std::max(need, fm.horizontalAdvance(t.at(1)));
+    les_equipes->setColumnWidth(1, need + kTextPad);
 }
 
 void ParticipationWindow::ToggleRow(int row)

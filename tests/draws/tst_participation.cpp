@@ -149,7 +149,8 @@ private slots:
         closeWindow(QStringLiteral("Tirages"));
     }
     // The colour of each team reads at a glance: a band as wide as two rows are high,
-    // painted green or red through the real window, and switched by a click on it.
+    // painted green or red through the real window, switched by a click on the team,
+    // and kept in sight while the keys move through the teams' texts.
     void coloursReadAtAGlance()
     {
         TestDatabase db;
@@ -169,6 +170,13 @@ private slots:
         QCOMPARE(complementOf(c, 2), 1);
         QVERIFY(paintedRun(g, 2, QColor(0, 255, 0)) >= band);
         QCOMPARE(paintedRun(g, 2, QColor(255, 0, 0)), 0);
+        // Moving through the teams' texts with the keys keeps the colours in sight.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
+        QCOMPARE(complementOf(c, 1), -1);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->row(), 2);
+        QVERIFY(paintedRun(g, 1, QColor(255, 0, 0)) >= band);
+        QVERIFY(paintedRun(g, 2, QColor(0, 255, 0)) >= band);
         closeWindow(QStringLiteral("TableauB"));
     }
 };
