@@ -76,14 +76,18 @@ private slots:
     void typedTextIsNeverCompleted();
 
 private:
-    QWidget* open(const QString& window);
+    QWidget* openAmongThree(const QString& window);
     CompetitionChooser* box(QWidget* w);
     void type(CompetitionChooser* b, const QString& text, Qt::Key key);
     void pick(CompetitionChooser* b, int number);
 };
 
-QWidget* TestCompetitionChooser::open(const QString& window)
+// The window, opened while kOther is the current competition of the three stored.
+QWidget* TestCompetitionChooser::openAmongThree(const QString& window)
 {
+    for (int n : {kOther, kShort, kLong})
+        insertCompetition(n);
+    CompetitionState::instance().load(kOther);
     QWidget* w = showWindow(window);
     if (!w)
         return nullptr;
@@ -93,8 +97,11 @@ QWidget* TestCompetitionChooser::open(const QString& window)
     return w;
 }
 
+// The window's competition box under its own object name; nullptr when there is none (or no window).
 CompetitionChooser* TestCompetitionChooser::box(QWidget* w)
 {
+    if (!w)
+        return nullptr;
     auto* b = w->findChild<CompetitionChooser*>();
     const QString expected = w->objectName() == WindowId::Draw || w->objectName() == WindowId::ResultEntry
                                ? QStringLiteral("listconcours")
@@ -151,12 +158,7 @@ void TestCompetitionChooser::opensTheChosenCompetition()
     QFETCH(Way, way);
     TestDatabase db;
     BoxScript boxes;
-    for (int n : {kOther, kShort, kLong})
-        insertCompetition(n);
-    CompetitionState::instance().load(kOther);
-
-    QWidget* w = open(window);
-    QVERIFY(w);
+    QWidget* w = openAmongThree(window);
     CompetitionChooser* b = box(w);
     QVERIFY(b);
     QCOMPARE(b->count(), 3);
@@ -213,12 +215,7 @@ void TestCompetitionChooser::typedTextIsNeverCompleted()
     QFETCH(QStringList, messages);
     TestDatabase db;
     BoxScript boxes;
-    for (int n : {kOther, kShort, kLong})
-        insertCompetition(n);
-    CompetitionState::instance().load(kOther);
-
-    QWidget* w = open(window);
-    QVERIFY(w);
+    QWidget* w = openAmongThree(window);
     CompetitionChooser* b = box(w);
     QVERIFY(b);
     const int before = shownBy(w).competition;
