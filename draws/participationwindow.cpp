@@ -12,6 +12,7 @@
 
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -22,6 +23,20 @@ const QColor kLeftOut(255, 0, 0);
 // tell at a glance; a band as wide as two rows are high reads from the desk.
 constexpr int kColourColumnTwips = 480;
 constexpr int kTextPad = 12;   // pixels around a cell's text
+
+// The list keeps its colour column in sight: going to a team (the arrow keys, a
+// click on a long text) scrolls up and down only. The scroll bar still shows the
+// end of a text longer than the grid.
+class ParticipationGrid : public Grid {
+public:
+    using Grid::Grid;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        const int across = horizontalScrollBar()->value();
+        Grid::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(across);
+    }
+};
 }
 
 ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticipation)
@@ -29,7 +44,7 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     setWindowTitle(QStringLiteral("Equipes inscrites au tableau B"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
-    les_equipes = new Grid(this);
+    les_equipes = new ParticipationGrid(this);
     les_equipes->setObjectName(QStringLiteral("les_equipes"));
     les_equipes->setFixedCols(0);
     les_equipes->setFixedRows(1);

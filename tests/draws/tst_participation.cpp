@@ -159,10 +159,12 @@ private slots:
         CompetitionState::instance().load(number);
         addTeam(c, 1, 1, {"Dupont"}, "Amicale");
         addTeam(c, 2, -1, {"Martin"}, "Boule d'or");
+        addTeam(c, 3, 1, {QString::fromUtf8("Bérengère-Maximilienne")}, QString::fromUtf8("Amicale Bouliste des Ménestrels"));
         auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         Grid* g = w->les_equipes;
+        g->setGridWidth(4000);   // as its openers set it
         const int band = 2 * g->QTableView::rowHeight(1) - 4;
         QVERIFY2(paintedRun(g, 1, QColor(0, 255, 0)) >= band, qPrintable(QString::number(paintedRun(g, 1, QColor(0, 255, 0)))));
         QVERIFY(paintedRun(g, 2, QColor(255, 0, 0)) >= band);
@@ -174,9 +176,10 @@ private slots:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 1)).center());
         QCOMPARE(complementOf(c, 1), -1);
         QTest::keyClick(g, Qt::Key_Down);
-        QCOMPARE(g->row(), 2);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->row(), 3);   // the longest text, wider than the grid
         QVERIFY(paintedRun(g, 1, QColor(255, 0, 0)) >= band);
-        QVERIFY(paintedRun(g, 2, QColor(0, 255, 0)) >= band);
+        QVERIFY(paintedRun(g, 3, QColor(0, 255, 0)) >= band);
         closeWindow(QStringLiteral("TableauB"));
     }
 };
