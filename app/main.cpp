@@ -1,11 +1,6 @@
-#include "clock/clockwindows.h"
-#include "core/corewindows.h"
+#include "app/programwindows.h"
 #include "core/mainwindow.h"
-#include "draws/drawswindows.h"
-#include "honours/honourswindows.h"
 #include "platform/database.h"
-#include "registration/registrationwindows.h"
-#include "results/resultswindows.h"
 
 #include <QApplication>
 #include <memory>
@@ -14,12 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varlune"));
-    RegisterCoreWindows();
-    RegisterRegistrationWindows();
-    RegisterDrawWindows();
-    RegisterResultWindows();
-    RegisterHonoursWindows();
-    RegisterClockWindows();
+    RegisterProgramWindows();
     std::unique_ptr<MainWindow> window(MainWindow::start());
     if (!window)
         return 1;

@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "tests/support/realboxes.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,8 +120,7 @@ private slots:
     }
     void cleanup()
     {
-        for (const QString& name : loadedWindows())
-            closeWindow(name);
+        CloseAllWindows();
         flush();
         AboutWindow::setQuitHook({});
     }

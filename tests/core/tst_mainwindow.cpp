@@ -1,16 +1,12 @@
-#include "clock/clockwindows.h"
-#include "core/corewindows.h"
+#include "app/programwindows.h"
 #include "core/mainwindow.h"
 #include "core/messages.h"
 #include "core/navigation.h"
-#include "draws/drawswindows.h"
-#include "honours/honourswindows.h"
 #include "platform/database.h"
 #include "platform/twips.h"
 #include "platform/windows.h"
-#include "registration/registrationwindows.h"
-#include "results/resultswindows.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -70,8 +66,6 @@ void registerTestWindows()
         registerWindow(name, [name] { return new TestWindow(name); });
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 QStringList workWindows()
 {
     QStringList l = loadedWindows();
@@ -112,25 +106,15 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        RegisterCoreWindows();
-        RegisterRegistrationWindows();
-        RegisterDrawWindows();
-        RegisterResultWindows();
-        RegisterHonoursWindows();
-        RegisterClockWindows();
+        RegisterProgramWindows();
         // The navigation is tested on its own, whatever the real windows do.
         registerTestWindows();
     }
     void cleanup()
     {
-        for (const QString& name : loadedWindows())
-            if (name != QLatin1String("Varlune"))
-                closeWindow(name);
+        CloseAllWindows(QStringLiteral("Varlune"));
         gRefuseClose.clear();
-        for (const QString& name : loadedWindows())
-            if (name != QLatin1String("Varlune"))
-                closeWindow(name);
-        flushDeletes();
+        CloseAllWindows(QStringLiteral("Varlune"));
         gLog.clear();
         gDbOpenAtClose.clear();
         gCloseOnActivation.clear();

@@ -1,18 +1,12 @@
-#include "clock/clockwindows.h"
+#include "app/programwindows.h"
 #include "core/competitionstate.h"
-#include "core/corewindows.h"
 #include "core/mainwindow.h"
 #include "core/state.h"
-#include "draws/drawswindows.h"
-#include "honours/honourswindows.h"
 #include "platform/database.h"
 #include "platform/windows.h"
-#include "registration/registrationwindows.h"
-#include "results/resultswindows.h"
 #include "tests/support/testsupport.h"
 
 #include <QAction>
-#include <QSqlRecord>
 #include <QTest>
 #include <memory>
 
@@ -32,26 +26,11 @@ const QStringList kStaying = {"Accueil", "Ejoueurs", "FrmHorloge", "listjo"};
 const QStringList kCompetitionTables = {"scores", "evolution", "concours", "tnequipes", "tirages_zub"};
 const QStringList kKeptTables = {"societes", "typconcours", QString::fromUtf8("catégories"), "traduc", "langues"};
 
-// Every row of a table, as sorted texts.
-QStringList dump(const QString& table, const QString& where = QString())
-{
-    SqlRows q = exec("SELECT * FROM \"" + table + "\"" + (where.isEmpty() ? QString() : " WHERE " + where));
-    QStringList rows;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        rows << fields.join('|');
-    }
-    rows.sort();
-    return rows;
-}
-
 QHash<QString, QStringList> dumpAll()
 {
     QHash<QString, QStringList> all;
     for (const QString& t : kCompetitionTables + kKeptTables + QStringList{"equipes"})
-        all.insert(t, dump(t));
+        all.insert(t, TableRows(t));
     return all;
 }
 
@@ -89,12 +68,7 @@ class TestReset : public QObject {
 private slots:
     void initTestCase()
     {
-        RegisterCoreWindows();
-        RegisterRegistrationWindows();
-        RegisterDrawWindows();
-        RegisterResultWindows();
-        RegisterHonoursWindows();
-        RegisterClockWindows();
+        RegisterProgramWindows();
         for (const QString& name : kNames)
             registerWindow(name, [name] { return new TestWindow(name); });
     }
@@ -139,8 +113,8 @@ private slots:
         std::unique_ptr<MainWindow> w(MainWindow::start());
         QHash<QString, QStringList> kept;
         for (const QString& t : kKeptTables)
-            kept.insert(t, dump(t));
-        const QStringList players = dump("equipes", "concours = 0");
+            kept.insert(t, TableRows(t));
+        const QStringList players = TableRows("equipes", "concours = 0");
         QCOMPARE(players.size(), 50);
 
         BoxScript boxes;
@@ -152,9 +126,9 @@ private slots:
 
         for (const QString& t : kCompetitionTables)
             QVERIFY2(count(t) == 0, qPrintable(t));
-        QCOMPARE(dump("equipes"), players);
+        QCOMPARE(TableRows("equipes"), players);
         for (const QString& t : kKeptTables)
-            QVERIFY2(dump(t) == kept.value(t), qPrintable(t));
+            QVERIFY2(TableRows(t) == kept.value(t), qPrintable(t));
         // Compacted in place, on the connection that stays open.
         QVERIFY(Database::isOpen());
         QCOMPARE(scalar("PRAGMA freelist_count").toInt(), 0);
@@ -178,7 +152,7 @@ private slots:
         int last = fillDatabase();
         QCOMPARE(CompetitionState::instance().load(last), last);
         std::unique_ptr<MainWindow> w(MainWindow::start());
-        const QStringList players = dump("equipes", "concours = 0");
+        const QStringList players = TableRows("equipes", "concours = 0");
         BoxScript boxes;
         boxes.answer(Answer::Yes).answer(Answer::Ok);
         {
@@ -195,7 +169,7 @@ private slots:
         // The deletion stands, the file is not compacted, and the database still works.
         for (const QString& t : kCompetitionTables)
             QVERIFY2(count(t) == 0, qPrintable(t));
-        QCOMPARE(dump("equipes"), players);
+        QCOMPARE(TableRows("equipes"), players);
         QVERIFY(scalar("PRAGMA freelist_count").toInt() > 0);
         QVERIFY(Database::isOpen());
         QVERIFY(InsertCompetition() > last);

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlRecord>
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -24,20 +23,6 @@ namespace {
 
 const QStringList kTables = {"concours", "equipes", "evolution", "scores", "tnequipes", "tirages_zub",
                              "societes", "typconcours", QString::fromUtf8("catégories"), "traduc", "langues"};
-
-QStringList dump(const QString& table)
-{
-    SqlRows q = exec("SELECT * FROM \"" + table + "\"");
-    QStringList rows;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < q.record().count(); ++i)
-            fields << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        rows << fields.join('|');
-    }
-    rows.sort();
-    return rows;
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -173,7 +158,7 @@ private slots:
         QCOMPARE(gLanguage, 1);
         QCOMPARE(msg(117), QStringLiteral("dd/MM/yyyy"));
         QCOMPARE(msg(1), scalar("SELECT mes FROM langues WHERE lang = 1 AND num = 1").toString());
-        QCOMPARE(dump("typconcours"), (QStringList{"1|Doublettes|1|2", "2|Triplettes|1|3",
+        QCOMPARE(TableRows("typconcours"), (QStringList{"1|Doublettes|1|2", "2|Triplettes|1|3",
                                                    QString::fromUtf8("3|Tête à tête|1|1")}));
         QCOMPARE(scalar("SELECT icone FROM traduc WHERE actif = 1 AND numero = 1").toString(), QStringLiteral("1.ico"));
         QVERIFY(scalar("SELECT count(*) FROM \"catégories\" WHERE lang = 1").toInt() > 0);
@@ -181,12 +166,12 @@ private slots:
         // Defaults of new rows; the primary keys refuse a second row, an
         // executed INSERT OR IGNORE skips it and writes the others.
         exec("INSERT INTO evolution (concours, equipe) VALUES (1, 1)");
-        QCOMPARE(dump("evolution"), QStringList{"1|1|0|0"});
+        QCOMPARE(TableRows("evolution"), QStringList{"1|1|0|0"});
         QVERIFY_THROWS_EXCEPTION(DbError, exec("INSERT INTO evolution (concours, equipe) VALUES (1, 1)"));
         exec("INSERT OR IGNORE INTO evolution (concours, equipe) VALUES (1, 1), (1, 2)");
         QCOMPARE(scalar("SELECT count(*) FROM evolution").toInt(), 2);
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (1, 1, 1, 1, 1, 2)");
-        QCOMPARE(dump("scores"), QStringList{"1|1|1|1|1|2|<null>|<null>|0|0"});
+        QCOMPARE(TableRows("scores"), QStringList{"1|1|1|1|1|2|<null>|<null>|0|0"});
         // A pre-registered player leaves the slot to its default; a box left
         // empty (a null text) is stored as the empty text.
         exec("INSERT INTO equipes (concours, equipe, nom, prenom, licence, societe) VALUES (0, 1, ?, ?, ?, ?)",
@@ -216,7 +201,7 @@ private slots:
         exec("DELETE FROM concours WHERE concours = ?", {InsertCompetition()});
         QHash<QString, QStringList> before;
         for (const QString& t : kTables)
-            before.insert(t, dump(t));
+            before.insert(t, TableRows(t));
         QVERIFY(w->close());
         QVERIFY(!Database::isOpen());
         w.reset();
@@ -225,7 +210,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(boxes.texts.isEmpty());
         for (const QString& t : kTables)
-            QVERIFY2(dump(t) == before.value(t), qPrintable(t));
+            QVERIFY2(TableRows(t) == before.value(t), qPrintable(t));
         // The number of the deleted competition is not given again.
         QCOMPARE(InsertCompetition(), a + 2);
     }

@@ -21,14 +21,6 @@ inline void insertTeam(int competition, int team, const QString& name, const QSt
 
 inline const QVariant kNull = QVariant();
 
-inline void addMatch(int competition, int table, int round, int match, int team1, int team2,
-                     const QVariant& score1 = QVariant(), const QVariant& score2 = QVariant(), bool typed = true)
-{
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {competition, table, round, match, team1, team2, score1, score2, typed ? 1 : 0});
-}
-
 inline void addRound(int competition, int table, int round, int teamsEntering)
 {
     exec("INSERT INTO tnequipes (concours, tableau, tour, nbequipes) VALUES (?, ?, ?, ?)",

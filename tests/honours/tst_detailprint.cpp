@@ -35,12 +35,12 @@ int bracketCompetition()
         insertTeam(c, t, QStringLiteral("Nom%1").arg(t), QStringLiteral("Paul"), QStringLiteral("Club %1").arg(t));
     exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe) VALUES (0, 1, 0, 'Second4',"
          " 'Zoé', 'L4-1', 'Club du registre')");
-    addMatch(c, 1, 1, 1, 1, 2, 13, 5);
-    addMatch(c, 1, 1, 2, 3, 4, 4, 13);
-    addMatch(c, 1, 1, 3, 5, 0);
-    addMatch(c, 1, 2, 4, 1, 5, 13, 7);
-    addMatch(c, 1, 2, 5, 4, 0);
-    addMatch(c, 1, 3, 6, 4, 1, 13, 10);
+    AddMatch(c, 1, 1, 1, 1, 2, 13, 5, true);
+    AddMatch(c, 1, 1, 2, 3, 4, 4, 13, true);
+    AddMatch(c, 1, 1, 3, 5, 0);
+    AddMatch(c, 1, 2, 4, 1, 5, 13, 7, true);
+    AddMatch(c, 1, 2, 5, 4, 0);
+    AddMatch(c, 1, 3, 6, 4, 1, 13, 10, true);
     addStructure(c, 1, {5, 3, 2, 1});
     return c;
 }

@@ -150,7 +150,7 @@ void TestHonoursLines::lineCases()
     }
     const int c = InsertCompetition();
     insertCaseTeams(c);
-    addMatch(c, 1, 1, 1, team1, team2, score1, score2, typed);
+    AddMatch(c, 1, 1, 1, team1, team2, score1, score2, typed);
     addStructure(c, 1, {8, 4, 2, 1});   // round 1 is not the final
 
     const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, names);
@@ -184,15 +184,15 @@ void TestHonoursLines::roundsAndLabels()
     // Round 1 with a waiting place mixed in, a cadrage round, 1/8, a round of 1/4
     // holding only waiting places (no row, no label), then a round the structure does not
     // describe.
-    addMatch(c, 1, 1, 2, 3, 4, 13, 2);
-    addMatch(c, 1, 1, 1, 1, 2);
-    addMatch(c, 1, 1, 3, 5, 0);
-    addMatch(c, 1, 1, 4, 6, -9, -9, -9);
-    addMatch(c, 1, 2, 5, 3, 5);
-    addMatch(c, 1, 3, 6, 7, 8);
-    addMatch(c, 1, 3, 7, 9, 10, 13, 7);
-    addMatch(c, 1, 4, 8, 9, -9, -9, -9);
-    addMatch(c, 1, 5, 9, 11, 12);
+    AddMatch(c, 1, 1, 2, 3, 4, 13, 2, true);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 3, 5, 0);
+    AddMatch(c, 1, 1, 4, 6, -9, -9, -9, true);
+    AddMatch(c, 1, 2, 5, 3, 5);
+    AddMatch(c, 1, 3, 6, 7, 8);
+    AddMatch(c, 1, 3, 7, 9, 10, 13, 7, true);
+    AddMatch(c, 1, 4, 8, 9, -9, -9, -9, true);
+    AddMatch(c, 1, 5, 9, 11, 12);
     addStructure(c, 1, {20, 10, 16, 8});
 
     const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, false);
@@ -212,7 +212,7 @@ void TestHonoursLines::roundsAndLabels()
 
     // A table whose round 1 has no match gives no row, whatever later rounds hold;
     // the rounds stop at the first round without a match.
-    addMatch(c, 2, 2, 1, 1, 2);
+    AddMatch(c, 2, 2, 1, 1, 2);
     QVERIFY(FillHonoursRows(c, 2, true).empty());
     exec("DELETE FROM scores WHERE concours = ? AND tableau = 1 AND tour = 2", {c});
     QCOMPARE(FillHonoursRows(c, 1, false).size(), size_t(3));
@@ -227,7 +227,8 @@ void TestHonoursLines::everyRoundIsRead()
     InsertTeams(c, 2);
     for (int round = 1; round <= 17; ++round) {
         const bool last = round == 17;
-        addMatch(c, 1, round, round, 1, last ? 2 : 0, last ? QVariant(13) : QVariant(), last ? QVariant(8) : QVariant());
+        AddMatch(c, 1, round, round, 1, last ? 2 : 0, last ? QVariant(13) : QVariant(), last ? QVariant(8) : QVariant(),
+                 true);
         addRound(c, 1, round, 1 << (18 - round));   // ... 8, 4, 2
     }
     addRound(c, 1, 18, 1);
@@ -295,13 +296,13 @@ void TestHonoursLines::finals()
             if (i < playing) {
                 const int a = alive[size_t(i)], b = alive[size_t(i + 1)];
                 if (isFinal && !played)
-                    addMatch(c, 1, round, ++match, a, b);
+                    AddMatch(c, 1, round, ++match, a, b);
                 else
-                    addMatch(c, 1, round, ++match, a, b, 13, 7, !isFinal || typed);
+                    AddMatch(c, 1, round, ++match, a, b, 13, 7, !isFinal || typed);
                 next.push_back(a);
                 ++i;
             } else {
-                addMatch(c, 1, round, ++match, alive[size_t(i)], 0);
+                AddMatch(c, 1, round, ++match, alive[size_t(i)], 0);
                 next.push_back(alive[size_t(i)]);
             }
         }
@@ -354,9 +355,9 @@ void TestHonoursLines::otherTablesAndCompetitions()
     insertTeam(c2, 1, QStringLiteral("Autre"), QStringLiteral("C"), QStringLiteral("Club C"));
     // A pre-registered player with the same number must not be taken for a team.
     exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, societe) VALUES (0, 2, 0, 'Pre', 'P', 'Club P')");
-    addMatch(c1, 1, 1, 1, 1, 2);
-    addMatch(c1, 2, 1, 1, 2, 0);
-    addMatch(c2, 1, 1, 1, 1, 0);
+    AddMatch(c1, 1, 1, 1, 1, 2);
+    AddMatch(c1, 2, 1, 1, 2, 0);
+    AddMatch(c2, 1, 1, 1, 1, 0);
 
     const auto a = FillHonoursRows(c1, 1, true);
     QCOMPARE(a.size(), size_t(1));

@@ -64,13 +64,13 @@ int bracketCompetition()
     const int c = InsertCompetition(2);
     for (int t = 1; t <= 7; ++t)
         insertTeam(c, t, QStringLiteral("Nom%1").arg(t), QStringLiteral("Prénom"), QStringLiteral("Club %1").arg(t));
-    addMatch(c, 1, 1, 1, 1, 2, 13, 5, true);
-    addMatch(c, 1, 1, 2, 3, 4, 4, 13, false);
-    addMatch(c, 1, 1, 3, 5, 0);
-    addMatch(c, 1, 2, 4, 1, 5);
-    addMatch(c, 1, 2, 5, 4, -9, -9, -9);
+    AddMatch(c, 1, 1, 1, 1, 2, 13, 5, true);
+    AddMatch(c, 1, 1, 2, 3, 4, 4, 13, false);
+    AddMatch(c, 1, 1, 3, 5, 0);
+    AddMatch(c, 1, 2, 4, 1, 5);
+    AddMatch(c, 1, 2, 5, 4, -9, -9, -9, true);
     addStructure(c, 1, {5, 3, 2, 1});
-    addMatch(c, 2, 1, 1, 6, 7, 2, 13, false);
+    AddMatch(c, 2, 1, 1, 6, 7, 2, 13, false);
     addStructure(c, 2, {2, 1});
     return c;
 }
@@ -118,9 +118,9 @@ void TestHonoursWindow::widths()
     const int c = InsertCompetition(2);
     InsertTeams(c, 4);
     if (aLines)
-        addMatch(c, 1, 1, 1, 1, 2);
+        AddMatch(c, 1, 1, 1, 1, 2);
     if (bLines)
-        addMatch(c, 2, 1, 1, 3, 0);
+        AddMatch(c, 2, 1, 1, 3, 0);
     load(c);
 
     QCOMPARE(HonoursWindowWidth(aLines, bLines), width);
@@ -219,8 +219,8 @@ void TestHonoursWindow::namesToggle()
     const int c = bracketCompetition();
     const int other = InsertCompetition(2);
     InsertTeams(other, 4);
-    addMatch(other, 1, 1, 1, 1, 2);
-    addMatch(other, 2, 1, 1, 3, 4);
+    AddMatch(other, 1, 1, 1, 1, 2);
+    AddMatch(other, 2, 1, 1, 3, 4);
     load(c);
     Opened o = open();
     QVERIFY(o.window);
@@ -427,7 +427,7 @@ void TestHonoursWindow::largeCompetition()
             addRound(c, table, round, int(alive.size()));
             std::vector<int> next;
             for (size_t i = 0; i + 1 < alive.size(); i += 2) {
-                addMatch(c, table, round, ++match, alive[i], alive[i + 1], 13, int(i % 13), true);
+                AddMatch(c, table, round, ++match, alive[i], alive[i + 1], 13, int(i % 13), true);
                 next.push_back(alive[i]);
             }
             alive = next;

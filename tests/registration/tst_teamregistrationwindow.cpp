@@ -32,12 +32,6 @@ void player(int competition, int team, int slot, const QString& licence, const Q
          " VALUES (?, ?, ?, ?, ?, ?, ?, 1)", {competition, team, slot, nom, prenom, licence, club});
 }
 
-void addMatch(int c, int table, int match, int t1, int t2, QVariant s1 = {}, QVariant s2 = {})
-{
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-         " VALUES (?, ?, 1, ?, ?, ?, ?, ?)", {c, table, match, t1, t2, s1, s2});
-}
-
 // The clubs that InsertTeams gives its teams, known to the clubs table.
 void insertTeamClubs()
 {
@@ -423,8 +417,8 @@ void TestTeamRegistrationWindow::lateEntryMessageAfterSave()
 {
     const int c = InsertCompetition();
     InsertTeams(c, 11, 1);
-    addMatch(c, 1, 1, 1, 2);
-    addMatch(c, 1, 2, 7, 0);
+    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 2, 7, 0);
     exec("INSERT INTO societes (societe, codesoc) VALUES ('Nice', 1)");
     BoxScript boxes;
     QVERIFY(open());
@@ -440,7 +434,7 @@ void TestTeamRegistrationWindow::lateEntryNewMatchAnsweredNo()
 {
     const int c = InsertCompetition();
     InsertTeams(c, 2, 1);
-    addMatch(c, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 1, 1, 2);
     exec("INSERT INTO societes (societe, codesoc) VALUES ('Nice', 1)");
     BoxScript boxes;
     boxes.answer(Answer::No).answer(Answer::Yes);
@@ -462,8 +456,8 @@ void TestTeamRegistrationWindow::editOfADrawnTableKeepsItsProgress()
 {
     const int c = InsertCompetition();
     InsertTeams(c, 4, 3);
-    addMatch(c, 1, 1, 1, 2, 13, 4);
-    addMatch(c, 1, 2, 3, 4, 13, 8);
+    AddMatch(c, 1, 1, 1, 1, 2, 13, 4);
+    AddMatch(c, 1, 1, 2, 3, 4, 13, 8);
     exec("UPDATE evolution SET principal = 2, complement = -1 WHERE concours = ? AND equipe = 1", {c});
     exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {c});
     insertTeamClubs();
@@ -493,7 +487,7 @@ void TestTeamRegistrationWindow::deleteAsksAndRefusesADrawnTeam()
 {
     const int c = InsertCompetition();
     InsertTeams(c, 4, 1);
-    addMatch(c, 1, 1, 1, 2);
+    AddMatch(c, 1, 1, 1, 1, 2);
     insertTeamClubs();
     BoxScript boxes;
     boxes.answer(Answer::No).answer(Answer::Yes);

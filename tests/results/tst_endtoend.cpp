@@ -2,18 +2,14 @@
 // plays it at the desk: keys and clicks on the controls found by name, message
 // boxes answered by their text through the box answerer. The database is only read,
 // at the end, to check what the windows wrote.
-#include "clock/clockwindows.h"
-#include "core/corewindows.h"
+#include "app/programwindows.h"
 #include "core/mainwindow.h"
-#include "draws/drawswindows.h"
-#include "honours/honourswindows.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/windows.h"
-#include "registration/registrationwindows.h"
-#include "results/resultswindows.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowdriver.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -21,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -75,95 +70,23 @@ private:
     QList<std::pair<QString, Answer>> once_, standing_;
 };
 
-void settle(int ms = 20)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(ms);
-}
-
-QWidget* window(const QString& name)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 3000) {
-        QWidget* w = findWindow(name);
-        if (w && w->isVisible())
-            return w;
-        settle();
-    }
-    return nullptr;
-}
-
-template <class T> T* child(QWidget* w, const QString& name)
-{
-    if (!w)
-        return nullptr;
-    for (QWidget* c : w->findChildren<QWidget*>(name)) {
-        if (T* t = qobject_cast<T*>(c))
-            return t;
-        if constexpr (std::is_same_v<T, QLineEdit>) {
-            if (auto* combo = qobject_cast<QComboBox*>(c); combo && combo->lineEdit())
-                return combo->lineEdit();
-        }
-    }
-    return nullptr;
-}
-
-void activate(QWidget* w)
-{
-    QWidget* top = w->window();
-    if (QApplication::activeWindow() != top) {
-        top->raise();
-        top->activateWindow();
-        (void)QTest::qWaitForWindowActive(top, 1000);
-    }
-}
-
-void focus(QWidget* w)
-{
-    activate(w);
-    if (!w->hasFocus()) {
-        w->setFocus(Qt::TabFocusReason);
-        settle(5);
-    }
-}
-
-// Types a text into a box (replacing what it holds), then the key.
+// The steps of the shared driver, with the test failing on a control it did not find.
 void type(QWidget* w, const QString& text, Qt::Key key = Qt::Key_Return)
 {
     QVERIFY(w);
-    focus(w);
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->selectAll();
-    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    if (key != Qt::Key_unknown)
-        QTest::keyClick(w, key);
-    settle();
+    TypeInto(w, text, key);
 }
 
 void click(QWidget* w, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {})
 {
     QVERIFY(w);
-    activate(w);
-    QTest::mouseClick(w, b, m, w->rect().center());
-    settle(30);
+    ClickOn(w, b, m);
 }
 
 void clickCell(Grid* g, int row, int col, Qt::KeyboardModifiers m = {})
 {
     QVERIFY(g);
-    activate(g);
-    const QModelIndex index = g->model()->index(row, col);
-    g->scrollTo(index);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, m, g->visualRect(index).center());
-    settle(30);
+    ClickCell(g, row, col, m);
 }
 
 struct Pending {
@@ -237,8 +160,11 @@ private slots:
 private:
     QWidget* entry_ = nullptr;
     QWidget* openMissing();
-    int box(const char* name) { return child<QLineEdit>(entry_, QString::fromLatin1(name))->text().trimmed().toInt(); }
-    void lookUp(int team) { type(child<QLineEdit>(entry_, QStringLiteral("Equipe1")), QString::number(team)); }
+    int box(const char* name)
+    {
+        return FindControl<QLineEdit>(entry_, QString::fromLatin1(name))->text().trimmed().toInt();
+    }
+    void lookUp(int team) { type(FindControl<QLineEdit>(entry_, QStringLiteral("Equipe1")), QString::number(team)); }
     void typeLoser(int loser, const QString& points);
 };
 
@@ -250,29 +176,24 @@ void TestEndToEnd::initTestCase()
         if (!text.contains(QStringLiteral("This plugin does not support")) && previous)
             previous(type, context, text);
     });
-    RegisterCoreWindows();
-    RegisterRegistrationWindows();
-    RegisterDrawWindows();
-    RegisterResultWindows();
-    RegisterHonoursWindows();
-    RegisterClockWindows();
+    RegisterProgramWindows();
 }
 
 QWidget* TestEndToEnd::openMissing()
 {
-    click(child<QWidget>(entry_, QStringLiteral("manquants")));
-    return window(QStringLiteral("manqres"));
+    click(FindControl<QWidget>(entry_, QStringLiteral("manquants")));
+    return WaitForWindow(QStringLiteral("manqres"));
 }
 
 // The loser's points (or a word) typed into the loser's score box, then Enter.
 void TestEndToEnd::typeLoser(int loser, const QString& points)
 {
     const bool first = box("Equipe1") == loser;
-    QLineEdit* b = child<QLineEdit>(entry_, first ? QStringLiteral("Score1") : QStringLiteral("Score2"));
+    QLineEdit* b = FindControl<QLineEdit>(entry_, first ? QStringLiteral("Score1") : QStringLiteral("Score2"));
     type(b, points, Qt::Key_unknown);
-    focus(b);
+    FocusControl(b);
     QTest::keyClick(b, Qt::Key_Return);
-    settle(30);
+    Settle(30);
 }
 
 void TestEndToEnd::wholeCompetitionAtTheDesk()
@@ -287,28 +208,28 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QVERIFY(QTest::qWaitForWindowExposed(main.get()));
 
     // The competition record: an A+B doublettes competition.
-    click(child<QWidget>(main.get(), QStringLiteral("f_concours")));
-    QWidget* record = window(QStringLiteral("Econcours"));
+    click(FindControl<QWidget>(main.get(), QStringLiteral("f_concours")));
+    QWidget* record = WaitForWindow(QStringLiteral("Econcours"));
     QVERIFY(record);
-    type(child<QLineEdit>(record, QStringLiteral("Text2")), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    type(child<QLineEdit>(record, QStringLiteral("Text3")), QStringLiteral("Boulodrome de Varennes"));
-    type(child<QLineEdit>(record, QStringLiteral("Text4")), QStringLiteral("Boule d'Or"));
-    type(child<QComboBox>(record, QStringLiteral("Combo1")), QStringLiteral("1"));
-    type(child<QComboBox>(record, QStringLiteral("text1")), QStringLiteral("Open"), Qt::Key_unknown);
-    click(child<QCheckBox>(record, QStringLiteral("Check2")));
+    type(FindControl<QLineEdit>(record, QStringLiteral("Text2")), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    type(FindControl<QLineEdit>(record, QStringLiteral("Text3")), QStringLiteral("Boulodrome de Varennes"));
+    type(FindControl<QLineEdit>(record, QStringLiteral("Text4")), QStringLiteral("Boule d'Or"));
+    type(FindControl<QComboBox>(record, QStringLiteral("Combo1")), QStringLiteral("1"));
+    type(FindControl<QComboBox>(record, QStringLiteral("text1")), QStringLiteral("Open"), Qt::Key_unknown);
+    click(FindControl<QCheckBox>(record, QStringLiteral("Check2")));
     boxes.expect(QStringLiteral("Concours créé"), Answer::Ok);
-    click(child<QWidget>(record, QStringLiteral("ok")));
-    settle(50);
+    click(FindControl<QWidget>(record, QStringLiteral("ok")));
+    Settle(50);
     QVERIFY2(boxes.waiting().isEmpty(), qPrintable(boxes.texts.join(" | ")));
     QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
     const int c = scalar("SELECT concours FROM concours").toInt();
     QCOMPARE(scalar("SELECT abc FROM concours WHERE concours = ?", {c}).toInt(), 2);
     closeWindow(QStringLiteral("Econcours"));
-    settle();
+    Settle();
 
     // Ten teams of two, typed into the registration window, table A only.
-    click(child<QWidget>(main.get(), QStringLiteral("f_equipes")));
-    QWidget* reg = window(QStringLiteral("Eequipes"));
+    click(FindControl<QWidget>(main.get(), QStringLiteral("f_equipes")));
+    QWidget* reg = WaitForWindow(QStringLiteral("Eequipes"));
     QVERIFY(reg);
     const QList<std::pair<QList<Player>, QString>> teams = {
         {{{"0412345", "Martin", "Éléonore"}, {"0412346", "Martin", "Paul"}}, QStringLiteral("Boule d'Or")},
@@ -323,22 +244,24 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
         {{{"0412602", "Noël", "Jérôme"}, {"0412603", "Bérénice", "Gaëlle"}}, QStringLiteral("Saint-Jean")},
     };
     for (const auto& [players, club] : teams) {
-        auto* b = child<QCheckBox>(reg, QStringLiteral("niveau(1)"));
+        auto* b = FindControl<QCheckBox>(reg, QStringLiteral("niveau(1)"));
         QVERIFY(b);
         if (b->isChecked())
             click(b);
-        auto* a = child<QCheckBox>(reg, QStringLiteral("niveau(0)"));
+        auto* a = FindControl<QCheckBox>(reg, QStringLiteral("niveau(0)"));
         QVERIFY(a);
         if (!a->isChecked())
             click(a);
         for (int i = 0; i < players.size(); ++i) {
-            type(child<QLineEdit>(reg, QStringLiteral("LicenceJ(%1)").arg(i)), QString::fromUtf8(players[i].licence));
-            type(child<QLineEdit>(reg, QStringLiteral("NomJ(%1)").arg(i)), QString::fromUtf8(players[i].name));
-            type(child<QLineEdit>(reg, QStringLiteral("PrénomJ(%1)").arg(i)), QString::fromUtf8(players[i].firstName));
+            type(FindControl<QLineEdit>(reg, QStringLiteral("LicenceJ(%1)").arg(i)),
+                 QString::fromUtf8(players[i].licence));
+            type(FindControl<QLineEdit>(reg, QStringLiteral("NomJ(%1)").arg(i)), QString::fromUtf8(players[i].name));
+            type(FindControl<QLineEdit>(reg, QStringLiteral("PrénomJ(%1)").arg(i)),
+                 QString::fromUtf8(players[i].firstName));
         }
-        type(child<QLineEdit>(reg, QStringLiteral("Société")), club);
-        click(child<QWidget>(reg, QStringLiteral("Okc")));
-        settle(30);
+        type(FindControl<QLineEdit>(reg, QStringLiteral("Société")), club);
+        click(FindControl<QWidget>(reg, QStringLiteral("Okc")));
+        Settle(30);
     }
     QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
     QCOMPARE(scalar("SELECT count(DISTINCT equipe) FROM equipes WHERE concours = ?", {c}).toInt(), 10);
@@ -351,20 +274,20 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND principal = 1 AND complement = 0", {c})
                  .toInt(), 10);
     closeWindow(QStringLiteral("Eequipes"));
-    settle();
+    Settle();
 
     // Table A drawn: five matches.
-    click(child<QWidget>(main.get(), QStringLiteral("f_tirages")));
-    QWidget* draws = window(QStringLiteral("Tirages"));
+    click(FindControl<QWidget>(main.get(), QStringLiteral("f_tirages")));
+    QWidget* draws = WaitForWindow(QStringLiteral("Tirages"));
     QVERIFY(draws);
-    click(child<QWidget>(draws, QStringLiteral("Command1")));
-    settle(50);
+    click(FindControl<QWidget>(draws, QStringLiteral("Command1")));
+    Settle(50);
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 1 AND tour = 1 AND Equipe_2 > 0").toInt(), 5);
     QCOMPARE(pendingInDatabase(1), 5);
 
     // The result entry window and its missing results.
-    click(child<QWidget>(main.get(), QStringLiteral("f_resultats")));
-    entry_ = window(QStringLiteral("EResultats"));
+    click(FindControl<QWidget>(main.get(), QStringLiteral("f_resultats")));
+    entry_ = WaitForWindow(QStringLiteral("EResultats"));
     QVERIFY(entry_);
     QWidget* missing = openMissing();
     QVERIFY(missing);
@@ -384,9 +307,9 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     // 2. A double-click on the first team: it wins.
     lookUp(todo[1].team1);
     QCOMPARE(box("Equipe2"), todo[1].team2);
-    activate(entry_);
-    QTest::mouseDClick(child<QLineEdit>(entry_, QStringLiteral("Equipe1")), Qt::LeftButton);
-    settle(40);
+    ActivateWindowOf(entry_);
+    QTest::mouseDClick(FindControl<QLineEdit>(entry_, QStringLiteral("Equipe1")), Qt::LeftButton);
+    Settle(40);
     s = stored(1, todo[1].team1, todo[1].team2);
     QVERIFY(s.found && !s.s1.isNull());
     QCOMPARE((s.e1 == todo[1].team1 ? s.s1 : s.s2).toInt(), 13);
@@ -415,12 +338,12 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QCOMPARE((s.e1 == todo[3].team1 ? s.s2 : s.s1).toInt(), 11);
 
     // 5. The picker (Shift+click on the team box) finds the last match of round 1.
-    QLineEdit* team1 = child<QLineEdit>(entry_, QStringLiteral("Equipe1"));
+    QLineEdit* team1 = FindControl<QLineEdit>(entry_, QStringLiteral("Equipe1"));
     team1->clear();
     click(team1, Qt::LeftButton, Qt::ShiftModifier);
-    QWidget* picker = window(QStringLiteral("listequipe"));
+    QWidget* picker = WaitForWindow(QStringLiteral("listequipe"));
     QVERIFY(picker);
-    Grid* pickGrid = child<Grid>(picker, QStringLiteral("Les_équipes"));
+    Grid* pickGrid = FindControl<Grid>(picker, QStringLiteral("Les_équipes"));
     QVERIFY(pickGrid);
     int pickRow = -1;
     for (int r = pickGrid->fixedRows(); r < pickGrid->rows(); ++r)
@@ -428,35 +351,35 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
             pickRow = r;
     QVERIFY(pickRow >= 0);
     clickCell(pickGrid, pickRow, 1);
-    settle(50);
+    Settle(50);
     QCOMPARE(box("Equipe1") == todo[4].team1 ? box("Equipe2") : box("Equipe1"), todo[4].team2);
     typeLoser(todo[4].team2, QStringLiteral("4"));
     QCOMPARE(pendingInDatabase(1), 2);   // round 2: two matches, the fifth winner waits
 
     // The five losers switched into table B in its participation window, then drawn.
-    click(child<QWidget>(entry_, QStringLiteral("voirb")));
-    QWidget* part = window(QStringLiteral("TableauB"));
+    click(FindControl<QWidget>(entry_, QStringLiteral("voirb")));
+    QWidget* part = WaitForWindow(QStringLiteral("TableauB"));
     QVERIFY(part);
-    Grid* losers = child<Grid>(part, QStringLiteral("les_equipes"));
+    Grid* losers = FindControl<Grid>(part, QStringLiteral("les_equipes"));
     QVERIFY(losers);
     QCOMPARE(losers->rows() - losers->fixedRows(), 5);
     for (int r = losers->fixedRows(); r < losers->rows(); ++r)
         clickCell(losers, r, 1);
     QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement = 1", {c}).toInt(), 5);
     closeWindow(QStringLiteral("TableauB"));
-    settle();
-    click(child<QWidget>(main.get(), QStringLiteral("f_tirages")));
-    draws = window(QStringLiteral("Tirages"));
+    Settle();
+    click(FindControl<QWidget>(main.get(), QStringLiteral("f_tirages")));
+    draws = WaitForWindow(QStringLiteral("Tirages"));
     QVERIFY(draws);
     boxes.standing(QStringLiteral("en rouge"), Answer::Yes);
-    click(child<QWidget>(draws, QStringLiteral("Command2")));
-    settle(50);
+    click(FindControl<QWidget>(draws, QStringLiteral("Command2")));
+    Settle(50);
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 2 AND tour = 1").toInt(), 3);
     QCOMPARE(pendingInDatabase(2), 2);
 
     // A table-A loser of round 2 joins the drawn table B: the question answered Yes.
-    click(child<QWidget>(main.get(), QStringLiteral("f_resultats")));
-    entry_ = window(QStringLiteral("EResultats"));
+    click(FindControl<QWidget>(main.get(), QStringLiteral("f_resultats")));
+    entry_ = WaitForWindow(QStringLiteral("EResultats"));
     QVERIFY(entry_);
     missing = openMissing();
     QVERIFY(missing);
@@ -479,8 +402,8 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QCOMPARE(pendingInDatabase(2), 3);
 
     // A correction from the recorded results: the first result, 13:7, becomes 13:10.
-    click(child<QWidget>(entry_, QStringLiteral("VALIDATION")));
-    QWidget* recorded = window(QStringLiteral("valresu"));
+    click(FindControl<QWidget>(entry_, QStringLiteral("VALIDATION")));
+    QWidget* recorded = WaitForWindow(QStringLiteral("valresu"));
     QVERIFY(recorded);
     Grid* first = nullptr;
     for (Grid* g : recorded->findChildren<Grid*>())
@@ -504,7 +427,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QVERIFY2(lineRow >= 0, qPrintable(first->textMatrix(first->fixedRows(), 1) + " / "
                                       + first->textMatrix(first->fixedRows(), 2)));
     clickCell(first, lineRow, 1);
-    settle(40);
+    Settle(40);
     QCOMPARE(box("Equipe1") == corrected.team1 ? box("Equipe2") : box("Equipe1"), corrected.team2);
     boxes.expect(QStringLiteral("Ce match a déjà un résultat (13:7)"), Answer::Yes);
     typeLoser(corrected.team2, QStringLiteral("10"));
@@ -568,11 +491,11 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QCOMPARE(inB, 6);   // five round-1 losers and the late one
 
     // Both honours lists, from the entry window.
-    click(child<QWidget>(entry_, QStringLiteral("hit")));
-    QWidget* honours = window(QStringLiteral("palmares"));
+    click(FindControl<QWidget>(entry_, QStringLiteral("hit")));
+    QWidget* honours = WaitForWindow(QStringLiteral("palmares"));
     QVERIFY(honours);
     for (int table : {1, 2}) {
-        Grid* g = child<Grid>(honours, QStringLiteral("Thonneur%1").arg(table));
+        Grid* g = FindControl<Grid>(honours, QStringLiteral("Thonneur%1").arg(table));
         QVERIFY(g);
         QStringList lines;
         for (int r = g->fixedRows(); r < g->rows(); ++r) {

@@ -13,12 +13,6 @@
 
 namespace {
 
-void addMatch(int c, int table, int tour, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {})
-{
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)", {c, table, tour, match, e1, e2, s1, s2});
-}
-
 void addTemplate(int c, int table, int tour, int match, int a, int b)
 {
     exec("INSERT INTO tirages_zub (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, ?, ?, ?, ?, ?)",
@@ -88,22 +82,11 @@ ResultSaveOutcome save(int c, int table, int match, const QString& s1, const QSt
     return SaveMatchResult(CompetitionState::instance(), req);
 }
 
-// A competition of teams 1..teams in table A, round 1 drawn as (1,2), (3,4)...,
-// the odd team with a bye; every team registered, table B empty.
+// DrawnCompetition (table B empty), loaded as the current competition.
 int drawnCompetition(int teams, int registered = 0)
 {
-    const int c = InsertCompetition(2);
-    InsertTeams(c, std::max(teams, registered));
-    int m = 0;
-    for (int t = 1; t + 1 <= teams; t += 2)
-        addMatch(c, 1, 1, ++m, t, t + 1);
-    if (teams % 2)
-        addMatch(c, 1, 1, ++m, teams, 0);
-    for (int t = teams + 1; t <= registered; ++t)
-        exec("UPDATE evolution SET principal = 0 WHERE concours = ? AND equipe = ?", {c, t});
-    exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {c});
-    int n = c;
-    CompetitionState::instance().load(n);
+    const int c = DrawnCompetition(teams, registered);
+    CompetitionState::instance().load(c);
     return c;
 }
 
@@ -184,8 +167,8 @@ void TestProgression::advanceWinnerWalksTheTemplate()
     QCOMPARE(complement(c, 1), 0);
 
     // Table B: the round reached goes into complement, principal stays.
-    addMatch(c, 2, 1, 1, 7, 8);
-    addMatch(c, 2, 1, 2, 9, 10);
+    AddMatch(c, 2, 1, 1, 7, 8);
+    AddMatch(c, 2, 1, 2, 9, 10);
     addTemplate(c, 2, 2, 3, 1, 2);
     exec("UPDATE evolution SET principal = 1, complement = 1 WHERE concours = ? AND equipe = 2", {c});
     exec("UPDATE concours SET nbtours_b = 3 WHERE concours = ?", {c});
@@ -198,7 +181,7 @@ void TestProgression::advanceWinnerNeverOverwritesAMatch()
 {
     TestDatabase db;
     const int c = fixedBracket();
-    addMatch(c, 1, 2, 5, 3, 5, 13, 7);   // already played
+    AddMatch(c, 1, 2, 5, 3, 5, 13, 7);   // already played
     const QStringList before = allRows(c);
     {
         Transaction t;
@@ -219,7 +202,7 @@ void TestProgression::failedProgressionKeepsNothing()
     const int c = drawnCompetition(8);
     // Every round-2 match number already holds two other teams: the winner cannot go on.
     for (int m = 5; m <= 8; ++m)
-        addMatch(c, 1, 2, m, 90 + m, 80 + m);
+        AddMatch(c, 1, 2, m, 90 + m, 80 + m);
     const QStringList before = allRows(c);
     const int roundA = CompetitionState::instance().currentRound(1);
     const ResultSaveOutcome out = save(c, 1, 1, "13", "4");
@@ -245,7 +228,7 @@ void TestProgression::unansweredQuestionRollsBack()
 {
     TestDatabase db;
     const int c = drawnCompetition(4, 8);
-    addMatch(c, 2, 1, 1, 5, 6);
+    AddMatch(c, 2, 1, 1, 5, 6);
     const QStringList before = allRows(c);
     {
         Transaction t;
@@ -322,7 +305,7 @@ void TestProgression::failedFirstResultOfARoundKeepsTheRound()
     QCOMPARE(save(c, 1, 3, "13", "4").status, ResultSaveStatus::Saved);
     QCOMPARE(row(c, 1, 5).e2, 5);
     QCOMPARE(state.currentRound(1), 1);
-    addMatch(c, 1, 3, 6, 90, 91);   // the final already holds two other teams
+    AddMatch(c, 1, 3, 6, 90, 91);   // the final already holds two other teams
     const QStringList before = allRows(c);
     const ResultSaveOutcome out = save(c, 1, 5, "13", "4");
     QCOMPARE(out.status, ResultSaveStatus::Failed);
@@ -371,20 +354,20 @@ void TestProgression::loserTowardsTableB()
     const int loser = 2;
     setComplement(c, loser, complementBefore);
     if (tableB == "byes") {
-        addMatch(c, 2, 1, 1, 5, 6);
-        addMatch(c, 2, 1, 2, 7, 0);
-        addMatch(c, 2, 1, 3, 8, 0);
+        AddMatch(c, 2, 1, 1, 5, 6);
+        AddMatch(c, 2, 1, 2, 7, 0);
+        AddMatch(c, 2, 1, 3, 8, 0);
     } else if (tableB == "waiting") {
-        addMatch(c, 2, 1, 1, 5, 6);
-        addMatch(c, 2, 1, 2, 7, WaitingTeam, WaitingTeam, WaitingTeam);
+        AddMatch(c, 2, 1, 1, 5, 6);
+        AddMatch(c, 2, 1, 2, 7, WaitingTeam, WaitingTeam, WaitingTeam);
     } else if (tableB == "full") {
-        addMatch(c, 2, 1, 1, 5, 6);
-        addMatch(c, 2, 1, 2, 7, 8);
+        AddMatch(c, 2, 1, 1, 5, 6);
+        AddMatch(c, 2, 1, 2, 7, 8);
     } else if (tableB == "holds loser") {
-        addMatch(c, 2, 1, 1, loser, 6);
+        AddMatch(c, 2, 1, 1, loser, 6);
     } else if (tableB == "begun") {
-        addMatch(c, 2, 1, 1, 5, 6, 13, 2);
-        addMatch(c, 2, 1, 2, 7, 8);
+        AddMatch(c, 2, 1, 1, 5, 6, 13, 2);
+        AddMatch(c, 2, 1, 2, 7, 8);
     }
     const QStringList before = allRows(c);
     ResultSaveOutcome out = save(c, 1, 1, "13", "3");
@@ -438,8 +421,8 @@ void TestProgression::correctionBeforeTableBBegins()
 {
     TestDatabase db;
     const int c = drawnCompetition(8, 12);
-    addMatch(c, 2, 1, 1, 9, 10);
-    addMatch(c, 2, 1, 2, 11, 0);
+    AddMatch(c, 2, 1, 1, 9, 10);
+    AddMatch(c, 2, 1, 2, 11, 0);
     for (int t = 9; t <= 11; ++t)
         setComplement(c, t, 1);
     // 1 beats 2; 2 goes to table B (Yes) into the bye of match 2.
@@ -487,8 +470,8 @@ void TestProgression::correctionOnceTableBHasBegun()
     QFETCH(bool, played);
     TestDatabase db;
     const int c = drawnCompetition(8, 12);
-    addMatch(c, 2, 1, 1, 9, 10);
-    addMatch(c, 2, 1, 2, 11, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, 2, 1, 1, 9, 10);
+    AddMatch(c, 2, 1, 2, 11, WaitingTeam, WaitingTeam, WaitingTeam);
     for (int t = 9; t <= 11; ++t)
         setComplement(c, t, 1);
     QCOMPARE(save(c, 1, 1, "13", "5", TableBAnswer::Yes).status, ResultSaveStatus::Saved);   // 2 into the waiting place
@@ -528,8 +511,8 @@ void TestProgression::correctionInTableB()
 {
     TestDatabase db;
     const int c = drawnCompetition(2, 8);
-    addMatch(c, 2, 1, 1, 5, 6);
-    addMatch(c, 2, 1, 2, 7, 8);
+    AddMatch(c, 2, 1, 1, 5, 6);
+    AddMatch(c, 2, 1, 2, 7, 8);
     for (int t = 5; t <= 8; ++t)
         setComplement(c, t, 1);
     exec("UPDATE evolution SET principal = 3 WHERE concours = ? AND equipe IN (5, 6)", {c});
@@ -548,8 +531,8 @@ void TestProgression::waitingPlaceBecomesAByeAtTableBFirstResult()
 {
     TestDatabase db;
     const int c = drawnCompetition(2, 8);
-    addMatch(c, 2, 1, 1, 5, 6);
-    addMatch(c, 2, 1, 2, 7, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, 2, 1, 1, 5, 6);
+    AddMatch(c, 2, 1, 2, 7, WaitingTeam, WaitingTeam, WaitingTeam);
     for (int t = 5; t <= 7; ++t)
         setComplement(c, t, 1);
     QCOMPARE(save(c, 2, 1, "13", "2").status, ResultSaveStatus::Saved);
@@ -604,7 +587,7 @@ void TestProgression::saveRefusals()
     QFETCH(int, status);
     TestDatabase db;
     const int c = drawnCompetition(5);   // 1-2, 3-4, 5 bye (match 3)
-    addMatch(c, 1, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, 1, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
     const QStringList before = allRows(c);
     SaveRequest req;
     req.competition = c;
@@ -628,8 +611,8 @@ void TestProgression::pairTypedByHandAndShownMatch()
 {
     TestDatabase db;
     const int c = drawnCompetition(4, 8);
-    addMatch(c, 2, 1, 1, 1, 2);   // the same pair stands in table B too
-    addMatch(c, 2, 1, 2, 5, 6);
+    AddMatch(c, 2, 1, 1, 1, 2);   // the same pair stands in table B too
+    AddMatch(c, 2, 1, 2, 5, 6);
     SaveRequest req;
     req.competition = c;
     req.team1 = 1;
@@ -690,20 +673,20 @@ void TestProgression::findTeamMatch()
     QCOMPARE(r->team2, 2);
     // Team 1 has played and waits for its next opponent: its scored match shows.
     exec("UPDATE scores SET score_1 = 13, score_2 = 4, score_reel = 1 WHERE concours = ? AND rencontre = 1", {c});
-    addMatch(c, 1, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, 1, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
     r = FindTeamMatch(c, 1);
     QVERIFY(r);
     QCOMPARE(r->match, 1);
     QVERIFY(r->typed);
     // Scored in both tables: the table-B match, whatever the rounds.
-    addMatch(c, 2, 1, 1, 2, 8, 13, 6);
-    addMatch(c, 1, 3, 9, 2, 11, 13, 1);
+    AddMatch(c, 2, 1, 1, 2, 8, 13, 6);
+    AddMatch(c, 1, 3, 9, 2, 11, 13, 1);
     r = FindTeamMatch(c, 2);
     QVERIFY(r);
     QCOMPARE(r->table, 2);
     // Only a bye and a waiting row: nothing.
-    addMatch(c, 1, 1, 7, 12, 0);
-    addMatch(c, 1, 2, 8, 12, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, 1, 1, 7, 12, 0);
+    AddMatch(c, 1, 2, 8, 12, WaitingTeam, WaitingTeam, WaitingTeam);
     QVERIFY(!FindTeamMatch(c, 12));
     QVERIFY(!FindTeamMatch(c, 0));
     QVERIFY(!FindTeamMatch(c, -9));
@@ -713,13 +696,13 @@ void TestProgression::remainingMatchesText()
 {
     TestDatabase db;
     const int c = drawnCompetition(5);   // two matches and a bye
-    addMatch(c, 1, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, 1, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
     QCOMPARE(RemainingMatches(c, 1), 2);
     QCOMPARE(RemainingMatchesText(c, 1), QStringLiteral(" %1 2 %2").arg(msg(109), msg(4)));
     exec("UPDATE scores SET score_1 = 13, score_2 = 0 WHERE concours = ? AND rencontre = 1", {c});
     QCOMPARE(RemainingMatchesText(c, 1), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
     QCOMPARE(RemainingMatchesText(c, 1, 2), QStringLiteral(" %1 0 %2").arg(msg(109), msg(108)));
-    addMatch(c, 1, 2, 5, 3, 4);
+    AddMatch(c, 1, 2, 5, 3, 4);
     QCOMPARE(RemainingMatches(c, 1, 2), 1);
     QCOMPARE(RemainingMatches(c, 1), 2);
 }

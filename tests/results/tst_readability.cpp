@@ -3,18 +3,14 @@
 // machine's fonts: no caption is cut, no control stands outside its window, every
 // grid column holds its cells, and labels drawn on a window's own surface stand out
 // from it. With VARLUNE_SHOTS set to a folder, each window is also saved as a PNG.
-#include "clock/clockwindows.h"
+#include "app/programwindows.h"
 #include "core/competitionstate.h"
-#include "core/corewindows.h"
 #include "core/messages.h"
-#include "draws/drawswindows.h"
-#include "honours/honourswindows.h"
 #include "platform/database.h"
 #include "platform/grid.h"
-#include "registration/registrationwindows.h"
 #include "results/resultentrywindow.h"
-#include "results/resultswindows.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,13 +27,6 @@ namespace {
 
 const QString kPlace = QStringLiteral("Boulodrome Saint-Barthélemy-XX");      // 30 characters
 const QString kClub = QStringLiteral("Amicale Bouliste des Ménestrels");      // 30 characters
-
-void addMatch(int c, int table, int tour, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {},
-              bool typed = true)
-{
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", {c, table, tour, match, e1, e2, s1, s2, typed ? 1 : 0});
-}
 
 // Contrast of two colours (WCAG): 1 for the same colour, 21 for black on white.
 double contrast(const QColor& a, const QColor& b)
@@ -155,12 +144,7 @@ private:
 
 void TestReadability::initTestCase()
 {
-    RegisterCoreWindows();
-    RegisterRegistrationWindows();
-    RegisterDrawWindows();
-    RegisterResultWindows();
-    RegisterHonoursWindows();
-    RegisterClockWindows();
+    RegisterProgramWindows();
 }
 
 // Competition 123456, both tables, long place and clubs, every kind of line.
@@ -174,21 +158,19 @@ void TestReadability::init()
     InsertTeams(c_, 12, 3);
     exec("UPDATE equipes SET societe = ?, nom = 'Bérengère-Maximilienne', prenom = 'Éléonore' WHERE concours = ?",
          {kClub, c_});
-    addMatch(c_, 1, 1, 1, 1, 2, 13, -3);
-    addMatch(c_, 1, 1, 2, 3, 4, -1, 13);
-    addMatch(c_, 1, 1, 3, 5, 6, 12, 13);
-    addMatch(c_, 1, 1, 4, 7, 8);
-    addMatch(c_, 1, 1, 5, 9, 0);
-    addMatch(c_, 2, 1, 1, 10, 11, 13, -2);
-    addMatch(c_, 2, 1, 2, 12, 0);
+    AddMatch(c_, 1, 1, 1, 1, 2, 13, -3, true);
+    AddMatch(c_, 1, 1, 2, 3, 4, -1, 13, true);
+    AddMatch(c_, 1, 1, 3, 5, 6, 12, 13, true);
+    AddMatch(c_, 1, 1, 4, 7, 8);
+    AddMatch(c_, 1, 1, 5, 9, 0);
+    AddMatch(c_, 2, 1, 1, 10, 11, 13, -2, true);
+    AddMatch(c_, 2, 1, 2, 12, 0);
     CompetitionState::instance().load(c_);
 }
 
 void TestReadability::cleanup()
 {
-    for (const QString& name : loadedWindows())
-        closeWindow(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAllWindows();
     boxes_.reset();
     db_.reset();
 }

@@ -8,6 +8,7 @@
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,24 +21,6 @@
 #include <functional>
 
 namespace {
-
-void addMatch(int c, int table, int tour, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {})
-{
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)", {c, table, tour, match, e1, e2, s1, s2});
-}
-
-// Teams 1..teams in table A, drawn (1,2), (3,4)...; the current round set to 1.
-int drawnCompetition(int teams, int registered = 0)
-{
-    const int c = InsertCompetition(2);
-    InsertTeams(c, std::max(teams, registered));
-    int m = 0;
-    for (int t = 1; t + 1 <= teams; t += 2)
-        addMatch(c, 1, 1, ++m, t, t + 1);
-    exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {c});
-    return c;
-}
 
 struct Scores {
     QVariant s1, s2;
@@ -98,9 +81,7 @@ void TestResultEntryWindow::init()
 
 void TestResultEntryWindow::cleanup()
 {
-    for (const QString& name : loadedWindows())
-        closeWindow(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAllWindows();
     win_ = nullptr;
     boxes_.reset();
     db_.reset();
@@ -146,7 +127,7 @@ void TestResultEntryWindow::withoutCompetitionTheRecordWindowOpens()
 void TestResultEntryWindow::competitionBoxAndCounters()
 {
     const int notDrawn = InsertCompetition(2);
-    const int drawn = drawnCompetition(6);   // three matches
+    const int drawn = DrawnCompetition(6);   // three matches
     QVERIFY(open());
     QCOMPARE(CompetitionState::instance().competition(), drawn);
     QCOMPARE(child<QComboBox>("listconcours")->currentText(), ZeroPad(drawn, 6));
@@ -189,10 +170,10 @@ void TestResultEntryWindow::competitionBoxAndCounters()
 // save from either score box.
 void TestResultEntryWindow::countersCountEveryRound()
 {
-    const int c = drawnCompetition(4, 8);
-    addMatch(c, 2, 1, 1, 5, 6);
-    addMatch(c, 2, 2, 3, 7, 8);
-    addMatch(c, 2, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);   // not a match to play yet
+    const int c = DrawnCompetition(4, 8);
+    AddMatch(c, 2, 1, 1, 5, 6);
+    AddMatch(c, 2, 2, 3, 7, 8);
+    AddMatch(c, 2, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);   // not a match to play yet
     exec("UPDATE concours SET tourcom = 2 WHERE concours = ?", {c});
     const QString two = QStringLiteral(" %1 2 %2").arg(msg(109), msg(4));
     const QString one = QStringLiteral(" %1 1 %2").arg(msg(109), msg(108));
@@ -212,7 +193,7 @@ void TestResultEntryWindow::countersCountEveryRound()
 
 void TestResultEntryWindow::typedResults()
 {
-    const int c = drawnCompetition(4);
+    const int c = DrawnCompetition(4);
     QVERIFY(open());
     type("Equipe1", QStringLiteral("2"));
     QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("1"));
@@ -258,7 +239,7 @@ void TestResultEntryWindow::typedResults()
 
 void TestResultEntryWindow::specialResultWords()
 {
-    const int c = drawnCompetition(4);
+    const int c = DrawnCompetition(4);
     QVERIFY(!msg(44).isEmpty());
     QVERIFY(open());
     type("Equipe1", QStringLiteral("1"));
@@ -274,7 +255,7 @@ void TestResultEntryWindow::specialResultWords()
 
 void TestResultEntryWindow::doubleClickWin()
 {
-    const int c = drawnCompetition(4);
+    const int c = DrawnCompetition(4);
     QVERIFY(open());
     // No match shown: nothing saved, 13 stays in the double-clicked team's box.
     QTest::mouseDClick(child<QLineEdit>("Equipe1"), Qt::LeftButton);
@@ -312,7 +293,7 @@ void TestResultEntryWindow::replacingAStoredResultAsksOnce()
 {
     QFETCH(int, path);
     QFETCH(bool, yes);
-    const int c = drawnCompetition(4);
+    const int c = DrawnCompetition(4);
     QVERIFY(open());
     type("Equipe1", QStringLiteral("1"));
     type("Score2", QStringLiteral("7"));   // 13:7, team 1 goes on to the final
@@ -403,7 +384,7 @@ void TestResultEntryWindow::replaceQuestionNamesTheStoredResult()
     QFETCH(int, s2);
     QFETCH(bool, typed);
     QFETCH(QString, shown);
-    const int c = drawnCompetition(4);
+    const int c = DrawnCompetition(4);
     exec("UPDATE scores SET score_1 = ?, score_2 = ?, score_reel = ? WHERE concours = ? AND rencontre = 2",
          {s1, s2, typed ? 1 : 0, c});
     QVERIFY(open());
@@ -420,7 +401,7 @@ void TestResultEntryWindow::replaceQuestionNamesTheStoredResult()
 // comes back to the score box with the input kept.
 void TestResultEntryWindow::replaceQuestionDefaultsToNon()
 {
-    const int c = drawnCompetition(4);
+    const int c = DrawnCompetition(4);
     exec("UPDATE scores SET score_1 = 13, score_2 = 6, score_reel = 1 WHERE concours = ? AND rencontre = 2", {c});
     QVERIFY(open());
     type("Equipe1", QStringLiteral("4"));
@@ -452,7 +433,7 @@ void TestResultEntryWindow::replaceQuestionDefaultsToNon()
 
 void TestResultEntryWindow::unknownTeamAndRefusedInput()
 {
-    const int c = drawnCompetition(4);
+    const int c = DrawnCompetition(4);
     QVERIFY(open());
     type("Equipe1", QStringLiteral("99"));
     QCOMPARE(boxes_->texts, QStringList{msg(49)});
@@ -488,8 +469,8 @@ void TestResultEntryWindow::unknownTeamAndRefusedInput()
 
 void TestResultEntryWindow::editingATeamBoxDropsTheShownMatch()
 {
-    const int c = drawnCompetition(4, 6);
-    addMatch(c, 2, 1, 1, 1, 2);   // the same pair in table B
+    const int c = DrawnCompetition(4, 6);
+    AddMatch(c, 2, 1, 1, 1, 2);   // the same pair in table B
     QVERIFY(open());
     type("listconcours", QString::number(c));
     type("Equipe1", QStringLiteral("1"));
@@ -511,7 +492,7 @@ void TestResultEntryWindow::editingATeamBoxDropsTheShownMatch()
 
 void TestResultEntryWindow::focusCheckShowsOncePerEntry()
 {
-    drawnCompetition(4);
+    DrawnCompetition(4);
     QVERIFY(open());
     auto* score1 = child<QLineEdit>("Score1");
     child<QLineEdit>("Equipe1")->setFocus();
@@ -528,9 +509,9 @@ void TestResultEntryWindow::focusCheckShowsOncePerEntry()
 
 void TestResultEntryWindow::tableBQuestionThroughTheWindow()
 {
-    const int c = drawnCompetition(4, 8);
-    addMatch(c, 2, 1, 1, 5, 6);
-    addMatch(c, 2, 1, 2, 7, 0);
+    const int c = DrawnCompetition(4, 8);
+    AddMatch(c, 2, 1, 1, 5, 6);
+    AddMatch(c, 2, 1, 2, 7, 0);
     exec("UPDATE concours SET tourcom = 1 WHERE concours = ?", {c});
     QVERIFY(open());
     QCOMPARE(child<QLabel>("tour_c1")->text(), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
@@ -548,7 +529,7 @@ void TestResultEntryWindow::tableBQuestionThroughTheWindow()
 
 void TestResultEntryWindow::buttonsOpenTheirWindows()
 {
-    const int c = drawnCompetition(4);
+    const int c = DrawnCompetition(4);
     QVERIFY(open());
     QTest::mouseClick(child<QPushButton>("hit"), Qt::LeftButton);
     QVERIFY(findWindow(QStringLiteral("palmares")));
@@ -583,7 +564,7 @@ void TestResultEntryWindow::buttonsOpenTheirWindows()
 // The column titles read "Equipe 1" and "Equipe 2", each starting over its own box.
 void TestResultEntryWindow::teamTitlesStandOverTheirBoxes()
 {
-    drawnCompetition(4);
+    DrawnCompetition(4);
     QVERIFY(open());
     auto* titles = child<QLabel>("Label4");
     QVERIFY(titles);

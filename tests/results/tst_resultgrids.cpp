@@ -10,14 +10,6 @@
 
 namespace {
 
-void addMatch(int c, int table, int tour, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {},
-              bool typed = true, int lancee = 0)
-{
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel,"
-         " lancee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {c, table, tour, match, e1, e2, s1, s2, typed ? 1 : 0, lancee});
-}
-
 QStringList missingTexts(int c, int table)
 {
     QStringList out;
@@ -63,15 +55,15 @@ void TestResultGrids::missingLinesAndCalls()
     TestDatabase db;
     const int c = InsertCompetition(1);
     const int other = InsertCompetition(2);
-    addMatch(c, 1, 3, 9, 11, 12);                     // round 3, not called
-    addMatch(c, 1, 1, 1, 7, 8);                       // round 1, not called
-    addMatch(c, 1, 1, 2, 1, 2, {}, {}, true, 1);      // called
-    addMatch(c, 1, 1, 3, 3, 4, {}, 13);               // score_2 alone: still missing
-    addMatch(c, 1, 1, 4, 5, 0);                       // bye
-    addMatch(c, 1, 2, 5, 6, WaitingTeam, -9, -9);     // waiting place
-    addMatch(c, 1, 2, 6, 9, 10, 13, 4);               // played
-    addMatch(c, 1, 2, 7, 14, 13);                     // cadrage, not called
-    addMatch(other, 1, 1, 1, 20, 21);                 // another competition
+    AddMatch(c, 1, 3, 9, 11, 12);                     // round 3, not called
+    AddMatch(c, 1, 1, 1, 7, 8);                       // round 1, not called
+    AddMatch(c, 1, 1, 2, 1, 2, {}, {}, true, true);   // called
+    AddMatch(c, 1, 1, 3, 3, 4, {}, 13, true);         // score_2 alone: still missing
+    AddMatch(c, 1, 1, 4, 5, 0);                       // bye
+    AddMatch(c, 1, 2, 5, 6, WaitingTeam, -9, -9, true); // waiting place
+    AddMatch(c, 1, 2, 6, 9, 10, 13, 4, true);         // played
+    AddMatch(c, 1, 2, 7, 14, 13);                     // cadrage, not called
+    AddMatch(other, 1, 1, 1, 20, 21);                 // another competition
     QCOMPARE(missingTexts(c, 1), (QStringList{"1:3-4", "1:7-8", "C:14-13", "2:11-12", "1:1-2*"}));
     QVERIFY(missingTexts(c, 2).isEmpty());
     QCOMPARE(MissingResultsFormat(), QStringLiteral("<Tour|%1|%2|    |    ")
@@ -91,13 +83,13 @@ void TestResultGrids::recordedLinesAndColours()
 {
     TestDatabase db;
     const int c = InsertCompetition(2);
-    addMatch(c, 1, 1, 1, 1, 2, 13, 7);                 // typed
-    addMatch(c, 1, 1, 2, 3, 4, 9, 13, false);          // double-clicked: figures not shown
-    addMatch(c, 1, 1, 3, 5, 0);                        // bye
-    addMatch(c, 1, 1, 4, 6, 8);                        // not played: absent
-    addMatch(c, 1, 2, 5, 2, WaitingTeam, -9, -9, false);
-    addMatch(c, 1, 4, 7, 9, 10, -2, 13);               // special result
-    addMatch(c, 1, 3, 6, 11, 12, 13, 0);
+    AddMatch(c, 1, 1, 1, 1, 2, 13, 7, true);           // typed
+    AddMatch(c, 1, 1, 2, 3, 4, 9, 13, false);          // double-clicked: figures not shown
+    AddMatch(c, 1, 1, 3, 5, 0);                        // bye
+    AddMatch(c, 1, 1, 4, 6, 8);                        // not played: absent
+    AddMatch(c, 1, 2, 5, 2, WaitingTeam, -9, -9, false);
+    AddMatch(c, 1, 4, 7, 9, 10, -2, 13, true);         // special result
+    AddMatch(c, 1, 3, 6, 11, 12, 13, 0, true);
 
     const std::vector<RecordedResultLine> lines = RecordedResultLines(c, 1);
     QCOMPARE(int(lines.size()), 6);
@@ -132,11 +124,11 @@ void TestResultGrids::currentRoundMatchOfAPickedTeam()
 {
     TestDatabase db;
     const int c = InsertCompetition(2);
-    addMatch(c, 1, 1, 1, 1, 2, 13, 5);
-    addMatch(c, 1, 2, 3, 3, 1);          // team 1 as team 2 of round 2
-    addMatch(c, 1, 2, 4, 5, 0);          // bye
-    addMatch(c, 2, 1, 1, 1, 6);          // team 1 in table B as well
-    addMatch(c, 2, 1, 2, 7, 8);
+    AddMatch(c, 1, 1, 1, 1, 2, 13, 5, true);
+    AddMatch(c, 1, 2, 3, 3, 1);          // team 1 as team 2 of round 2
+    AddMatch(c, 1, 2, 4, 5, 0);          // bye
+    AddMatch(c, 2, 1, 1, 1, 6);          // team 1 in table B as well
+    AddMatch(c, 2, 1, 2, 7, 8);
     auto found = FindCurrentRoundMatch(c, 1, 2, 1);
     QVERIFY(found);
     QCOMPARE(found->table, 1);

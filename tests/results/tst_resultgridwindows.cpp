@@ -11,6 +11,7 @@
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,14 +20,6 @@
 #include <QTest>
 
 namespace {
-
-void addMatch(int c, int table, int tour, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {},
-              bool typed = true, int lancee = 0)
-{
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel,"
-         " lancee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {c, table, tour, match, e1, e2, s1, s2, typed ? 1 : 0, lancee});
-}
 
 QVariantList scoresOf(int c, int table, int match)
 {
@@ -90,24 +83,22 @@ void TestResultGridWindows::init()
     // grids show exactly these rows.
     c_ = InsertCompetition(2);
     InsertTeams(c_, 12, 3);
-    addMatch(c_, 1, 1, 1, 1, 2);
-    addMatch(c_, 1, 1, 2, 3, 4);
-    addMatch(c_, 1, 1, 3, 5, 6, 13, 7);
-    addMatch(c_, 1, 1, 4, 7, 8, {}, {}, true, 1);   // called
-    addMatch(c_, 1, 1, 5, 9, 0);                    // bye
-    addMatch(c_, 1, 3, 6, 5, 7);
-    addMatch(c_, 1, 2, 7, 6, 8);
-    addMatch(c_, 2, 1, 1, 9, 10);
-    addMatch(c_, 2, 1, 2, 1, 2);                    // the same pair as table A's match 1
-    addMatch(c_, 2, 1, 3, 11, 0);
+    AddMatch(c_, 1, 1, 1, 1, 2);
+    AddMatch(c_, 1, 1, 2, 3, 4);
+    AddMatch(c_, 1, 1, 3, 5, 6, 13, 7, true);
+    AddMatch(c_, 1, 1, 4, 7, 8, {}, {}, true, true);  // called
+    AddMatch(c_, 1, 1, 5, 9, 0);                    // bye
+    AddMatch(c_, 1, 3, 6, 5, 7);
+    AddMatch(c_, 1, 2, 7, 6, 8);
+    AddMatch(c_, 2, 1, 1, 9, 10);
+    AddMatch(c_, 2, 1, 2, 1, 2);                    // the same pair as table A's match 1
+    AddMatch(c_, 2, 1, 3, 11, 0);
     exec("UPDATE concours SET tourpri = 1, tourcom = 1, zub = 0 WHERE concours = ?", {c_});
 }
 
 void TestResultGridWindows::cleanup()
 {
-    for (const QString& name : loadedWindows())
-        closeWindow(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseAllWindows();
     win_ = nullptr;
     boxes_.reset();
     db_.reset();
@@ -206,7 +197,7 @@ void TestResultGridWindows::missingGridClickToggleAndSort()
 
 void TestResultGridWindows::recordedGridClickAndSort()
 {
-    addMatch(c_, 2, 2, 4, 10, 12, -2, 13);
+    AddMatch(c_, 2, 2, 4, 10, 12, -2, 13, true);
     open();
     QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
     QWidget* w = findWindow(QStringLiteral("valresu"));

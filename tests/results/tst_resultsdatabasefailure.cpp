@@ -6,6 +6,7 @@
 #include "platform/windows.h"
 #include "results/resultswindows.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -75,9 +76,7 @@ private slots:
         // The program goes on: the windows are still there and answer.
         QVERIFY(findWindow(QStringLiteral("EResultats")));
         QApplication::processEvents();
-        for (const QString& name : loadedWindows())
-            closeWindow(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllWindows();
     }
 };
 

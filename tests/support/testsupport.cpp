@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/random.h"
 
+#include <QSqlRecord>
 #include <QTest>
 
 TestDatabase::TestDatabase(unsigned seed)
@@ -89,12 +90,41 @@ void InsertTeams(int competition, int n, int engage, int clubs)
     t.commit();
 }
 
+int DrawnCompetition(int teams, int registered)
+{
+    const int c = InsertCompetition(2);
+    InsertTeams(c, std::max(teams, registered));
+    int m = 0;
+    for (int t = 1; t + 1 <= teams; t += 2)
+        AddMatch(c, 1, 1, ++m, t, t + 1);
+    if (teams % 2)
+        AddMatch(c, 1, 1, ++m, teams, 0);
+    for (int t = teams + 1; t <= registered; ++t)
+        exec("UPDATE evolution SET principal = 0 WHERE concours = ? AND equipe = ?", {c, t});
+    exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {c});
+    return c;
+}
+
 int ScalarInt(const QString& sql, const QVariantList& values) { return scalar(sql, values).toInt(); }
 
-void AddMatch(int competition, int table, int round, int match, int team1, int team2, const QVariant& score1,
-              const QVariant& score2)
+QStringList TableRows(const QString& table, const QString& where)
 {
-    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-         {competition, table, round, match, team1, team2, score1, score2});
+    SqlRows q = exec("SELECT * FROM \"" + table + "\"" + (where.isEmpty() ? QString() : " WHERE " + where));
+    QStringList rows;
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.record().count(); ++i)
+            fields << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        rows << fields.join('|');
+    }
+    rows.sort();
+    return rows;
+}
+
+void AddMatch(int competition, int table, int round, int match, int team1, int team2, const QVariant& score1,
+              const QVariant& score2, bool typed, bool called)
+{
+    exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel,"
+         " lancee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+         {competition, table, round, match, team1, team2, score1, score2, typed ? 1 : 0, called ? 1 : 0});
 }

@@ -39,11 +39,15 @@ private:
     std::deque<BoxReply> answers_;
 };
 
+// Every row of a table (of those the condition keeps, when given), as sorted
+// texts: the fields joined by '|', a null as <null>.
+QStringList TableRows(const QString& table, const QString& where = QString());
 // The first column of the statement's first row as an integer (0 when none).
 int ScalarInt(const QString& sql, const QVariantList& values = {});
-// Writes one scores row (scores empty unless given).
+// Writes one scores row (scores empty unless given). typed: the figures were typed
+// (score_reel), not won by a double-click; called: the match was called (lancee).
 void AddMatch(int competition, int table, int round, int match, int team1, int team2,
-              const QVariant& score1 = {}, const QVariant& score2 = {});
+              const QVariant& score1 = {}, const QVariant& score2 = {}, bool typed = false, bool called = false);
 
 // Inserts rows quickly for fixtures.
 int InsertCompetition(int tables = 2, const QString& type = QStringLiteral("1 - Doublettes"),
@@ -51,3 +55,7 @@ int InsertCompetition(int tables = 2, const QString& type = QStringLiteral("1 - 
 // Registers teams 1..n (players per team from the discipline of the competition),
 // entered for the given engage value, with clubs "Club 1".."Club k" in turn.
 void InsertTeams(int competition, int n, int engage = 1, int clubs = 4);
+// A two-table competition whose table A round 1 is drawn as (1,2), (3,4)..., the odd
+// team with a bye, and its current round set to 1. Teams 1..registered are
+// registered (at least the drawn ones); those beyond the drawn are not in table A.
+int DrawnCompetition(int teams, int registered = 0);

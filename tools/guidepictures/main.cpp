@@ -10,17 +10,13 @@
 // The program folder must be empty or new: the database and the PDF files go
 // there. Exit code 0 when every step ran; 1 with a message when a window or a
 // control could not be found.
-#include "clock/clockwindows.h"
-#include "core/corewindows.h"
+#include "app/programwindows.h"
 #include "core/mainwindow.h"
-#include "draws/drawswindows.h"
-#include "honours/honourswindows.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/random.h"
 #include "platform/windows.h"
-#include "registration/registrationwindows.h"
-#include "results/resultswindows.h"
+#include "tests/support/windowdriver.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,7 +25,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -67,12 +62,6 @@ QTextStream gLog(stdout);
     std::_Exit(1);
 }
 
-void settle(int ms = 30)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(ms);
-}
-
 // Saves an image as a compact PNG.
 void saveImage(const QImage& image, const QString& name)
 {
@@ -91,7 +80,7 @@ void shot(QWidget* w, const QString& name)
 {
     if (!w)
         fail(QStringLiteral("no window for picture %1").arg(name));
-    settle(60);
+    Settle(60);
     w->repaint();
     saveImage(w->grab().toImage(), name);
 }
@@ -209,76 +198,16 @@ void answerDialogs()
 
 QWidget* window(const QString& name, int waitMs = 3000)
 {
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-        QWidget* w = findWindow(name);
-        if (w && w->isVisible())
-            return w;
-        if (t.elapsed() > waitMs)
-            fail(QStringLiteral("window %1 did not open").arg(name));
-        settle(20);
-    }
+    if (QWidget* w = WaitForWindow(name, waitMs))
+        return w;
+    fail(QStringLiteral("window %1 did not open").arg(name));
 }
 
 template <class T> T* child(QWidget* w, const QString& name)
 {
-    const QList<QWidget*> all = w->findChildren<QWidget*>(name);
-    for (QWidget* c : all) {
-        if (T* t = qobject_cast<T*>(c))
-            return t;
-        if constexpr (std::is_same_v<T, QLineEdit>) {
-            if (auto* combo = qobject_cast<QComboBox*>(c); combo && combo->lineEdit())
-                return combo->lineEdit();
-        }
-    }
+    if (T* t = FindControl<T>(w, name))
+        return t;
     fail(QStringLiteral("no control %1 in window %2").arg(name, w->objectName()));
-}
-
-void activate(QWidget* w)
-{
-    QWidget* top = w->window();
-    if (QApplication::activeWindow() != top) {
-        top->raise();
-        top->activateWindow();
-        if (!QTest::qWaitForWindowActive(top, 1000))
-            gLog << "note: window " << top->objectName() << " not active" << Qt::endl;
-    }
-}
-
-void focus(QWidget* w)
-{
-    activate(w);
-    if (!w->hasFocus()) {
-        w->setFocus(Qt::TabFocusReason);
-        settle(10);
-    }
-}
-
-// Types a text into a box (replacing what it holds), then the key.
-void type(QWidget* w, const QString& text, Qt::Key key = Qt::Key_Return)
-{
-    focus(w);
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->selectAll();
-    else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    if (key != Qt::Key_unknown)
-        QTest::keyClick(w, key);
-    settle(20);
-}
-
-void click(QWidget* w, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {})
-{
-    activate(w);
-    QTest::mouseClick(w, b, m, w->rect().center());
-    settle(40);
 }
 
 void trigger(QWidget* w, const QString& actionName)
@@ -286,29 +215,16 @@ void trigger(QWidget* w, const QString& actionName)
     auto* a = w->findChild<QAction*>(actionName);
     if (!a)
         fail(QStringLiteral("no command %1").arg(actionName));
-    activate(w);
+    ActivateWindowOf(w);
     a->trigger();
-    settle(40);
-}
-
-// Clicks a grid cell (row and column as the grid numbers them).
-void clickCell(Grid* g, int row, int col, Qt::KeyboardModifiers m = {}, Qt::MouseButton b = Qt::LeftButton)
-{
-    activate(g);
-    const QModelIndex index = g->model()->index(row, col);
-    g->scrollTo(index);
-    QRect r = g->visualRect(index);
-    if (row >= g->fixedRows() && row > g->topRow() - 1 && r.center().y() < 0)
-        g->setTopRow(row), r = g->visualRect(index);
-    QTest::mouseClick(g->viewport(), b, m, r.center());
-    settle(40);
+    Settle(40);
 }
 
 // The first PDF written since the last call, made into a picture of its first page.
 QSet<QString> gPdfSeen;
 void pictureOfPrintout(const QString& name)
 {
-    settle(100);
+    Settle(100);
     QString newest;
     QDateTime when;
     for (const QFileInfo& f : QDir(gFolder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
@@ -357,34 +273,34 @@ void mainWindowStep(QWidget* main)
 
 void competitionStep(QWidget* main)
 {
-    click(child<QWidget>(main, QStringLiteral("f_concours")));
+    ClickOn(child<QWidget>(main, QStringLiteral("f_concours")));
     QWidget* w = window(QStringLiteral("Econcours"));
     shot(w, QStringLiteral("concours-vide"));
-    type(child<QLineEdit>(w, QStringLiteral("Text2")), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    type(child<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("Boulodrome de Varennes"));
-    type(child<QLineEdit>(w, QStringLiteral("Text4")), QStringLiteral("Boule d'Or"));
-    type(child<QComboBox>(w, QStringLiteral("Combo1")), QStringLiteral("1"));
-    type(child<QComboBox>(w, QStringLiteral("text1")), QStringLiteral("Open"), Qt::Key_unknown);
-    click(child<QCheckBox>(w, QStringLiteral("Check2")));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("Text2")), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("Text3")), QStringLiteral("Boulodrome de Varennes"));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("Text4")), QStringLiteral("Boule d'Or"));
+    TypeInto(child<QComboBox>(w, QStringLiteral("Combo1")), QStringLiteral("1"));
+    TypeInto(child<QComboBox>(w, QStringLiteral("text1")), QStringLiteral("Open"), Qt::Key_unknown);
+    ClickOn(child<QCheckBox>(w, QStringLiteral("Check2")));
     shot(w, QStringLiteral("concours-rempli"));
     expect(QStringLiteral("Concours créé"), QMessageBox::Ok, QStringLiteral("concours-cree"));
-    click(child<QWidget>(w, QStringLiteral("ok")));
-    settle(100);
-    click(child<QWidget>(w, QStringLiteral("Command1")));
+    ClickOn(child<QWidget>(w, QStringLiteral("ok")));
+    Settle(100);
+    ClickOn(child<QWidget>(w, QStringLiteral("Command1")));
     shot(window(QStringLiteral("Listco")), QStringLiteral("liste-des-concours"));
     closeWindow(QStringLiteral("Listco"));
-    settle();
+    Settle();
 }
 
 void registerPlayer(QWidget* w, const QString& club, const Player& p, bool female)
 {
-    type(child<QLineEdit>(w, QStringLiteral("Société")), club);
-    type(child<QLineEdit>(w, QStringLiteral("LicenceJ(0)")), QString::fromUtf8(p.licence));
-    type(child<QLineEdit>(w, QStringLiteral("NomJ(0)")), QString::fromUtf8(p.name));
-    type(child<QLineEdit>(w, QStringLiteral("PrénomJ(0)")), QString::fromUtf8(p.firstName));
-    click(child<QRadioButton>(w, female ? QStringLiteral("Feminin") : QStringLiteral("Masculin")));
-    click(child<QWidget>(w, QStringLiteral("Okc")));
-    settle(60);
+    TypeInto(child<QLineEdit>(w, QStringLiteral("Société")), club);
+    TypeInto(child<QLineEdit>(w, QStringLiteral("LicenceJ(0)")), QString::fromUtf8(p.licence));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("NomJ(0)")), QString::fromUtf8(p.name));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("PrénomJ(0)")), QString::fromUtf8(p.firstName));
+    ClickOn(child<QRadioButton>(w, female ? QStringLiteral("Feminin") : QStringLiteral("Masculin")));
+    ClickOn(child<QWidget>(w, QStringLiteral("Okc")));
+    Settle(60);
 }
 
 // The club's regular players, registered once: their licence then fills a team.
@@ -394,21 +310,21 @@ void playersStep(QWidget* main)
     QWidget* w = window(QStringLiteral("Ejoueurs"));
     expect(QStringLiteral("Cette société n'existe pas"), QMessageBox::Yes, QStringLiteral("club-a-creer"));
     registerPlayer(w, QString::fromUtf8("Boule d'Or"), {"0412345", "Martin", "Jeanne"}, true);
-    type(child<QLineEdit>(w, QStringLiteral("Société")), QString::fromUtf8("Boule d'Or"));
-    type(child<QLineEdit>(w, QStringLiteral("LicenceJ(0)")), QStringLiteral("0412346"));
-    type(child<QLineEdit>(w, QStringLiteral("NomJ(0)")), QStringLiteral("Martin"));
-    type(child<QLineEdit>(w, QStringLiteral("PrénomJ(0)")), QStringLiteral("Paul"));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("Société")), QString::fromUtf8("Boule d'Or"));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("LicenceJ(0)")), QStringLiteral("0412346"));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("NomJ(0)")), QStringLiteral("Martin"));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("PrénomJ(0)")), QStringLiteral("Paul"));
     shot(w, QStringLiteral("joueurs-saisie"));
-    click(child<QWidget>(w, QStringLiteral("Okc")));
-    settle(60);
-    click(child<QWidget>(w, QStringLiteral("Command1")));
+    ClickOn(child<QWidget>(w, QStringLiteral("Okc")));
+    Settle(60);
+    ClickOn(child<QWidget>(w, QStringLiteral("Command1")));
     QWidget* list = window(QStringLiteral("listjo"));
     shot(list, QStringLiteral("liste-des-joueurs"));
-    click(child<QWidget>(list, QStringLiteral("imprimer")));
+    ClickOn(child<QWidget>(list, QStringLiteral("imprimer")));
     pictureOfPrintout(QStringLiteral("impression-liste-des-joueurs"));
     closeWindow(QStringLiteral("listjo"));
     closeWindow(QStringLiteral("Ejoueurs"));
-    settle();
+    Settle();
 }
 
 void registerTeam(QWidget* w, const QList<Player>& players, const QString& club, const QString& picture = {})
@@ -416,33 +332,33 @@ void registerTeam(QWidget* w, const QList<Player>& players, const QString& club,
     // Table A only: the losers of table A feed table B.
     auto* b = child<QCheckBox>(w, QStringLiteral("niveau(1)"));
     if (b->isChecked())
-        click(b);
+        ClickOn(b);
     auto* a = child<QCheckBox>(w, QStringLiteral("niveau(0)"));
     if (!a->isChecked())
-        click(a);
+        ClickOn(a);
     for (int i = 0; i < players.size(); ++i) {
-        type(child<QLineEdit>(w, QStringLiteral("LicenceJ(%1)").arg(i)), QString::fromUtf8(players[i].licence));
-        type(child<QLineEdit>(w, QStringLiteral("NomJ(%1)").arg(i)), QString::fromUtf8(players[i].name));
-        type(child<QLineEdit>(w, QStringLiteral("PrénomJ(%1)").arg(i)), QString::fromUtf8(players[i].firstName));
+        TypeInto(child<QLineEdit>(w, QStringLiteral("LicenceJ(%1)").arg(i)), QString::fromUtf8(players[i].licence));
+        TypeInto(child<QLineEdit>(w, QStringLiteral("NomJ(%1)").arg(i)), QString::fromUtf8(players[i].name));
+        TypeInto(child<QLineEdit>(w, QStringLiteral("PrénomJ(%1)").arg(i)), QString::fromUtf8(players[i].firstName));
     }
-    type(child<QLineEdit>(w, QStringLiteral("Société")), club);
-    settle(60);
+    TypeInto(child<QLineEdit>(w, QStringLiteral("Société")), club);
+    Settle(60);
     if (!picture.isEmpty())
         shot(w, picture);
-    click(child<QWidget>(w, QStringLiteral("Okc")));
-    settle(60);
+    ClickOn(child<QWidget>(w, QStringLiteral("Okc")));
+    Settle(60);
 }
 
 void registrationStep(QWidget* main)
 {
-    click(child<QWidget>(main, QStringLiteral("f_equipes")));
+    ClickOn(child<QWidget>(main, QStringLiteral("f_equipes")));
     QWidget* w = window(QStringLiteral("Eequipes"));
     window(QStringLiteral("Listesoc"));
     shot(w, QStringLiteral("equipes-vide"));
 
     // The licences of pre-registered players bring their names and club.
-    type(child<QLineEdit>(w, QStringLiteral("LicenceJ(0)")), QStringLiteral("0412345"));
-    type(child<QLineEdit>(w, QStringLiteral("LicenceJ(1)")), QStringLiteral("0412346"));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("LicenceJ(0)")), QStringLiteral("0412345"));
+    TypeInto(child<QLineEdit>(w, QStringLiteral("LicenceJ(1)")), QStringLiteral("0412346"));
     shot(w, QStringLiteral("equipes-licences-connues"));
     registerTeam(w, {{"0412345", "Martin", "Jeanne"}, {"0412346", "Martin", "Paul"}}, QString::fromUtf8("Boule d'Or"));
     // A club that does not exist yet is created on the way.
@@ -468,42 +384,42 @@ void registrationStep(QWidget* main)
     gImportFile = f.fileName();
     expect(QStringLiteral("Enregistrer toutes les équipes"), QMessageBox::Yes, QStringLiteral("import-question"));
     expect(QStringLiteral("enregistrée"), QMessageBox::Ok, QStringLiteral("import-bilan"));
-    click(child<QWidget>(w, QStringLiteral("cImport")));
-    settle(200);
+    ClickOn(child<QWidget>(w, QStringLiteral("cImport")));
+    Settle(200);
     shot(w, QStringLiteral("equipes-apres-import"));
 
-    click(child<QWidget>(w, QStringLiteral("Command1")));
+    ClickOn(child<QWidget>(w, QStringLiteral("Command1")));
     QWidget* list = window(QStringLiteral("listeq"));
     shot(list, QStringLiteral("liste-des-equipes"));
     expect(QStringLiteral("imprimante"), QMessageBox::Ok, QStringLiteral("pdf-enregistre"));
-    click(child<QWidget>(list, QStringLiteral("imprimer")));
+    ClickOn(child<QWidget>(list, QStringLiteral("imprimer")));
     pictureOfPrintout(QStringLiteral("impression-liste-des-equipes"));
     closeWindow(QStringLiteral("listeq"));
-    settle();
+    Settle();
 }
 
 void printDraw(QWidget* draws, int table, const QString& picture, const QString& boxPicture = {})
 {
-    click(child<QWidget>(draws, QStringLiteral("imprimer")));
+    ClickOn(child<QWidget>(draws, QStringLiteral("imprimer")));
     QWidget* box = window(QStringLiteral("I_tirage"));
-    click(child<QRadioButton>(box, table == 1 ? QStringLiteral("Option1") : QStringLiteral("Option2")));
-    type(child<QLineEdit>(box, QStringLiteral("Tour")), QStringLiteral("1"), Qt::Key_unknown);
+    ClickOn(child<QRadioButton>(box, table == 1 ? QStringLiteral("Option1") : QStringLiteral("Option2")));
+    TypeInto(child<QLineEdit>(box, QStringLiteral("Tour")), QStringLiteral("1"), Qt::Key_unknown);
     if (!boxPicture.isEmpty())
         shot(box, boxPicture);
-    click(child<QWidget>(box, QStringLiteral("imprime")));
+    ClickOn(child<QWidget>(box, QStringLiteral("imprime")));
     pictureOfPrintout(picture);
     if (findWindow(QStringLiteral("I_tirage")))
         closeWindow(QStringLiteral("I_tirage"));
-    settle();
+    Settle();
 }
 
 QWidget* drawStepA(QWidget* main)
 {
-    click(child<QWidget>(main, QStringLiteral("f_tirages")));
+    ClickOn(child<QWidget>(main, QStringLiteral("f_tirages")));
     QWidget* w = window(QStringLiteral("Tirages"));
     shot(w, QStringLiteral("tirages-avant"));
-    click(child<QWidget>(w, QStringLiteral("Command1")));
-    settle(100);
+    ClickOn(child<QWidget>(w, QStringLiteral("Command1")));
+    Settle(100);
     shot(w, QStringLiteral("tirages-a-effectue"));
     printDraw(w, 1, QStringLiteral("impression-tirage-a"), QStringLiteral("boite-impression-tirage"));
     return w;
@@ -538,14 +454,14 @@ QList<Pending> pendingMatches(QWidget* missing)
 
 QWidget* openMissing(QWidget* entry)
 {
-    click(child<QWidget>(entry, QStringLiteral("manquants")));
+    ClickOn(child<QWidget>(entry, QStringLiteral("manquants")));
     return window(QStringLiteral("manqres"));
 }
 
 // Shows a team's match in the entry window (its number and Enter).
 void lookUp(QWidget* entry, int team)
 {
-    type(child<QLineEdit>(entry, QStringLiteral("Equipe1")), QString::number(team));
+    TypeInto(child<QLineEdit>(entry, QStringLiteral("Equipe1")), QString::number(team));
 }
 
 int boxNumber(QWidget* entry, const char* name)
@@ -559,12 +475,12 @@ void typeLoser(QWidget* entry, int loser, const QString& points, const QString& 
 {
     const bool first = boxNumber(entry, "Equipe1") == loser;
     QLineEdit* box = child<QLineEdit>(entry, first ? QStringLiteral("Score1") : QStringLiteral("Score2"));
-    type(box, points, Qt::Key_unknown);
+    TypeInto(box, points, Qt::Key_unknown);
     if (!picture.isEmpty())
         shot(entry, picture);
-    focus(box);
+    FocusControl(box);
     QTest::keyClick(box, Qt::Key_Return);
-    settle(60);
+    Settle(60);
 }
 
 // One result: the team's match looked up, the loser's points typed.
@@ -579,7 +495,7 @@ void playMatch(QWidget* entry, const Pending& m)
 
 void resultsRoundOne(QWidget* main)
 {
-    click(child<QWidget>(main, QStringLiteral("f_resultats")));
+    ClickOn(child<QWidget>(main, QStringLiteral("f_resultats")));
     QWidget* entry = window(QStringLiteral("EResultats"));
     shot(entry, QStringLiteral("resultats-vide"));
     QWidget* missing = openMissing(entry);
@@ -597,7 +513,7 @@ void resultsRoundOne(QWidget* main)
     // 2. A double-click on a team: that team wins 13 to 9.
     lookUp(entry, todo[1].team1);
     QTest::mouseDClick(child<QLineEdit>(entry, QStringLiteral("Equipe1")), Qt::LeftButton);
-    settle(60);
+    Settle(60);
 
     // 3. A special result typed as its word.
     lookUp(entry, todo[2].team1);
@@ -620,18 +536,18 @@ void resultsRoundOne(QWidget* main)
             grid = g;
     if (!grid)
         fail(QStringLiteral("missing-results grid not found"));
-    clickCell(grid, left[0].row, 1);
-    activate(entry);
+    ClickCell(grid, left[0].row, 1);
+    ActivateWindowOf(entry);
     missing = window(QStringLiteral("manqres"));
-    focus(grid);
+    FocusControl(grid);
     QTest::keyClick(grid, Qt::Key_B);
-    settle(60);
+    Settle(60);
     shot(missing, QStringLiteral("resultats-rencontre-lancee"));
 
     // 6. Shift+click on a team box opens the team picker.
     QLineEdit* team1 = child<QLineEdit>(entry, QStringLiteral("Equipe1"));
     team1->clear();
-    click(team1, Qt::LeftButton, Qt::ShiftModifier);
+    ClickOn(team1, Qt::LeftButton, Qt::ShiftModifier);
     QWidget* picker = window(QStringLiteral("listequipe"));
     shot(picker, QStringLiteral("choix-equipe"));
     Grid* teams = child<Grid>(picker, QStringLiteral("Les_équipes"));
@@ -641,14 +557,14 @@ void resultsRoundOne(QWidget* main)
             pickRow = r;
     if (pickRow < 0)
         fail(QStringLiteral("team %1 not in the picker").arg(left[0].team1));
-    clickCell(teams, pickRow, 1);
-    settle(100);
+    ClickCell(teams, pickRow, 1);
+    Settle(100);
     shot(entry, QStringLiteral("resultats-apres-choix"));
     if (boxNumber(entry, "Equipe2") > 0)
         typeLoser(entry, boxNumber(entry, "Equipe2"), QStringLiteral("4"));
 
     // 7. A correction: the recorded result loaded from its line, the new figure typed.
-    click(child<QWidget>(entry, QStringLiteral("VALIDATION")));
+    ClickOn(child<QWidget>(entry, QStringLiteral("VALIDATION")));
     QWidget* recorded = window(QStringLiteral("valresu"));
     shot(recorded, QStringLiteral("resultats-enregistres"));
     Grid* first = nullptr;
@@ -663,8 +579,8 @@ void resultsRoundOne(QWidget* main)
     }
     if (lineRow < 0)
         lineRow = first->fixedRows();
-    clickCell(first, lineRow, 1);
-    settle(60);
+    ClickCell(first, lineRow, 1);
+    Settle(60);
     shot(entry, QStringLiteral("correction-chargee"));
     const bool firstLost = child<QLineEdit>(entry, QStringLiteral("Score1"))->text().trimmed() != QStringLiteral("13");
     expect(QStringLiteral("déjà un résultat"), QMessageBox::Yes, QStringLiteral("correction-question"));
@@ -682,37 +598,37 @@ void tableBStep(QWidget* main)
 {
     // The table-A losers wait, left out (red), until they are switched in.
     QWidget* entry = window(QStringLiteral("EResultats"));
-    click(child<QWidget>(entry, QStringLiteral("voirb")));
+    ClickOn(child<QWidget>(entry, QStringLiteral("voirb")));
     QWidget* part = window(QStringLiteral("TableauB"));
     Grid* g = child<Grid>(part, QStringLiteral("les_equipes"));
     const int lines = g->rows() - g->fixedRows();
     for (int r = g->fixedRows(); r < g->rows() - (lines > 2 ? 1 : 0); ++r)
-        clickCell(g, r, 1);
+        ClickCell(g, r, 1);
     shot(part, QStringLiteral("tableau-b-participation"));
-    click(child<QWidget>(part, QStringLiteral("imprimer")));
+    ClickOn(child<QWidget>(part, QStringLiteral("imprimer")));
     pictureOfPrintout(QStringLiteral("impression-participation-b"));
 
-    click(child<QWidget>(main, QStringLiteral("f_tirages")));
+    ClickOn(child<QWidget>(main, QStringLiteral("f_tirages")));
     QWidget* draws = window(QStringLiteral("Tirages"));
     expect(QStringLiteral("en rouge"), QMessageBox::Yes, QStringLiteral("tirage-b-laisses-de-cote"));
-    click(child<QWidget>(draws, QStringLiteral("Command2")));
-    settle(100);
+    ClickOn(child<QWidget>(draws, QStringLiteral("Command2")));
+    Settle(100);
     shot(draws, QStringLiteral("tirages-b-effectue"));
 
     // A right-click on the status line cancels that draw.
     expect(QStringLiteral("annuler le tirage"), QMessageBox::Yes, QStringLiteral("tirage-annuler-question"));
-    click(child<QLabel>(draws, QStringLiteral("Tour_C")), Qt::RightButton);
-    settle(100);
+    ClickOn(child<QLabel>(draws, QStringLiteral("Tour_C")), Qt::RightButton);
+    Settle(100);
     shot(draws, QStringLiteral("tirages-b-annule"));
     expect(QStringLiteral("en rouge"), QMessageBox::Yes);
-    click(child<QWidget>(draws, QStringLiteral("Command2")));
-    settle(100);
+    ClickOn(child<QWidget>(draws, QStringLiteral("Command2")));
+    Settle(100);
     printDraw(draws, 2, QStringLiteral("impression-tirage-b"));
 }
 
 void playToTheEnd(QWidget* main)
 {
-    click(child<QWidget>(main, QStringLiteral("f_resultats")));
+    ClickOn(child<QWidget>(main, QStringLiteral("f_resultats")));
     QWidget* entry = window(QStringLiteral("EResultats"));
     QWidget* missing = openMissing(entry);
     shot(missing, QStringLiteral("resultats-manquants-a-et-b"));
@@ -756,34 +672,34 @@ Grid* honoursGrid(QWidget* w, int table)
 
 void selectAllLines(Grid* g)
 {
-    clickCell(g, g->fixedRows(), 1);
-    focus(g);
+    ClickCell(g, g->fixedRows(), 1);
+    FocusControl(g);
     QTest::keyClick(g, Qt::Key_End, Qt::ShiftModifier);
-    settle(40);
+    Settle(40);
 }
 
 void honoursStep()
 {
     QWidget* entry = window(QStringLiteral("EResultats"));
-    click(child<QWidget>(entry, QStringLiteral("hit")));
+    ClickOn(child<QWidget>(entry, QStringLiteral("hit")));
     QWidget* w = window(QStringLiteral("palmares"));
     shot(w, QStringLiteral("palmares"));
 
     // Printing asks for a selection first.
     expect(QStringLiteral("sélectionner"), QMessageBox::Ok, QStringLiteral("palmares-selection-demandee"));
-    click(child<QWidget>(w, QStringLiteral("imprimer")));
+    ClickOn(child<QWidget>(w, QStringLiteral("imprimer")));
 
     Grid* a = honoursGrid(w, 1);
     selectAllLines(a);
     shot(w, QStringLiteral("palmares-selection"));
-    click(child<QWidget>(w, QStringLiteral("imprimer")));
+    ClickOn(child<QWidget>(w, QStringLiteral("imprimer")));
     pictureOfPrintout(QStringLiteral("impression-palmares-simple"));
 
-    click(child<QRadioButton>(w, QStringLiteral("detail")));
-    click(child<QCheckBox>(w, QStringLiteral("detail_gagnant")));
+    ClickOn(child<QRadioButton>(w, QStringLiteral("detail")));
+    ClickOn(child<QCheckBox>(w, QStringLiteral("detail_gagnant")));
     selectAllLines(honoursGrid(w, 2));
     shot(w, QStringLiteral("palmares-detaille"));
-    click(child<QWidget>(w, QStringLiteral("imprimer")));
+    ClickOn(child<QWidget>(w, QStringLiteral("imprimer")));
     pictureOfPrintout(QStringLiteral("impression-palmares-detaille"));
 
     // Ctrl+click on a match line: the sheet of one of its teams or clubs.
@@ -793,35 +709,35 @@ void honoursStep()
             line = r;
     if (line < 0)
         fail(QStringLiteral("no played match in the honours list"));
-    clickCell(a, line, 1);
-    clickCell(a, line, 1, Qt::ControlModifier);
+    ClickCell(a, line, 1);
+    ClickCell(a, line, 1, Qt::ControlModifier);
     QWidget* sheet = window(QStringLiteral("Resusoc"));
     shot(sheet, QStringLiteral("fiche-equipe-club"));
-    click(child<QRadioButton>(sheet, QStringLiteral("Option1")));
-    click(child<QWidget>(sheet, QStringLiteral("imprimer")));
+    ClickOn(child<QRadioButton>(sheet, QStringLiteral("Option1")));
+    ClickOn(child<QWidget>(sheet, QStringLiteral("imprimer")));
     pictureOfPrintout(QStringLiteral("impression-fiche-equipe"));
-    click(child<QRadioButton>(sheet, QStringLiteral("Option3")));
-    click(child<QWidget>(sheet, QStringLiteral("imprimer")));
+    ClickOn(child<QRadioButton>(sheet, QStringLiteral("Option3")));
+    ClickOn(child<QWidget>(sheet, QStringLiteral("imprimer")));
     pictureOfPrintout(QStringLiteral("impression-fiche-club"));
     closeWindow(QStringLiteral("Resusoc"));
-    settle();
+    Settle();
 }
 
 void clockStep(QWidget* main)
 {
-    click(child<QLabel>(main, QStringLiteral("chrono")));
+    ClickOn(child<QLabel>(main, QStringLiteral("chrono")));
     QWidget* w = window(QStringLiteral("FrmHorloge"));
-    settle(1200);
+    Settle(1200);
     shot(w, QStringLiteral("horloge"));
-    click(child<QLabel>(main, QStringLiteral("chrono")));
+    ClickOn(child<QLabel>(main, QStringLiteral("chrono")));
 }
 
 void aboutStep(QWidget* main)
 {
-    click(child<QWidget>(main, QStringLiteral("f_accueil")));
+    ClickOn(child<QWidget>(main, QStringLiteral("f_accueil")));
     shot(window(QStringLiteral("Accueil")), QStringLiteral("a-propos"));
     hideWindow(QStringLiteral("Accueil"));
-    settle();
+    Settle();
 }
 
 void resetStep(QWidget* main)
@@ -829,7 +745,7 @@ void resetStep(QWidget* main)
     expect(QStringLiteral("irréversible"), QMessageBox::Yes, QStringLiteral("raz-question"));
     expect(QStringLiteral("Opération réussie"), QMessageBox::Ok, QStringLiteral("raz-reussie"));
     trigger(main, QStringLiteral("mnu_base"));
-    settle(300);
+    Settle(300);
 }
 
 } // namespace
@@ -870,12 +786,10 @@ int main(int argc, char** argv)
 
     setProgramFolder(gFolder);
     seedRandom(20261219);
-    RegisterCoreWindows();
-    RegisterRegistrationWindows();
-    RegisterDrawWindows();
-    RegisterResultWindows();
-    RegisterHonoursWindows();
-    RegisterClockWindows();
+    RegisterProgramWindows();
+    gWindowNotActive = [](QWidget* top) {
+        gLog << "note: window " << top->objectName() << " not active" << Qt::endl;
+    };
 
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, &answerer, answerDialogs);
