@@ -51,19 +51,27 @@ bool SameClub(const QString& a, const QString& b)
 void SeparateClubs(std::vector<DrawPair>& pairs, const std::vector<DrawTeam>& teams)
 {
     // One key per club, folded once: the mixed-club key matches no club, itself included.
+    // Each club's text is folded once, however many teams it has.
     constexpr int kMixed = -1;
     std::vector<int> key(teams.size());
-    QHash<QString, int> ids;
+    QHash<QString, int> ids;        // folded text -> key
+    QHash<QString, int> asTyped;    // text as read -> key
     for (size_t i = 0; i < teams.size(); ++i) {
-        const QString folded = foldText(teams[i].club);
-        if (folded == mixedClubKey()) {
-            key[i] = kMixed;
+        auto typed = asTyped.constFind(teams[i].club);
+        if (typed != asTyped.cend()) {
+            key[i] = typed.value();
             continue;
         }
-        auto it = ids.constFind(folded);
-        if (it == ids.cend())
-            it = ids.insert(folded, int(ids.size()));
-        key[i] = it.value();
+        const QString folded = foldText(teams[i].club);
+        int k = kMixed;
+        if (folded != mixedClubKey()) {
+            auto it = ids.constFind(folded);
+            if (it == ids.cend())
+                it = ids.insert(folded, int(ids.size()));
+            k = it.value();
+        }
+        asTyped.insert(teams[i].club, k);
+        key[i] = k;
     }
     auto keyOf = [&](int team) { return team < 0 ? -2 : key[size_t(team)]; };
 
@@ -137,17 +145,16 @@ std::vector<DrawTeam> ReadTableTeams(int competition, int table)
     std::vector<DrawTeam> teams;
     if (table != TableA && table != TableB)
         return teams;
-    // One pass over the teams with their players beside them: each team's row holds
-    // the club of the player row with the lowest slot (SQLite takes the other
-    // columns of a min() group from the row that holds the minimum). A team without
+    // One pass over the teams in number order; beside each, the club of its own
+    // player row with the lowest slot, found through the players' key. A team without
     // a player row has no club.
     const QString sql = table == TableA
-        ? QStringLiteral("SELECT v.equipe, e.societe, min(e.doublon) FROM evolution v LEFT JOIN equipes e"
-                         " ON e.concours = v.concours AND e.equipe = v.equipe"
-                         " WHERE v.concours = ? AND v.principal >= ? GROUP BY v.equipe ORDER BY v.equipe")
-        : QStringLiteral("SELECT v.equipe, e.societe, min(e.doublon) FROM evolution v LEFT JOIN equipes e"
-                         " ON e.concours = v.concours AND e.equipe = v.equipe"
-                         " WHERE v.concours = ? AND v.complement >= ? GROUP BY v.equipe ORDER BY v.equipe");
+        ? QStringLiteral("SELECT v.equipe, (SELECT e.societe FROM equipes e WHERE e.concours = v.concours"
+                         " AND e.equipe = v.equipe ORDER BY e.doublon LIMIT 1)"
+                         " FROM evolution v WHERE v.concours = ? AND v.principal >= ? ORDER BY v.equipe")
+        : QStringLiteral("SELECT v.equipe, (SELECT e.societe FROM equipes e WHERE e.concours = v.concours"
+                         " AND e.equipe = v.equipe ORDER BY e.doublon LIMIT 1)"
+                         " FROM evolution v WHERE v.concours = ? AND v.complement >= ? ORDER BY v.equipe");
     SqlRows q = exec(sql, {competition, EnteredTable});
     while (q.next())
         teams.push_back({q.value(0).toInt(), q.value(1).toString()});

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -59,10 +60,12 @@ void advanceByes(int competition, int table, int round, const std::vector<Templa
 {
     struct Bye { int match; int team; };
     std::vector<Bye> byes;
+    // Through the two team keys of the round (a row without any team is no bye).
     SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
-                       " WHERE concours = ? AND tableau = ? AND tour = ? AND (Equipe_1 = ? OR Equipe_2 = ?)"
-                       " ORDER BY rencontre",
-                       {competition, table, round, ByeTeam, ByeTeam});
+                       " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_2 = ?"
+                       " UNION ALL SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
+                       " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ? AND Equipe_2 <> ?",
+                       {competition, table, round, ByeTeam, competition, table, round, ByeTeam, ByeTeam});
     while (q.next()) {
         const int e1 = q.value(1).toInt();
         const int team = e1 == 0 ? q.value(2).toInt() : e1;
@@ -71,6 +74,7 @@ void advanceByes(int competition, int table, int round, const std::vector<Templa
     }
     if (byes.empty())
         return;
+    std::sort(byes.begin(), byes.end(), [](const Bye& a, const Bye& b) { return a.match < b.match; });
 
     // The next round's rows as they stand (the first result's winner may be there).
     struct Place {
