@@ -74,20 +74,22 @@ private slots:
     void opensTheChosenCompetition();
     void typedTextIsNeverCompleted_data();
     void typedTextIsNeverCompleted();
+    void opensOnTheCurrentCompetition_data();
+    void opensOnTheCurrentCompetition();
 
 private:
-    QWidget* openAmongThree(const QString& window);
+    QWidget* openAmongThree(const QString& window, int current = kOther);
     CompetitionChooser* box(QWidget* w);
     void type(CompetitionChooser* b, const QString& text, Qt::Key key);
     void pick(CompetitionChooser* b, int number);
 };
 
-// The window, opened while kOther is the current competition of the three stored.
-QWidget* TestCompetitionChooser::openAmongThree(const QString& window)
+// The window, opened while current is the current competition of the three stored.
+QWidget* TestCompetitionChooser::openAmongThree(const QString& window, int current)
 {
     for (int n : {kOther, kShort, kLong})
         insertCompetition(n);
-    CompetitionState::instance().load(kOther);
+    CompetitionState::instance().load(current);
     QWidget* w = showWindow(window);
     if (!w)
         return nullptr;
@@ -224,6 +226,35 @@ void TestCompetitionChooser::typedTextIsNeverCompleted()
     QCOMPARE(shownBy(w).competition, before);
     QVERIFY(shownBy(w).place != QStringLiteral("Lieu %1").arg(kShort));
     QVERIFY(!CompetitionState::instance().holds(kShort));
+}
+
+void TestCompetitionChooser::opensOnTheCurrentCompetition_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("draw") << QString(WindowId::Draw);
+    QTest::newRow("result entry") << QString(WindowId::ResultEntry);
+    QTest::newRow("team registration") << QString(WindowId::TeamRegistration);
+}
+
+// A window opened on 1234567 shows "234567" and goes on working on 1234567 when
+// Enter is pressed in the box and when the box is left.
+void TestCompetitionChooser::opensOnTheCurrentCompetition()
+{
+    QFETCH(QString, window);
+    TestDatabase db;
+    BoxScript boxes;
+    QWidget* w = openAmongThree(window, kLong);
+    CompetitionChooser* b = box(w);
+    QVERIFY(b);
+    QCOMPARE(b->currentText(), QStringLiteral("234567"));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        b->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(shownBy(w).competition, kLong);
+        QCOMPARE(CompetitionState::instance().competition(), kLong);
+    }
+    QCOMPARE(shownBy(w).place, QStringLiteral("Lieu %1").arg(kLong));
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 QTEST_MAIN(TestCompetitionChooser)
