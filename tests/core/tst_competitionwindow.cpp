@@ -9,8 +9,8 @@
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/grid.h"
-#include "platform/placeholderwindow.h"
 #include "platform/twips.h"
+#include "tests/support/placeholders.h"
 #include "tests/support/realboxes.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
@@ -116,7 +116,7 @@ private slots:
     void initTestCase()
     {
         RegisterCoreWindows();
-        registerWindow(QStringLiteral("Tirages"), [] { return new PlaceholderWindow(QStringLiteral("Tirages")); });
+        RegisterPlaceholders({WindowId::Draw});
     }
     void cleanup()
     {

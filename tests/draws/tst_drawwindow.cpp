@@ -5,7 +5,7 @@
 #include "draws/drawwindow.h"
 #include "draws/tabledraw.h"
 #include "platform/database.h"
-#include "platform/placeholderwindow.h"
+#include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -48,8 +48,7 @@ private slots:
     void initTestCase()
     {
         RegisterDrawWindows();
-        for (const char* name : {"palmares", "Econcours"})
-            registerWindow(QString::fromLatin1(name), [n = QString::fromLatin1(name)] { return new PlaceholderWindow(n); });
+        RegisterPlaceholders({WindowId::Honours, WindowId::CompetitionRecord});
     }
     void cleanup() { closeAll(); }
 

@@ -4,9 +4,9 @@
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/grid.h"
-#include "platform/placeholderwindow.h"
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
+#include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -74,8 +74,7 @@ void TestResultEntryWindow::init()
     db_ = std::make_unique<TestDatabase>();
     boxes_ = std::make_unique<BoxScript>();
     RegisterResultWindows();
-    for (const char* name : {"Econcours", "palmares", "TableauB"})
-        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
     gScoreTyped = false;
 }
 

@@ -8,13 +8,13 @@
 #include "draws/tabledraw.h"
 #include "platform/database.h"
 #include "platform/grid.h"
-#include "platform/placeholderwindow.h"
 #include "platform/random.h"
 #include "results/matchentry.h"
 #include "results/missingresultswindow.h"
 #include "results/recordedresultswindow.h"
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
+#include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -100,8 +100,7 @@ void TestResultGridUpdate::init()
     db_ = std::make_unique<TestDatabase>();
     boxes_ = std::make_unique<BoxScript>();
     RegisterResultWindows();
-    for (const char* name : {"Econcours", "palmares", "TableauB"})
-        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
 }
 
 void TestResultGridUpdate::cleanup()

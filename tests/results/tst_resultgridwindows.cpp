@@ -5,11 +5,11 @@
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/grid.h"
-#include "platform/placeholderwindow.h"
 #include "results/missingresultswindow.h"
 #include "results/recordedresultswindow.h"
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
+#include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -75,8 +75,7 @@ void TestResultGridWindows::init()
     db_ = std::make_unique<TestDatabase>();
     boxes_ = std::make_unique<BoxScript>();
     RegisterResultWindows();
-    for (const char* name : {"Econcours", "palmares", "TableauB"})
-        registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+    RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
     gScoreTyped = false;
 
     // Tables A and B drawn; results stored without the progression, so that the

@@ -2,9 +2,9 @@
 // one database-error box, the program goes on.
 #include "platform/database.h"
 #include "platform/grid.h"
-#include "platform/placeholderwindow.h"
 #include "platform/windows.h"
 #include "results/resultswindows.h"
+#include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -37,8 +37,7 @@ private slots:
         TestDatabase db;
         BoxScript boxes;
         RegisterResultWindows();
-        for (const char* name : {"Econcours", "palmares", "TableauB"})
-            registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+        RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
         const int c = InsertCompetition(1);
         InsertTeams(c, 4);
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 1, 1, 1, 1, 2),"

@@ -1,9 +1,9 @@
 // The team picker read through the real window.
 #include "platform/database.h"
 #include "platform/grid.h"
-#include "platform/placeholderwindow.h"
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
+#include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 
 #include <QHeaderView>
@@ -17,8 +17,7 @@ private slots:
     void initTestCase()
     {
         RegisterResultWindows();
-        for (const char* name : {"Econcours", "palmares", "TableauB"})
-            registerWindow(name, [n = QString(name)] { return new PlaceholderWindow(n); });
+        RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
     }
 
     // The longest names and clubs (30 characters, wide capitals among them) show whole
