@@ -280,7 +280,7 @@ void DrawWindow::SelectDrawCompetition()
         return;
     }
     try {
-        if (!CompetitionExists(*typed)) {
+        if (!listconcours->exists()) {
             // The competition being worked on stays the current one.
             showBox(msg(91));
             listconcours->showNumber(CompetitionState::instance().competition());

@@ -406,7 +406,7 @@ void TeamRegistrationWindow::SelectCompetition()
 {
     const int n = mReference->number().value_or(0);
     mReference->showNumber(n);
-    if (!CompetitionExists(n)) {
+    if (!mReference->exists()) {
         messageBox(msg(91) + kLineBreak + msg(82));
         mReference->setFocus();
         return;
