@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -108,6 +109,17 @@ public:
         return s && s->fore.isValid() ? s->fore : kCellFore;
     }
 
+    // General columns put a number on the right, any other text on the left.
+    Qt::Alignment alignment(int r, int c) const
+    {
+        Align a = c < int(align_.size()) ? align_[size_t(c)] : Align::General;
+        if (a == Align::General)
+            a = parseNumber(rows_[size_t(r)].texts.at(c), nullptr) ? Align::Right : Align::Left;
+        const Qt::Alignment h = a == Align::Right ? Qt::AlignRight : a == Align::Centre ? Qt::AlignHCenter
+                                                                                         : Qt::AlignLeft;
+        return h | Qt::AlignVCenter;
+    }
+
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid())
@@ -129,14 +141,8 @@ public:
             }
             return {};
         }
-        case Qt::TextAlignmentRole: {
-            Align a = c < int(align_.size()) ? align_[size_t(c)] : Align::General;
-            if (a == Align::General)
-                a = parseNumber(rows_[size_t(r)].texts.at(c), nullptr) ? Align::Right : Align::Left;
-            const Qt::Alignment h = a == Align::Right ? Qt::AlignRight : a == Align::Centre ? Qt::AlignHCenter
-                                                                                             : Qt::AlignLeft;
-            return QVariant::fromValue(Qt::Alignment(h | Qt::AlignVCenter));
-        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(alignment(r, c));
         default:
             return {};
         }
@@ -309,27 +315,94 @@ public:
     std::vector<Align> align_;
 };
 
-// Paints the selected range in the highlight colour (the view itself selects nothing:
-// the grid keeps its own Row/Col/RowSel/ColSel).
+// Paints a cell straight from the grid's rows: its background, or the highlight
+// colour over the selected range (the view itself selects nothing: the grid keeps its
+// own Row/Col/RowSel/ColSel), then its text on one line, aligned, inside the margins
+// the style gives item texts. No style item layout and no data() calls: a grid of
+// thousands of rows repaints its visible cells at each change.
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->state &= ~QStyle::State_HasFocus;
-        if (grid_->isHighlighted(index.row(), index.column())) {
-            option->backgroundBrush = option->palette.brush(QPalette::Active, QPalette::Highlight);
-            const QColor fore = option->palette.color(QPalette::Active, QPalette::HighlightedText);
-            option->palette.setColor(QPalette::Text, fore);
-            option->palette.setColor(QPalette::WindowText, fore);
+        const GridModel* m = grid_->model_;
+        const int r = index.row(), c = index.column();
+        if (r < 0 || r >= m->rowCount() || c < 0 || c >= m->columnCount())
+            return;
+        const bool high = grid_->isHighlighted(r, c);
+        painter->fillRect(option.rect, high ? option.palette.color(QPalette::Active, QPalette::Highlight)
+                                            : m->backColor(r, c));
+        const QString& text = m->rows_[size_t(r)].texts.at(c);
+        if (text.isEmpty())
+            return;
+        const CellStyle* s = m->style(r, c);
+        const bool bold = s && s->bold;
+        if (bold) {
+            QFont f = option.font;
+            f.setBold(true);
+            painter->setFont(f);
+        } else if (painter->font() != option.font) {
+            painter->setFont(option.font);
         }
+        painter->setPen(high ? option.palette.color(QPalette::Active, QPalette::HighlightedText) : m->foreColor(r, c));
+        const int margin = textMargin(option.widget);
+        painter->drawText(option.rect.adjusted(margin, 0, -margin, 0), int(m->alignment(r, c)) | Qt::TextSingleLine,
+                          text);
+        if (bold)
+            painter->setFont(option.font);
     }
 
 private:
+    // The horizontal margin the style puts around an item's text.
+    int textMargin(const QWidget* widget) const
+    {
+        if (margin_ < 0) {
+            const QStyle* st = widget ? widget->style() : grid_->style();
+            margin_ = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        }
+        return margin_;
+    }
+
     Grid* grid_;
+    mutable int margin_ = -1;
+};
+
+// The view of the fixed rows above the body. Rows inserted or removed below them
+// leave what it shows as it was: it then lays itself out again without repainting.
+class FrozenRows : public QTableView {
+public:
+    explicit FrozenRows(QWidget* parent) : QTableView(parent) {}
+
+    void watch(const GridModel* model)
+    {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { ++changes_; });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { ++changes_; });
+        for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+            connect(model, signal, this, [this] { ++changes_; });
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, signal, this, [this, model](const QModelIndex&, int first, int) {
+                ++changes_;
+                if (first >= model->fixedRows_)
+                    ++bodyChanges_;
+            });
+    }
+
+    void doItemsLayout() override
+    {
+        const bool unseen = changes_ > 0 && changes_ == bodyChanges_;
+        changes_ = bodyChanges_ = 0;
+        if (!unseen) {
+            QTableView::doItemsLayout();
+            return;
+        }
+        updateGeometries();
+        if (!verticalHeader()->updatesEnabled())
+            verticalHeader()->setUpdatesEnabled(true);
+    }
+
+private:
+    int changes_ = 0, bodyChanges_ = 0;
 };
 
 namespace {
@@ -352,7 +425,7 @@ void setUpView(QTableView* v)
 }
 } // namespace
 
-Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), frozen_(new QTableView(this))
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), frozen_(new FrozenRows(this))
 {
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
@@ -362,6 +435,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), f
     // The fixed rows: a second view of the same model laid over the top of the body,
     // scrolled with it sideways only. Mouse events go through to the grid.
     frozen_->setModel(model_);
+    static_cast<FrozenRows*>(frozen_)->watch(model_);
     frozen_->setItemDelegate(new GridDelegate(this));
     setUpView(frozen_);
     frozen_->setFocusPolicy(Qt::NoFocus);
@@ -375,7 +449,40 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), f
     connect(model_, &QAbstractItemModel::modelReset, this, &Grid::placeFrozenRows);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &Grid::placeFrozenRows);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &Grid::placeFrozenRows);
+    // Every change of the model's shape, counted so that a layout can tell whether
+    // all of them left the rows in view as they were.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ++shapeChanges_; });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { ++shapeChanges_; });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(model_, signal, this, [this] { ++shapeChanges_; });
     placeFrozenRows();
+}
+
+// A row inserted or removed at r moves the rows in view when r is above the last
+// row shown, when the rows do not fill the view, or when the body is scrolled to its
+// end (the last row then stands at the bottom: a change of the count moves them all).
+bool Grid::rowChangeShows(int r) const
+{
+    if (verticalScrollBar()->value() >= verticalScrollBar()->maximum())
+        return true;
+    const int last = rowAt(viewport()->height() - 1);
+    return last < 0 || r <= last;
+}
+
+// After rows inserted or removed out of view only, the scroll bars follow the new
+// row count and nothing is repainted: the rows in view are the same.
+void Grid::doItemsLayout()
+{
+    const bool unseen = shapeChanges_ > 0 && shapeChanges_ == unseenChanges_;
+    shapeChanges_ = unseenChanges_ = 0;
+    if (!unseen) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    updateGeometries();
+    if (!verticalHeader()->updatesEnabled())
+        verticalHeader()->setUpdatesEnabled(true);
 }
 
 int Grid::frozenHeight() const
@@ -394,14 +501,18 @@ void Grid::placeFrozenRows()
         return;
     }
     const QRect vp = viewport()->geometry();
-    frozen_->setGeometry(vp.x(), vp.y(), vp.width(), std::min(h, vp.height()));
+    const QRect place(vp.x(), vp.y(), vp.width(), std::min(h, vp.height()));
+    const bool moved = frozen_->geometry() != place || frozen_->isHidden();
+    frozen_->setGeometry(place);
     for (int c = 0; c < cols(); ++c)
         if (frozen_->columnWidth(c) != columnWidth(c))
             frozen_->setColumnWidth(c, columnWidth(c));
     frozen_->verticalScrollBar()->setValue(0);
     frozen_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
-    frozen_->show();
-    frozen_->raise();
+    if (moved) {
+        frozen_->show();
+        frozen_->raise();
+    }
 }
 
 void Grid::updateGeometries()
@@ -478,9 +589,9 @@ void Grid::clampCursor()
     if (r != row_ || c != col_) {
         row_ = r;
         col_ = c;
+        viewport()->update();
         emit currentCellChanged(row_, col_);
     }
-    viewport()->update();
 }
 
 int Grid::row() const { return row_; }
@@ -611,6 +722,22 @@ QVariant Grid::rowData(int r) const
     return model_->rows_[size_t(r)].data;
 }
 
+const QVariant& Grid::rowValue(int r) const
+{
+    static const QVariant none;
+    if (r < 0 || r >= rows())
+        return none;
+    return model_->rows_[size_t(r)].data;
+}
+
+int Grid::findRow(const std::function<bool(const QVariant& value)>& matches) const
+{
+    for (int r = fixedRows(); r < rows(); ++r)
+        if (matches(model_->rows_[size_t(r)].data))
+            return r;
+    return -1;
+}
+
 void Grid::setRowData(int r, const QVariant& v)
 {
     if (r < 0 || r >= rows())
@@ -710,6 +837,18 @@ void Grid::setCellBackColor(int r, int c, const QColor& color)
     model_->cellChanged(r, c);
 }
 
+void Grid::setColumnBackColors(int c, const std::vector<QColor>& colors)
+{
+    const int first = fixedRows();
+    const int last = std::min(rows(), first + int(colors.size())) - 1;
+    if (c < 0 || c >= cols() || last < first)
+        return;
+    for (int r = first; r <= last; ++r)
+        if (colors[size_t(r - first)].isValid())
+            model_->styleFor(r, c).back = colors[size_t(r - first)];
+    emit model_->dataChanged(model_->index(first, c), model_->index(last, c));
+}
+
 QColor Grid::cellForeColor(int r, int c) const
 {
     if (r < 0 || r >= rows() || c < 0 || c >= cols())
@@ -769,7 +908,12 @@ void Grid::setAllRows(const std::vector<QStringList>& texts, const std::vector<Q
 
 void Grid::insertRow(int r, const QStringList& texts, const QVariant& data)
 {
-    model_->insertBodyRow(std::clamp(r, fixedRows(), rows()), texts, data);
+    const int at = std::clamp(r, fixedRows(), rows());
+    // Counted before the change: a layout run in between sees more unseen changes
+    // than changes and repaints, never the reverse.
+    if (!rowChangeShows(at))
+        ++unseenChanges_;
+    model_->insertBodyRow(at, texts, data);
     clampCursor();
 }
 
@@ -777,6 +921,8 @@ void Grid::removeRow(int r)
 {
     if (r < fixedRows() || r >= rows())
         return;
+    if (!rowChangeShows(r))
+        ++unseenChanges_;
     model_->removeBodyRow(r);
     clampCursor();
 }

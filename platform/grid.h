@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QTableView>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class GridModel;
@@ -64,6 +65,11 @@ public:
     // A value kept with the row (moves with it when sorting).
     QVariant rowData(int r) const;
     void setRowData(int r, const QVariant& v);
+    // The same value read in place (an empty value outside the grid), and the first
+    // non-fixed row whose value `matches` accepts (-1 when none): a search of a long
+    // grid copies no value.
+    const QVariant& rowValue(int r) const;
+    int findRow(const std::function<bool(const QVariant& value)>& matches) const;
 
     // "<Header|^Header|>Header" with ';' before the row headers: '<' left, '^' centred,
     // '>' right. Sets the columns, the first row's texts and their alignments;
@@ -78,6 +84,9 @@ public:
     void setCellBackColor(int r, int c, const QColor& color);
     // The colour of the current cell (Row, Col), as the window's code sets it.
     void setCellBackColor(const QColor& color) { setCellBackColor(row(), col(), color); }
+    // The background of column c on the non-fixed rows, one colour per row from the first
+    // non-fixed one (an invalid colour leaves that cell as it is), in one update.
+    void setColumnBackColors(int c, const std::vector<QColor>& colors);
     QColor cellForeColor(int r, int c) const;
     void setCellForeColor(int r, int c, const QColor& color);
     void setCellBold(int r, int c, bool bold);
@@ -131,6 +140,11 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void updateGeometries() override;
 
+public:
+    // Lays the rows out again; repaints nothing when the only changes since the last
+    // layout were rows inserted or removed out of view.
+    void doItemsLayout() override;
+
 private:
     friend class GridDelegate;
     bool isHighlighted(int r, int c) const;
@@ -141,6 +155,7 @@ private:
     int frozenHeight() const;
     void placeFrozenRows();
     void showRow(int r, int c);
+    bool rowChangeShows(int r) const;
 
     GridModel* model_;
     QTableView* frozen_;   // the fixed rows, kept in view above the scrolling body
@@ -151,4 +166,6 @@ private:
     bool pressed_ = false;
     int pressRow_ = -1, pressCol_ = -1;
     QString format_;
+    int shapeChanges_ = 0;    // changes of the model's shape since the last layout
+    int unseenChanges_ = 0;   // of them, rows inserted or removed out of view
 };

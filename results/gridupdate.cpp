@@ -12,7 +12,14 @@ constexpr size_t kMostPlaced = 256;
 
 RowChanges& scoresChanges() { return RowChanges::of(QStringLiteral("scores")); }
 
-int matchOf(const QVariant& rowValue) { return rowValue.toList().value(0).toInt(); }
+// The first field of a row's value, read in place (no copy of the list).
+int matchOf(const QVariant& rowValue)
+{
+    if (rowValue.metaType() != QMetaType::fromType<QVariantList>())
+        return rowValue.toList().value(0).toInt();
+    const auto* fields = static_cast<const QVariantList*>(rowValue.constData());
+    return fields->isEmpty() ? 0 : fields->front().toInt();
+}
 } // namespace
 
 quint64 ScoresWritePosition() { return scoresChanges().position(); }
@@ -110,12 +117,10 @@ int PlaceGridLine(Grid* grid, int match, const QStringList* texts, const QVarian
     int at = place();
     int old = -1;
     for (int r : {at - 1, at, at + 1})
-        if (r >= first && r < grid->rows() && matchOf(grid->rowData(r)) == match)
+        if (r >= first && r < grid->rows() && matchOf(grid->rowValue(r)) == match)
             old = r;
     if (old < 0)
-        for (int r = first; r < grid->rows() && old < 0; ++r)
-            if (matchOf(grid->rowData(r)) == match)
-                old = r;
+        old = grid->findRow([match](const QVariant& v) { return matchOf(v) == match; });
     if (old >= 0) {
         grid->removeRow(old);
         at = place();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -362,6 +364,82 @@ private slots:
         QTest::keyClick(&g, Qt::Key_End);
         QCOMPARE(g.row(), 200);
         QVERIFY(g.topRow() > 150);
+    }
+
+    void rowChangesShowAsAFreshFill_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<int>("at");
+        QTest::newRow("insert below the view") << 1 << true << 150;
+        QTest::newRow("insert in the view") << 1 << true << 3;
+        QTest::newRow("insert above the view") << 100 << true << 20;
+        QTest::newRow("insert at the end, scrolled to it") << 195 << true << 201;
+        QTest::newRow("remove below the view") << 1 << false << 150;
+        QTest::newRow("remove in the view") << 1 << false << 5;
+        QTest::newRow("remove above the view") << 100 << false << 20;
+        QTest::newRow("remove the last, scrolled to it") << 195 << false << 200;
+    }
+
+    // What the screen shows after a row is inserted or removed, in view or out of it,
+    // is what a grid filled with the resulting rows shows at the same place.
+    void rowChangesShowAsAFreshFill()
+    {
+        QFETCH(int, top);
+        QFETCH(bool, insert);
+        QFETCH(int, at);
+        std::vector<QStringList> rows;
+        for (int i = 1; i <= 200; ++i)
+            rows.push_back({QString::number(i), QStringLiteral("Équipe %1").arg(i)});
+        auto settle = [] {
+            for (int k = 0; k < 4; ++k) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+        };
+        auto shown = [&](Grid& g) {
+            g.setFormatString(QStringLiteral("N|Nom"));
+            g.setAllRows(rows);
+            for (int r = 1; r < g.rows(); r += 7)
+                g.setCellBackColor(r, 1, Qt::green);
+            g.resize(300, 200);
+            g.show();
+            return QTest::qWaitForWindowExposed(&g);
+        };
+        Grid changed;
+        QVERIFY(shown(changed));
+        changed.setTopRow(top);
+        settle();
+        if (insert) {
+            changed.insertRow(at, {QStringLiteral("new"), QStringLiteral("Nouvelle")});
+            changed.setCellBackColor(at, 1, Qt::red);
+            rows.insert(rows.begin() + (at - 1), QStringList{QStringLiteral("new"), QStringLiteral("Nouvelle")});
+        } else {
+            changed.removeRow(at);
+            rows.erase(rows.begin() + (at - 1));
+        }
+        settle();
+        // The screen's copy of the window, as painted (before another window takes
+        // the focus, which would paint it again).
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QImage a = screen->grabWindow(changed.winId()).toImage();
+        Grid fresh;
+        QVERIFY(shown(fresh));
+        if (insert)
+            fresh.setCellBackColor(at, 1, Qt::red);
+        // The colours of a fill follow the row numbers: those of the changed grid moved
+        // with their rows, so the fresh grid takes them from the changed one.
+        for (int r = 1; r < fresh.rows(); ++r)
+            fresh.setCellBackColor(r, 1, changed.cellBackColor(r, 1));
+        fresh.setTopRow(changed.topRow());
+        settle();
+        QCOMPARE(fresh.topRow(), changed.topRow());
+        QCOMPARE(fresh.verticalScrollBar()->maximum(), changed.verticalScrollBar()->maximum());
+        changed.hide();
+        const QImage b = screen->grabWindow(fresh.winId()).toImage();
+        QVERIFY(!a.isNull());
+        QCOMPARE(a.size(), b.size());
+        QVERIFY(a == b);
     }
 };
 
