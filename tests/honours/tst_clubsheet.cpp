@@ -34,11 +34,11 @@ int sheetCompetition()
     insertTeam(c, 10, QStringLiteral("Nom10"), QStringLiteral("Paul"), QStringLiteral("Club 10"));
     insertTeam(c, 11, QStringLiteral("Nom11"), QStringLiteral("Paul"), QStringLiteral("club 1"));
     insertTeam(c, 12, QStringLiteral("Nom12"), QStringLiteral("Paul"), QStringLiteral("Club 11"));
-    AddMatch(c, 1, 1, 1, 1, 10, 13, 4, true);
-    AddMatch(c, 1, 1, 2, 11, 2, 13, 8, true);
-    AddMatch(c, 1, 1, 3, 12, 0);
-    AddMatch(c, 1, 2, 4, 1, 12);
-    AddMatch(c, 1, 2, 5, 11, 0);
+    addMatch(c, 1, 1, 1, 1, 10, 13, 4);
+    addMatch(c, 1, 1, 2, 11, 2, 13, 8);
+    addMatch(c, 1, 1, 3, 12, 0);
+    addMatch(c, 1, 2, 4, 1, 12);
+    addMatch(c, 1, 2, 5, 11, 0);
     addStructure(c, 1, {5, 3, 2, 1});
     return c;
 }
@@ -98,6 +98,19 @@ void checkSheetFrame(const RecordingPage& page)
         QCOMPARE(footers[p], 1);
         QVERIFY2(body[p] > 0, qPrintable(QStringLiteral("page %1 is empty").arg(p)));
     }
+}
+
+// The honours window of the current competition, shown, kept when closed.
+std::unique_ptr<HonoursWindow> showHonoursWindow()
+{
+    std::unique_ptr<HonoursWindow> w(qobject_cast<HonoursWindow*>(loadWindow(QStringLiteral("palmares"))));
+    if (w) {
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            w.reset();
+    }
+    return w;
 }
 
 QPoint cellCentre(Grid* g, int row, int col)
@@ -235,11 +248,8 @@ void TestClubSheet::chooser()
     TestDatabase db;
     int c = sheetCompetition();
     CompetitionState::instance().load(c);
-    std::unique_ptr<HonoursWindow> w(qobject_cast<HonoursWindow*>(loadWindow(QStringLiteral("palmares"))));
+    std::unique_ptr<HonoursWindow> w = showHonoursWindow();
     QVERIFY(w);
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     Grid* a = w->grid(1);
 
     // Ctrl and a click on the selected line "11 bat 2".
@@ -311,11 +321,8 @@ void TestClubSheet::longCaptionsShowWhole()
          " VALUES (?, 1, 1, 1, 101, 102, 13, 12, 1)", {c});
     addStructure(c, 1, {2, 1});
     CompetitionState::instance().load(c);
-    std::unique_ptr<HonoursWindow> w(qobject_cast<HonoursWindow*>(loadWindow(QStringLiteral("palmares"))));
+    std::unique_ptr<HonoursWindow> w = showHonoursWindow();
     QVERIFY(w);
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     Grid* a = w->grid(1);
     QTest::mouseClick(a->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(a, 1, 1));
     auto* chooser = qobject_cast<ClubSheetWindow*>(findWindow(QStringLiteral("Resusoc")));
