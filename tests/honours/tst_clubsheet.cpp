@@ -34,11 +34,11 @@ int sheetCompetition()
     insertTeam(c, 10, QStringLiteral("Nom10"), QStringLiteral("Paul"), QStringLiteral("Club 10"));
     insertTeam(c, 11, QStringLiteral("Nom11"), QStringLiteral("Paul"), QStringLiteral("club 1"));
     insertTeam(c, 12, QStringLiteral("Nom12"), QStringLiteral("Paul"), QStringLiteral("Club 11"));
-    addMatch(c, 1, 1, 1, 1, 10, 13, 4);
-    addMatch(c, 1, 1, 2, 11, 2, 13, 8);
-    addMatch(c, 1, 1, 3, 12, 0);
-    addMatch(c, 1, 2, 4, 1, 12);
-    addMatch(c, 1, 2, 5, 11, 0);
+    AddMatch(c, 1, 1, 1, 1, 10, 13, 4, true);
+    AddMatch(c, 1, 1, 2, 11, 2, 13, 8, true);
+    AddMatch(c, 1, 1, 3, 12, 0);
+    AddMatch(c, 1, 2, 4, 1, 12);
+    AddMatch(c, 1, 2, 5, 11, 0);
     addStructure(c, 1, {5, 3, 2, 1});
     return c;
 }
