@@ -288,16 +288,7 @@ void TestTeamRegistrationWindow::keyFlowThroughThePlayerRows()
 
 void TestTeamRegistrationWindow::savesTheTableBoxCombination_data()
 {
-    QTest::addColumn<bool>("a");
-    QTest::addColumn<bool>("b");
-    QTest::addColumn<QString>("tableau");
-    QTest::addColumn<int>("engage");
-    QTest::addColumn<int>("principal");
-    QTest::addColumn<int>("complement");
-    QTest::newRow("A") << true << false << "A" << 1 << 1 << 0;
-    QTest::newRow("A+B") << true << true << "A" << 3 << 1 << 0;
-    QTest::newRow("B") << false << true << "B" << 2 << 0 << 1;
-    QTest::newRow("none") << false << false << "." << 0 << 0 << 0;
+    TableChoiceRows();
 }
 
 void TestTeamRegistrationWindow::savesTheTableBoxCombination()

@@ -105,6 +105,20 @@ int DrawnCompetition(int teams, int registered)
     return c;
 }
 
+void TableChoiceRows()
+{
+    QTest::addColumn<bool>("a");
+    QTest::addColumn<bool>("b");
+    QTest::addColumn<QString>("tableau");
+    QTest::addColumn<int>("engage");
+    QTest::addColumn<int>("principal");
+    QTest::addColumn<int>("complement");
+    QTest::newRow("A only") << true << false << "A" << 1 << 1 << 0;
+    QTest::newRow("A and B") << true << true << "A" << 3 << 1 << 0;
+    QTest::newRow("B only") << false << true << "B" << 2 << 0 << 1;
+    QTest::newRow("neither") << false << false << "." << 0 << 0 << 0;
+}
+
 int ScalarInt(const QString& sql, const QVariantList& values) { return scalar(sql, values).toInt(); }
 
 QStringList TableRows(const QString& table, const QString& where)

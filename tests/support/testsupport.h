@@ -49,6 +49,11 @@ int ScalarInt(const QString& sql, const QVariantList& values = {});
 void AddMatch(int competition, int table, int round, int match, int team1, int team2,
               const QVariant& score1 = {}, const QVariant& score2 = {}, bool typed = false, bool called = false);
 
+// The columns and rows of a _data table over the four choices of the table A and
+// table B boxes: bool a, bool b, then what a team so entered stores: QString
+// tableau, int engage, int principal, int complement.
+void TableChoiceRows();
+
 // Inserts rows quickly for fixtures.
 int InsertCompetition(int tables = 2, const QString& type = QStringLiteral("1 - Doublettes"),
                       const QString& date = QStringLiteral("2026-12-16"));
