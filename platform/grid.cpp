@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <numeric>
@@ -405,6 +406,46 @@ private:
     int changes_ = 0, bodyChanges_ = 0;
 };
 
+// The body's scroll bar. A row more or less in a long grid changes its range
+// without moving its slider by a pixel: it then keeps what it painted.
+class GridScrollBar : public QScrollBar {
+public:
+    explicit GridScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if (change == SliderRangeChange && painted_ && look() == paintedLook_)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        paintedLook_ = look();
+        painted_ = true;
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    // What the painting depends on besides the widget's state: where the slider
+    // stands, and whether the value sits at either end.
+    struct Look {
+        QRect slider;
+        bool atStart = false, atEnd = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() <= minimum(), value() >= maximum()};
+    }
+
+    bool painted_ = false;
+    Look paintedLook_;
+};
+
 namespace {
 void setUpView(QTableView* v)
 {
@@ -428,6 +469,7 @@ void setUpView(QTableView* v)
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), frozen_(new FrozenRows(this))
 {
     setModel(model_);
+    setVerticalScrollBar(new GridScrollBar(this));
     setItemDelegate(new GridDelegate(this));
     setUpView(this);
     setFocusPolicy(Qt::StrongFocus);
