@@ -369,6 +369,35 @@ private:
     mutable int margin_ = -1;
 };
 
+namespace {
+// Counts every change of the model's shape into *count.
+void countShapeChanges(const QAbstractItemModel* model, QObject* context, int* count)
+{
+    QObject::connect(model, &QAbstractItemModel::modelReset, context, [count] { ++*count; });
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, context, [count] { ++*count; });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        QObject::connect(model, signal, context, [count] { ++*count; });
+}
+
+// True when each change counted since the last layout left the rows in view as
+// they were; both counts start again either way.
+bool takeUnseen(int& changes, int& unseen)
+{
+    const bool all = changes > 0 && changes == unseen;
+    changes = unseen = 0;
+    return all;
+}
+
+// The end of a layout that repaints nothing: the table view holds its row header's
+// updates back while rows are removed, until the next layout.
+void endUnseenLayout(QTableView* view)
+{
+    if (!view->verticalHeader()->updatesEnabled())
+        view->verticalHeader()->setUpdatesEnabled(true);
+}
+} // namespace
+
 // The view of the fixed rows above the body. Rows inserted or removed below them
 // leave what it shows as it was: it then lays itself out again without repainting.
 class FrozenRows : public QTableView {
@@ -377,13 +406,9 @@ public:
 
     void watch(const GridModel* model)
     {
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { ++changes_; });
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { ++changes_; });
-        for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
-            connect(model, signal, this, [this] { ++changes_; });
+        countShapeChanges(model, this, &changes_);
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
             connect(model, signal, this, [this, model](const QModelIndex&, int first, int) {
-                ++changes_;
                 if (first >= model->fixedRows_)
                     ++bodyChanges_;
             });
@@ -391,15 +416,10 @@ public:
 
     void doItemsLayout() override
     {
-        const bool unseen = changes_ > 0 && changes_ == bodyChanges_;
-        changes_ = bodyChanges_ = 0;
-        if (!unseen) {
-            QTableView::doItemsLayout();
-            return;
-        }
+        if (!takeUnseen(changes_, bodyChanges_))
+            return QTableView::doItemsLayout();
         updateGeometries();
-        if (!verticalHeader()->updatesEnabled())
-            verticalHeader()->setUpdatesEnabled(true);
+        endUnseenLayout(this);
     }
 
 private:
@@ -493,11 +513,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), f
     connect(model_, &QAbstractItemModel::rowsInserted, this, &Grid::placeFrozenRows);
     // Every change of the model's shape, counted so that a layout can tell whether
     // all of them left the rows in view as they were.
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ++shapeChanges_; });
-    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { ++shapeChanges_; });
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
-                        &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
-        connect(model_, signal, this, [this] { ++shapeChanges_; });
+    countShapeChanges(model_, this, &shapeChanges_);
     placeFrozenRows();
 }
 
@@ -516,15 +532,10 @@ bool Grid::rowChangeShows(int r) const
 // row count and nothing is repainted: the rows in view are the same.
 void Grid::doItemsLayout()
 {
-    const bool unseen = shapeChanges_ > 0 && shapeChanges_ == unseenChanges_;
-    shapeChanges_ = unseenChanges_ = 0;
-    if (!unseen) {
-        QTableView::doItemsLayout();
-        return;
-    }
+    if (!takeUnseen(shapeChanges_, unseenChanges_))
+        return QTableView::doItemsLayout();
     updateGeometries();
-    if (!verticalHeader()->updatesEnabled())
-        verticalHeader()->setUpdatesEnabled(true);
+    endUnseenLayout(this);
 }
 
 int Grid::frozenHeight() const
