@@ -2,8 +2,10 @@
 
 #include "core/messages.h"
 #include "platform/database.h"
+#include "platform/rowchanges.h"
 
-#include <QHash>
+#include <QStringBuilder>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,26 +15,105 @@ QString fitTo(const QString& text, int n)
     return text.left(n).leftJustified(n, QLatin1Char(' '));
 }
 
-// The side of each team, built once from its first player and shared by every line
-// of the table that names the team (a team stands in one line per round it reaches).
-class SideCache {
+RowChanges& scoresChanges() { return RowChanges::of(QStringLiteral("scores")); }
+RowChanges& playersChanges() { return RowChanges::of(QStringLiteral("equipes")); }
+
+// Above this many rows written since the last read, reading the table again costs less.
+constexpr size_t kMostReread = 512;
+
+// Changes when another connection commits to the file (the writes of our own are
+// told by RowChanges).
+qint64 dataVersion() { return scalar(QStringLiteral("PRAGMA data_version")).toLongLong(); }
+
+bool listOrder(const HonoursMatch& a, const HonoursMatch& b)
+{
+    if (a.round != b.round)
+        return a.round < b.round;
+    if (a.match != b.match)
+        return a.match < b.match;
+    return a.rowid < b.rowid;
+}
+
+// An integer column as the SQLite driver gives it (a 64-bit integer), read without
+// going through QVariant's conversions; any other value converted.
+qint64 integerOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::LongLong)
+        return *static_cast<const qlonglong*>(v.constData());
+    return v.toLongLong();
+}
+
+// The match of the current row of a statement selecting rowid, tour, rencontre,
+// Equipe_1, Equipe_2, score_1, score_2, score_reel.
+HonoursMatch matchOf(const SqlRows& q)
+{
+    HonoursMatch m;
+    m.rowid = integerOf(q.value(0));
+    m.round = int(integerOf(q.value(1)));
+    m.match = int(integerOf(q.value(2)));
+    m.team1 = int(integerOf(q.value(3)));
+    m.team2 = int(integerOf(q.value(4)));
+    const QVariant s1 = q.value(5), s2 = q.value(6);
+    m.hasScore1 = !s1.isNull();
+    m.hasScore2 = !s2.isNull();
+    m.score1 = m.hasScore1 ? int(integerOf(s1)) : 0;
+    m.score2 = m.hasScore2 ? int(integerOf(s2)) : 0;
+    m.scoreTyped = integerOf(q.value(7)) != 0;
+    return m;
+}
+
+// The texts every line of a fill shares: the bye text and the score texts, each
+// made once.
+class LineTexts {
 public:
-    SideCache(const HonoursPlayers& players, bool showNames) : players_(players), showNames_(showNames) {}
-    HonoursSide side(int team)
+    LineTexts() : bye_(msg(42)) {}
+    const QString& bye() const { return bye_; }
+    QString score(int first, int second)
     {
-        auto it = sides_.constFind(team);
-        if (it != sides_.constEnd())
-            return *it;
-        const HonoursPlayers::Player* p = players_.find(team);
-        if (!p)   // team deleted after its match was drawn: number only
-            return *sides_.insert(team, MakeHonoursSide(team, QString(), QString(), QString(), showNames_));
-        return *sides_.insert(team, MakeHonoursSide(team, p->name, p->firstName, p->club, showNames_));
+        if (first < kLow || first > kHigh || second < kLow || second > kHigh)
+            return ScoreCodeToText(first) % QLatin1Char(':') % ScoreCodeToText(second);
+        QString& s = scores_[first - kLow][second - kLow];
+        if (s.isNull())
+            s = ScoreCodeToText(first) % QLatin1Char(':') % ScoreCodeToText(second);
+        return s;
     }
+
 private:
-    const HonoursPlayers& players_;
-    bool showNames_;
-    QHash<int, HonoursSide> sides_;
+    static constexpr int kLow = -3, kHigh = 13;
+    QString bye_;
+    QString scores_[kHigh - kLow + 1][kHigh - kLow + 1];
 };
+
+void buildLine(const HonoursMatch& m, const HonoursSide& side1, const HonoursSide& side2, LineTexts& texts,
+               HonoursRow& r)
+{
+    r.round = m.round;
+    r.match = m.match;
+    r.scoreTyped = m.scoreTyped;
+    if (m.team2 == 0) {
+        r.kind = HonoursRowKind::Bye;
+        r.first = side1;
+        r.line = side1.label % QLatin1Char(' ') % texts.bye();
+    } else if (m.hasScore1 && m.hasScore2 && m.score1 != m.score2) {
+        // The winner always stands first, with its score first.
+        const bool firstWon = m.score1 > m.score2;
+        r.kind = HonoursRowKind::Played;
+        r.first = firstWon ? side1 : side2;
+        r.second = firstWon ? side2 : side1;
+        r.firstScore = firstWon ? m.score1 : m.score2;
+        r.secondScore = firstWon ? m.score2 : m.score1;
+        r.line = r.first.label % QLatin1String(" bat ") % r.second.label;
+        if (m.scoreTyped)
+            r.score = texts.score(r.firstScore, r.secondScore);
+    } else {
+        // Not played yet, or a row with no winner (equal scores, one score missing):
+        // shown as still to be decided rather than guessing a winner.
+        r.kind = HonoursRowKind::Pending;
+        r.first = side1;
+        r.second = side2;
+        r.line = side1.label % QLatin1String(" vs ") % side2.label;
+    }
+}
 }
 
 QString ScoreCodeToText(int score)
@@ -57,10 +138,11 @@ QString CapitaliseFirstLetter(const QString& text)
 QString TeamDesignation(int team, const QString& name, const QString& firstName, bool showNames)
 {
     // At least 3 characters so that the numbers line up; a longer number stays whole.
-    QString text = QString::number(team).rightJustified(3, QLatin1Char(' '));
+    const QString number = QString::number(team);
+    const QLatin1StringView pad("   ", std::max<qsizetype>(0, 3 - number.size()));
     if (showNames && !name.isEmpty())
-        text += QLatin1Char(' ') + name + QLatin1Char(' ') + firstName.left(1);
-    return text;
+        return pad % number % QLatin1Char(' ') % name % QLatin1Char(' ') % QStringView(firstName).left(1);
+    return pad % number;
 }
 
 HonoursSide MakeHonoursSide(int team, const QString& name, const QString& firstName, const QString& club,
@@ -70,7 +152,7 @@ HonoursSide MakeHonoursSide(int team, const QString& name, const QString& firstN
     side.team = team;
     side.designation = TeamDesignation(team, name, firstName, showNames);
     side.club = club;
-    side.label = side.designation + QStringLiteral(" (") + club + QStringLiteral(") ");
+    side.label = side.designation % QLatin1String(" (") % club % QLatin1String(") ");
     return side;
 }
 
@@ -90,34 +172,9 @@ bool HonoursLine(const HonoursMatch& m, const HonoursSide& side1, const HonoursS
 {
     if (m.team1 == WaitingTeam || m.team2 == WaitingTeam)
         return false;
-    HonoursRow r;
-    r.round = m.round;
-    r.match = m.match;
-    r.scoreTyped = m.scoreTyped;
-    if (m.team2 == 0) {
-        r.kind = HonoursRowKind::Bye;
-        r.first = side1;
-        r.line = side1.label + QLatin1Char(' ') + msg(42);
-    } else if (m.hasScore1 && m.hasScore2 && m.score1 != m.score2) {
-        // The winner always stands first, with its score first.
-        const bool firstWon = m.score1 > m.score2;
-        r.kind = HonoursRowKind::Played;
-        r.first = firstWon ? side1 : side2;
-        r.second = firstWon ? side2 : side1;
-        r.firstScore = firstWon ? m.score1 : m.score2;
-        r.secondScore = firstWon ? m.score2 : m.score1;
-        r.line = r.first.label + QStringLiteral(" bat ") + r.second.label;
-        if (m.scoreTyped)
-            r.score = ScoreCodeToText(r.firstScore) + QLatin1Char(':') + ScoreCodeToText(r.secondScore);
-    } else {
-        // Not played yet, or a row with no winner (equal scores, one score missing):
-        // shown as still to be decided rather than guessing a winner.
-        r.kind = HonoursRowKind::Pending;
-        r.first = side1;
-        r.second = side2;
-        r.line = side1.label + QStringLiteral(" vs ") + side2.label;
-    }
-    *row = r;
+    LineTexts texts;
+    *row = HonoursRow();
+    buildLine(m, side1, side2, texts, *row);
     return true;
 }
 
@@ -126,22 +183,157 @@ QStringList HonoursHeaderTexts()
     return {fitTo(CapitaliseFirstLetter(msg(98)), 15), fitTo(msg(2), 20), fitTo(msg(4), 10)};
 }
 
-HonoursPlayers::HonoursPlayers(int competition)
+HonoursPlayers::HonoursPlayers(int competition) : competition_(competition)
 {
-    if (competition <= 0)
+    read();
+}
+
+void HonoursPlayers::read()
+{
+    position_ = playersChanges().position();
+    dataVersion_ = dataVersion();
+    std::unordered_map<int, Entry> old;
+    old.swap(teams_);
+    if (competition_ <= 0)
         return;
-    // One row per team: SQLite takes the other columns of a min() group from the
-    // row that holds the minimum, here the team's lowest slot.
-    SqlRows p = exec(QStringLiteral("SELECT equipe, nom, prenom, societe, min(doublon) FROM equipes"
-                                    " WHERE concours = ? GROUP BY equipe"), {competition});
-    while (p.next())
-        players_.insert(p.value(0).toInt(), Player{p.value(1).toString(), p.value(2).toString(), p.value(3).toString()});
+    teams_.reserve(old.empty() ? 1024 : old.size());
+    // The first slot of every team in one pass; a team whose slot 0 is missing is
+    // looked up on its own when a line names it.
+    SqlRows p = exec(QStringLiteral("SELECT equipe, nom, prenom, societe FROM equipes WHERE concours = ? AND doublon = 0"),
+                     {competition_});
+    while (p.next()) {
+        const int team = int(integerOf(p.value(0)));
+        Entry e;
+        e.looked = e.known = true;
+        e.player = Player{p.value(1).toString(), p.value(2).toString(), p.value(3).toString()};
+        // A team whose player is as it was keeps the sides already built.
+        const auto it = old.find(team);
+        if (it != old.end() && it->second.known && it->second.player == e.player)
+            e = std::move(it->second);
+        teams_.emplace(team, std::move(e));
+    }
+}
+
+void HonoursPlayers::update()
+{
+    std::vector<qint64> written;
+    quint64 to = 0;
+    if (playersChanges().since(position_, &written, &to) && written.empty() && dataVersion() == dataVersion_) {
+        position_ = to;
+        return;
+    }
+    read();
+}
+
+HonoursPlayers::Entry& HonoursPlayers::entry(int team) const
+{
+    Entry& e = teams_[team];
+    if (!e.looked) {
+        // The team's row with the lowest slot, if it has any.
+        e.looked = true;
+        if (competition_ > 0) {
+            SqlRows p = exec(QStringLiteral("SELECT nom, prenom, societe FROM equipes WHERE concours = ? AND equipe = ?"
+                                            " ORDER BY doublon LIMIT 1"), {competition_, team});
+            if (p.next()) {
+                e.known = true;
+                e.player = Player{p.value(0).toString(), p.value(1).toString(), p.value(2).toString()};
+            }
+        }
+    }
+    return e;
 }
 
 const HonoursPlayers::Player* HonoursPlayers::find(int team) const
 {
-    const auto it = players_.constFind(team);
-    return it == players_.constEnd() ? nullptr : &*it;
+    const Entry& e = entry(team);
+    return e.known ? &e.player : nullptr;
+}
+
+const HonoursSide& HonoursPlayers::side(int team, bool showNames) const
+{
+    Entry& e = entry(team);
+    const int mode = showNames ? 1 : 0;
+    if (!e.built[mode]) {
+        e.sides[mode] = MakeHonoursSide(team, e.player.name, e.player.firstName, e.player.club, showNames);
+        e.built[mode] = true;
+    }
+    return e.sides[mode];
+}
+
+HonoursMatches::HonoursMatches(int competition, int table) : competition_(competition), table_(table)
+{
+    readAll();
+    readStructure();
+}
+
+void HonoursMatches::readAll()
+{
+    position_ = scoresChanges().position();
+    dataVersion_ = dataVersion();
+    matches_.clear();
+    if (competition_ <= 0)   // competition 0 holds the pre-registered players, not teams
+        return;
+    // In the order of the match numbers' index; the rounds are put in order after.
+    SqlRows q = exec(QStringLiteral("SELECT rowid, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel"
+                                    " FROM scores WHERE concours = ? AND tableau = ? ORDER BY rencontre"),
+                     {competition_, table_});
+    while (q.next()) {
+        HonoursMatch m = matchOf(q);
+        if (m.round >= 1)
+            matches_.push_back(m);
+    }
+    if (!std::is_sorted(matches_.begin(), matches_.end(), listOrder))
+        std::sort(matches_.begin(), matches_.end(), listOrder);
+}
+
+void HonoursMatches::readStructure()
+{
+    entering_.clear();
+    finalRound_ = 0;
+    if (competition_ <= 0)
+        return;
+    SqlRows t = exec(QStringLiteral("SELECT tour, nbequipes FROM tnequipes WHERE concours = ? AND tableau = ?"),
+                     {competition_, table_});
+    while (t.next()) {
+        const int round = t.value(0).toInt();
+        const int teams = int(std::lround(t.value(1).toDouble()));
+        entering_.insert(round, teams);
+        if (teams == 2)
+            finalRound_ = std::max(finalRound_, round);
+    }
+}
+
+void HonoursMatches::update()
+{
+    readStructure();
+    std::vector<qint64> written;
+    quint64 to = 0;
+    if (!scoresChanges().since(position_, &written, &to) || written.size() > kMostReread
+        || dataVersion() != dataVersion_) {
+        readAll();
+        return;
+    }
+    position_ = to;
+    if (written.empty())
+        return;
+    // Every row written is taken out, then put back as it stands now when it is
+    // still a match of this table.
+    matches_.erase(std::remove_if(matches_.begin(), matches_.end(),
+                                  [&written](const HonoursMatch& m) {
+                                      return std::binary_search(written.begin(), written.end(), m.rowid);
+                                  }),
+                   matches_.end());
+    for (qint64 rowid : written) {
+        SqlRows q = exec(QStringLiteral("SELECT rowid, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2,"
+                                        " score_reel FROM scores WHERE rowid = ? AND concours = ? AND tableau = ?"),
+                         {rowid, competition_, table_});
+        if (!q.next())
+            continue;   // deleted, or a row of another table
+        const HonoursMatch m = matchOf(q);
+        if (m.round < 1)
+            continue;
+        matches_.insert(std::upper_bound(matches_.begin(), matches_.end(), m, listOrder), m);
+    }
 }
 
 std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames)
@@ -151,47 +343,19 @@ std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNam
 
 std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames, const HonoursPlayers& players)
 {
-    std::vector<HonoursRow> rows;
-    if (competition <= 0)   // competition 0 holds the pre-registered players, not teams
-        return rows;
+    return HonoursRows(HonoursMatches(competition, table), showNames, players);
+}
 
-    // Every match of the table, round by round.
-    std::vector<HonoursMatch> matches;
-    SqlRows q = exec(QStringLiteral(
-        "SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
-        " WHERE concours = ? AND tableau = ? AND tour >= 1 ORDER BY tour, rencontre"), {competition, table});
-    while (q.next()) {
-        HonoursMatch m;
-        m.round = q.value(0).toInt();
-        m.match = q.value(1).toInt();
-        m.team1 = q.value(2).toInt();
-        m.team2 = q.value(3).toInt();
-        m.hasScore1 = !q.value(4).isNull();
-        m.hasScore2 = !q.value(5).isNull();
-        m.score1 = q.value(4).toInt();
-        m.score2 = q.value(5).toInt();
-        m.scoreTyped = q.value(6).toInt() != 0;
-        matches.push_back(m);
-    }
+std::vector<HonoursRow> HonoursRows(const HonoursMatches& table, bool showNames, const HonoursPlayers& players)
+{
+    std::vector<HonoursRow> rows;
+    const std::vector<HonoursMatch>& matches = table.matches();
     if (matches.empty() || matches.front().round != 1)
         return rows;
 
-    SideCache sides(players, showNames);
-
-    // Teams entering each round, as the round structure gives them.
-    QHash<int, int> entering;
-    int finalRound = 0;
-    SqlRows t = exec(QStringLiteral("SELECT tour, nbequipes FROM tnequipes WHERE concours = ? AND tableau = ?"),
-                       {competition, table});
-    bool hasStructure = false;
-    while (t.next()) {
-        hasStructure = true;
-        const int round = t.value(0).toInt();
-        const int teams = int(std::lround(t.value(1).toDouble()));
-        entering.insert(round, teams);
-        if (teams == 2)
-            finalRound = round;
-    }
+    LineTexts texts;
+    const HonoursSide none;
+    const int finalRound = table.finalRound();
 
     auto addFinalRows = [&](size_t firstOfRound) {
         if (rows.size() != firstOfRound + 1 || rows.back().kind != HonoursRowKind::Played)
@@ -222,18 +386,18 @@ std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNam
         for (; i < matches.size() && matches[i].round == round; ++i) {
             ++roundMatches;
             const HonoursMatch& m = matches[i];
-            HonoursRow row;
-            if (!HonoursLine(m, sides.side(m.team1), m.team2 > 0 ? sides.side(m.team2) : HonoursSide(), &row))
+            if (m.team1 == WaitingTeam || m.team2 == WaitingTeam)
                 continue;
-            rows.push_back(std::move(row));
+            buildLine(m, players.side(m.team1, showNames), m.team2 > 0 ? players.side(m.team2, showNames) : none,
+                      texts, rows.emplace_back());
         }
         if (rows.size() > firstOfRound)
-            rows[firstOfRound].heading = HonoursRoundLabel(round, entering.value(round, 0));
+            rows[firstOfRound].heading = HonoursRoundLabel(round, table.teamsEntering(round));
         const bool lastRound = i >= matches.size() || matches[i].round != round + 1;
         // The final is the structure's round of 2 teams (whatever its number);
         // without a structure (the progression never ran), a last round of one match.
         // Its one match, once decided, gets the finalist and winner rows.
-        if (roundMatches == 1 && (hasStructure ? round == finalRound : lastRound))
+        if (roundMatches == 1 && (table.hasStructure() ? round == finalRound : lastRound))
             addFinalRows(firstOfRound);
     }
     return rows;

@@ -7,6 +7,7 @@
 #include <QString>
 #include "core/codes.h"
 #include <QStringList>
+#include <unordered_map>
 #include <vector>
 
 // A team as it stands in a line: its number, the text that shows it and its club.
@@ -60,35 +61,94 @@ QString HonoursRoundLabel(int round, int teamsEntering);
 
 // One stored match as the honours list sees it.
 struct HonoursMatch {
+    qint64 rowid = 0;          // the scores row it was read from
     int round = 0, match = 0;
     int team1 = 0, team2 = 0;
     bool hasScore1 = false, hasScore2 = false;
     int score1 = 0, score2 = 0;
     bool scoreTyped = false;
+    bool operator==(const HonoursMatch&) const = default;
 };
 
 // The row of a match (heading left empty), built from both sides; false for a
 // waiting place, which has no row.
 bool HonoursLine(const HonoursMatch& m, const HonoursSide& side1, const HonoursSide& side2, HonoursRow* row);
 
-// Every row of one table (1 = A, 2 = B) of the competition, round after round
-// from round 1 up to the last round present, each round's first row carrying its
-// label, with the finalist and winner rows under a decided final. Empty when
-// round 1 of the table has no match. Reads the database only.
-std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames);
-
 // The first player (lowest slot) of each team of a competition, for the names and
-// clubs of its lines: read once, then shared by both tables and later fills.
+// clubs of its lines: read once, then shared by both tables and later fills. The
+// side of each team is built once per name mode and kept.
 class HonoursPlayers {
 public:
     struct Player {
         QString name, firstName, club;
+        bool operator==(const Player&) const = default;
     };
     explicit HonoursPlayers(int competition);
-    const Player* find(int team) const;   // nullptr for a team without a player row
+    int competition() const { return competition_; }
+    // nullptr for a team without a player row. A team whose first slot is not 0 is
+    // looked up when first asked for.
+    const Player* find(int team) const;
+    // The team's side with or without its player's name; a team without a player row
+    // shows its number only.
+    const HonoursSide& side(int team, bool showNames) const;
+    // Reads the players again when a player row was written since they were read (by
+    // this connection or another); the sides of teams whose player is unchanged are
+    // kept. Reads the database only.
+    void update();
+
 private:
-    QHash<int, Player> players_;
+    struct Entry {
+        Player player;
+        bool looked = false;   // the team's rows were read
+        bool known = false;    // and it has one
+        bool built[2] = {false, false};
+        HonoursSide sides[2];
+    };
+    void read();
+    Entry& entry(int team) const;
+    int competition_ = 0;
+    quint64 position_ = 0;
+    qint64 dataVersion_ = 0;
+    mutable std::unordered_map<int, Entry> teams_;
 };
+
+// The stored matches of one table (1 = A, 2 = B) of a competition, read in one pass
+// with the teams entering each round, in the order of the list: round after round,
+// by match number within a round. update() reads again only the rows written since.
+class HonoursMatches {
+public:
+    HonoursMatches(int competition, int table);
+    int competition() const { return competition_; }
+    int table() const { return table_; }
+    const std::vector<HonoursMatch>& matches() const { return matches_; }
+    // Teams entering the round as the round structure gives them; 0 when it has no row.
+    int teamsEntering(int round) const { return entering_.value(round, 0); }
+    bool hasStructure() const { return !entering_.isEmpty(); }
+    // The structure's round of 2 teams (the final); 0 when it has none.
+    int finalRound() const { return finalRound_; }
+    // Brings the matches up to date with the scores rows written since the last read
+    // (every row again when those cannot be told, or when another connection wrote to
+    // the file), and reads the round structure again.
+    void update();
+
+private:
+    void readAll();
+    void readStructure();
+    int competition_ = 0, table_ = 0;
+    quint64 position_ = 0;
+    qint64 dataVersion_ = 0;
+    std::vector<HonoursMatch> matches_;
+    QHash<int, int> entering_;
+    int finalRound_ = 0;
+};
+
+// Every row of one table, round after round from round 1 up to the last round
+// present, each round's first row carrying its label, with the finalist and winner
+// rows under a decided final. Empty when round 1 of the table has no match.
+std::vector<HonoursRow> HonoursRows(const HonoursMatches& matches, bool showNames, const HonoursPlayers& players);
+
+// The rows of one table of the competition, read from the database.
+std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames);
 // The same rows with the players already read.
 std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames, const HonoursPlayers& players);
 

@@ -7,6 +7,7 @@
 #include "honours/clubsheetwindow.h"
 #include "honours/detailprint.h"
 #include "core/state.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <algorithm>
+#include <memory>
 
 int gHonoursShowNames[3] = {0, 1, 1};
 
@@ -39,6 +41,27 @@ constexpr Place kDesignTitle[2] = {{120, 120, 3015, 375}, {3720, 120, 3255, 495}
 
 const QColor kByeColour(0x00, 0xFF, 0xFF);    // cyan
 const QColor kLineColour(0xFF, 0xFF, 0xFF);   // white
+
+// What the honours window read, kept when it closes: opened again on the same
+// competition of the same file, it reads only the rows written since.
+struct HonoursReading {
+    QString file;
+    int competition = 0;
+    std::unique_ptr<HonoursPlayers> players;
+    std::unique_ptr<HonoursMatches> matches[2];
+};
+
+HonoursReading& readingOf(int competition)
+{
+    static HonoursReading reading;
+    const QString file = Database::path();
+    if (reading.file != file || reading.competition != competition) {
+        reading = HonoursReading();
+        reading.file = file;
+        reading.competition = competition;
+    }
+    return reading;
+}
 
 Place gridPlace(int table, bool withLines)
 {
@@ -210,12 +233,19 @@ void HonoursWindow::placeGrid(int table, bool withLines)
 // leaves its grid as it was.
 void HonoursWindow::buildGrid(int table)
 {
-    // The players are read once, for both grids and the names toggles.
-    if (!players_ || playersCompetition_ != competition_) {
-        players_ = std::make_unique<HonoursPlayers>(competition_);
-        playersCompetition_ = competition_;
-    }
-    std::vector<HonoursRow> rows = FillHonoursRows(competition_, table, gHonoursShowNames[table] == 1, *players_);
+    // The players and each table's matches are read once; a later build (a names
+    // toggle, the window opened again) reads again only what was written since.
+    HonoursReading& reading = readingOf(competition_);
+    if (!reading.players)
+        reading.players = std::make_unique<HonoursPlayers>(competition_);
+    else
+        reading.players->update();
+    std::unique_ptr<HonoursMatches>& matches = reading.matches[table - 1];
+    if (!matches)
+        matches = std::make_unique<HonoursMatches>(competition_, table);
+    else
+        matches->update();
+    std::vector<HonoursRow> rows = HonoursRows(*matches, gHonoursShowNames[table] == 1, *reading.players);
     if (rows.empty())
         return;
     Grid* grid = grids_[table - 1];
@@ -249,12 +279,15 @@ void HonoursWindow::buildGrid(int table)
         data.push_back(int(i));   // the row's index in rows(table)
     }
     grid->setAllRows(texts, data);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const HonoursRowKind kind = rows[i].kind;
-        if (kind == HonoursRowKind::Finalist || kind == HonoursRowKind::Winner)
-            continue;
-        grid->setCellBackColor(int(i) + 1, 1, kind == HonoursRowKind::Bye ? kByeColour : kLineColour);
-    }
+    // Match lines cyan on a bye, white otherwise; the finalist and winner rows keep the
+    // grid's colours.
+    std::vector<QColor> colours;
+    colours.reserve(rows.size());
+    for (const HonoursRow& r : rows)
+        colours.push_back(r.kind == HonoursRowKind::Finalist || r.kind == HonoursRowKind::Winner ? QColor()
+                          : r.kind == HonoursRowKind::Bye                                        ? kByeColour
+                                                                                                 : kLineColour);
+    grid->setColumnBackColors(1, colours);
     rows_[table - 1] = std::move(rows);
     grid->show();
     titles_[table - 1]->show();

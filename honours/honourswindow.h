@@ -5,7 +5,6 @@
 #include "honours/honoursprint.h"
 #include "platform/windows.h"
 
-#include <memory>
 #include <vector>
 
 class Grid;
@@ -54,8 +53,6 @@ private:
     Grid* grids_[2] = {};
     QLabel* titles_[2] = {};
     std::vector<HonoursRow> rows_[2];
-    std::unique_ptr<HonoursPlayers> players_;
-    int playersCompetition_ = 0;
     QRadioButton* option1_ = nullptr;
     QRadioButton* detail_ = nullptr;
     QCheckBox* typedit_ = nullptr;
