@@ -65,7 +65,6 @@ BulkInsert::BulkInsert(const QString& sql) : db_(connectionHandle()), sql_(sql)
     // A statement binds at most the connection's number of variables.
     const int variables = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
     batch_ = std::clamp(variables / width_, 1, kRowsPerStatement);
-    full_ = prepare(batch_);
 }
 
 BulkInsert::~BulkInsert() { sqlite3_finalize(full_); }
@@ -111,6 +110,8 @@ void BulkInsert::add(const QVariantList& values)
         throw DbError(QStringLiteral("%1 valeurs pour %2 colonnes [%3]").arg(values.size()).arg(width_).arg(sql_));
     held_.insert(held_.end(), values.cbegin(), values.cend());
     if (held_.size() >= size_t(batch_) * size_t(width_)) {
+        if (!full_)
+            full_ = prepare(batch_);   // prepared once a full batch is there
         write(full_, 0, batch_);
         held_.clear();
     }

@@ -195,6 +195,11 @@ void prepareConnection()
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
     exec("PRAGMA foreign_keys=OFF");
+    // A page cache that holds a large competition whole (up to 32 MB; SQLite's own
+    // 2 MB hold less than a 16,000-team competition or a file of many competitions):
+    // a draw, a result or a list then finds its pages in memory instead of reading
+    // them again from the file.
+    exec("PRAGMA cache_size=-32768");
     // A write must not fail at once when another program briefly holds the file.
     exec("PRAGMA busy_timeout=5000");
 }

@@ -53,9 +53,9 @@ void turnWaitingPlacesIntoByes(int competition)
 
 // After a table's first result, the teams with a bye in that round move on to the
 // matches the template just built (bracket) gives them, in one write: the rows they
-// open or fill, then their progress. A bye whose way on the rows do not allow as
-// expected (a bye side in the next round, a match already complete) takes the
-// step-by-step way, which goes through the byes or reports the fault.
+// open or fill, then their progress. When a bye's next match is not as the template
+// promises (a bye side there, a match already complete), every bye takes the
+// step-by-step way instead, which goes through byes or reports the fault.
 void advanceByes(int competition, int table, int round, const std::vector<TemplateMatch>& bracket)
 {
     struct Bye { int match; int team; };
@@ -149,6 +149,8 @@ void advanceByes(int competition, int table, int round, const std::vector<Templa
     for (const auto& [match, p] : places)
         if (p.changed && p.row != 0)
             exec("UPDATE scores SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL WHERE rowid = ?", {p.team2, p.row});
+    if (moved.empty())
+        return;
     QByteArray teams = "[";
     for (int team : moved)
         teams += (teams.size() > 1 ? "," : "") + QByteArray::number(team);
