@@ -97,7 +97,7 @@ RecordedResultLine RecordedLineOf(const ScoresRow& r)
     return l;
 }
 
-int PlaceGridLine(Grid* grid, int match, const QStringList* texts, const QVariant& data,
+int PlaceGridLine(Grid* grid, QSet<int>* shown, int match, const QStringList* texts, const QVariant& data,
                   const std::function<bool(const QVariant& rowValue)>& after)
 {
     const int first = grid->fixedRows();
@@ -116,17 +116,21 @@ int PlaceGridLine(Grid* grid, int match, const QStringList* texts, const QVarian
     };
     int at = place();
     int old = -1;
-    for (int r : {at - 1, at, at + 1})
-        if (r >= first && r < grid->rows() && matchOf(grid->rowValue(r)) == match)
-            old = r;
-    if (old < 0)
-        old = grid->findRow([match](const QVariant& v) { return matchOf(v) == match; });
+    if (shown->contains(match)) {
+        for (int r : {at - 1, at, at + 1})
+            if (r >= first && r < grid->rows() && matchOf(grid->rowValue(r)) == match)
+                old = r;
+        if (old < 0)
+            old = grid->findRow([match](const QVariant& v) { return matchOf(v) == match; });
+    }
     if (old >= 0) {
         grid->removeRow(old);
         at = place();
     }
+    shown->remove(match);
     if (!texts)
         return 0;
     grid->insertRow(at, *texts, data);
+    shown->insert(match);
     return at;
 }

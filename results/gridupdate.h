@@ -5,6 +5,7 @@
 // replaced or added where a fill would put it.
 #include "results/resultgrids.h"
 
+#include <QSet>
 #include <QVariant>
 #include <functional>
 #include <vector>
@@ -39,6 +40,7 @@ RecordedResultLine RecordedLineOf(const ScoresRow& r);
 // Puts one line of a sorted grid in step: the row whose value's first field is
 // match is removed, then, when texts is given, a row with texts and data is
 // inserted before the first row that `after` says sorts after it (`after` gets a
-// row's value). Returns the row inserted, or 0 when none.
-int PlaceGridLine(Grid* grid, int match, const QStringList* texts, const QVariant& data,
+// row's value). *shown holds the matches the grid has a line for (kept up to date
+// here): a match without one is not sought. Returns the row inserted, or 0 when none.
+int PlaceGridLine(Grid* grid, QSet<int>* shown, int match, const QStringList* texts, const QVariant& data,
                   const std::function<bool(const QVariant& rowValue)>& after);

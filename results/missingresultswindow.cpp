@@ -101,7 +101,7 @@ void MissingResultsWindow::updateGrids()
         const MissingLine l = MissingLineOf(r);
         const bool shown = HasMissingLine(r);
         const QStringList texts = lineTexts(l);
-        const int at = PlaceGridLine(g, r.match, shown ? &texts : nullptr, lineData(l),
+        const int at = PlaceGridLine(g, &shown_[r.table - 1], r.match, shown ? &texts : nullptr, lineData(l),
                                      [&l](const QVariant& row) { return sortsAfter(row, l); });
         if (at > 0) {
             const QColor c = l.called ? kCalledColour : kNotCalledColour;
@@ -121,9 +121,11 @@ void MissingResultsWindow::fillGrid(int index)
     std::vector<QVariant> data;
     texts.reserve(lines.size());
     data.reserve(lines.size());
+    shown_[index].clear();
     for (const MissingLine& l : lines) {
         texts.push_back(lineTexts(l));
         data.push_back(lineData(l));
+        shown_[index].insert(l.match);
     }
     g->setAllRows(texts, data);
     for (size_t k = 0; k < lines.size(); ++k) {

@@ -5,6 +5,8 @@
 // a right click sorts a grid by the column under the pointer.
 #include "platform/windows.h"
 
+#include <QSet>
+
 class Grid;
 class QLabel;
 
@@ -41,6 +43,7 @@ private:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     Grid* les_resultats[2] = {nullptr, nullptr};
+    QSet<int> shown_[2];    // the matches each grid has a line for
     int competition_ = 0;
     quint64 written_ = 0;   // the grids show the scores rows as written up to here
     int wholeFills_ = 0;

@@ -129,7 +129,8 @@ void RecordedResultsWindow::updateGrids()
             return round != l.round ? round < l.round : v.value(2).toInt() > l.team1;
         };
         Grid* g = les_resultats[r.table - 1];
-        const int at = PlaceGridLine(g, r.match, HasRecordedLine(r) ? &l.texts : nullptr, rowData(l), after);
+        const int at = PlaceGridLine(g, &shown_[r.table - 1], r.match, HasRecordedLine(r) ? &l.texts : nullptr,
+                                     rowData(l), after);
         for (int c = 1; at > 0 && c < 5; ++c)
             if (l.colours[c].isValid())
                 g->setCellBackColor(at, c, l.colours[c]);
@@ -147,9 +148,11 @@ void RecordedResultsWindow::fillGrid(int index)
     std::vector<QVariant> data;
     texts.reserve(lines.size());
     data.reserve(lines.size());
+    shown_[index].clear();
     for (const RecordedResultLine& l : lines) {
         texts.push_back(l.texts);
         data.push_back(rowData(l));
+        shown_[index].insert(l.match);
     }
     g->setAllRows(texts, data);
     for (size_t k = 0; k < lines.size(); ++k) {

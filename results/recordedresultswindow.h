@@ -5,6 +5,8 @@
 // under the pointer.
 #include "platform/windows.h"
 
+#include <QSet>
+
 class Grid;
 class QLabel;
 
@@ -38,6 +40,7 @@ private:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     Grid* les_resultats[2] = {nullptr, nullptr};
+    QSet<int> shown_[2];    // the matches each grid has a line for
     bool noclick_ = false;   // false after a right-button sort: the click that comes with it loads nothing
     int competition_ = 0;
     quint64 written_ = 0;   // the grids show the scores rows as written up to here
