@@ -190,11 +190,13 @@ HonoursPlayers::HonoursPlayers(int competition) : competition_(competition)
 
 void HonoursPlayers::read()
 {
+    whole_ = false;   // until every row is in, should a read fail half-way
     position_ = playersChanges().position();
     dataVersion_ = dataVersion();
     std::unordered_map<int, Entry> old;
     old.swap(teams_);
-    if (competition_ <= 0)
+    whole_ = competition_ <= 0;
+    if (whole_)
         return;
     teams_.reserve(old.empty() ? 1024 : old.size());
     // The first slot of every team in one pass; a team whose slot 0 is missing is
@@ -212,13 +214,15 @@ void HonoursPlayers::read()
             e = std::move(it->second);
         teams_.emplace(team, std::move(e));
     }
+    whole_ = true;
 }
 
 void HonoursPlayers::update()
 {
     std::vector<qint64> written;
     quint64 to = 0;
-    if (playersChanges().since(position_, &written, &to) && written.empty() && dataVersion() == dataVersion_) {
+    if (whole_ && playersChanges().since(position_, &written, &to) && written.empty()
+        && dataVersion() == dataVersion_) {
         position_ = to;
         return;
     }
@@ -230,7 +234,6 @@ HonoursPlayers::Entry& HonoursPlayers::entry(int team) const
     Entry& e = teams_[team];
     if (!e.looked) {
         // The team's row with the lowest slot, if it has any.
-        e.looked = true;
         if (competition_ > 0) {
             SqlRows p = exec(QStringLiteral("SELECT nom, prenom, societe FROM equipes WHERE concours = ? AND equipe = ?"
                                             " ORDER BY doublon LIMIT 1"), {competition_, team});
@@ -239,6 +242,7 @@ HonoursPlayers::Entry& HonoursPlayers::entry(int team) const
                 e.player = Player{p.value(0).toString(), p.value(1).toString(), p.value(2).toString()};
             }
         }
+        e.looked = true;
     }
     return e;
 }
@@ -268,10 +272,12 @@ HonoursMatches::HonoursMatches(int competition, int table) : competition_(compet
 
 void HonoursMatches::readAll()
 {
+    whole_ = false;   // until every row is in, should a read fail half-way
     position_ = scoresChanges().position();
     dataVersion_ = dataVersion();
     matches_.clear();
-    if (competition_ <= 0)   // competition 0 holds the pre-registered players, not teams
+    whole_ = competition_ <= 0;   // competition 0 holds the pre-registered players, not teams
+    if (whole_)
         return;
     // In the order of the match numbers' index; the rounds are put in order after.
     SqlRows q = exec(QStringLiteral("SELECT rowid, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel"
@@ -284,6 +290,7 @@ void HonoursMatches::readAll()
     }
     if (!std::is_sorted(matches_.begin(), matches_.end(), listOrder))
         std::sort(matches_.begin(), matches_.end(), listOrder);
+    whole_ = true;
 }
 
 void HonoursMatches::readStructure()
@@ -308,7 +315,7 @@ void HonoursMatches::update()
     readStructure();
     std::vector<qint64> written;
     quint64 to = 0;
-    if (!scoresChanges().since(position_, &written, &to) || written.size() > kMostReread
+    if (!whole_ || !scoresChanges().since(position_, &written, &to) || written.size() > kMostReread
         || dataVersion() != dataVersion_) {
         readAll();
         return;
@@ -316,6 +323,7 @@ void HonoursMatches::update()
     position_ = to;
     if (written.empty())
         return;
+    whole_ = false;
     // Every row written is taken out, then put back as it stands now when it is
     // still a match of this table.
     matches_.erase(std::remove_if(matches_.begin(), matches_.end(),
@@ -334,6 +342,7 @@ void HonoursMatches::update()
             continue;
         matches_.insert(std::upper_bound(matches_.begin(), matches_.end(), m, listOrder), m);
     }
+    whole_ = true;
 }
 
 std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames)

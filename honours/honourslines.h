@@ -109,6 +109,7 @@ private:
     int competition_ = 0;
     quint64 position_ = 0;
     qint64 dataVersion_ = 0;
+    bool whole_ = false;       // everything up to position_ is in
     mutable std::unordered_map<int, Entry> teams_;
 };
 
@@ -137,6 +138,7 @@ private:
     int competition_ = 0, table_ = 0;
     quint64 position_ = 0;
     qint64 dataVersion_ = 0;
+    bool whole_ = false;       // everything up to position_ is in
     std::vector<HonoursMatch> matches_;
     QHash<int, int> entering_;
     int finalRound_ = 0;
