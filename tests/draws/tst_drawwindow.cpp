@@ -5,6 +5,7 @@
 #include "draws/drawwindow.h"
 #include "draws/tabledraw.h"
 #include "platform/database.h"
+#include "results/matchentry.h"
 #include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
@@ -13,7 +14,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -38,6 +43,47 @@ DrawWindow* openDrawWindow()
 void closeAll()
 {
     CloseAllWindows();
+}
+
+// A typed 13-7 result for the match, saved as the result entry saves it.
+ResultSaveStatus saveResult(int competition, int table, int match)
+{
+    SaveRequest req;
+    req.competition = competition;
+    req.table = table;
+    req.match = match;
+    req.team1 = scalar("SELECT Equipe_1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND rencontre = ?",
+                       {competition, table, match}).toInt();
+    req.team2 = scalar("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND rencontre = ?",
+                       {competition, table, match}).toInt();
+    req.score1 = QStringLiteral("13");
+    req.score2 = QStringLiteral("7");
+    req.typed = true;
+    req.tableB = TableBAnswer::No;
+    return SaveMatchResult(CompetitionState::instance(), req).status;
+}
+
+// Ten teams, three of them left out of table B, table A drawn from the window and
+// table B too unless told otherwise.
+int bothTablesDrawn(DrawWindow*& w, bool drawB = true)
+{
+    BoxScript boxes;
+    const int c = InsertCompetition(2);
+    InsertTeams(c, 10, 3);
+    exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe IN (2, 4, 6)", {c});
+    w = openDrawWindow();
+    boxes.answer(Answer::Yes);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    if (drawB)
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+    return c;
+}
+
+// Everything a draw writes, for comparing before and after.
+QStringList drawnState()
+{
+    return TableRows(QStringLiteral("scores")) + TableRows(QStringLiteral("tnequipes"))
+        + TableRows(QStringLiteral("tirages_zub")) + TableRows(QStringLiteral("concours"));
 }
 
 } // namespace
@@ -282,6 +328,136 @@ private slots:
         QCOMPARE(LaunchDraw(CompetitionState::instance(), request).step, LaunchStep::TooFewTeams);
         QCOMPARE(field("tourcom", c), 0);
         QVERIFY(boxes.texts.isEmpty());
+    }
+
+    // A result saved while a question of the draw is being answered wins over the
+    // draw: nothing is drawn again and the operator is told why.
+    void resultSavedWhileAQuestionIsAnswered_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QString>("savedOn");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("table A, redraw question") << 1 << RedrawQuestionText()
+                                                  << QStringList{RedrawQuestionText(), DrawRefusedText()};
+        QTest::newRow("table B, left-out warning") << 2 << LeftOutWarningText(3)
+                                                   << QStringList{LeftOutWarningText(3), DrawRefusedText()};
+        QTest::newRow("table B, redraw question")
+            << 2 << RedrawQuestionText()
+            << QStringList{LeftOutWarningText(3), RedrawQuestionText(), DrawRefusedText()};
+    }
+    void resultSavedWhileAQuestionIsAnswered()
+    {
+        QFETCH(int, table);
+        QFETCH(QString, savedOn);
+        QFETCH(QStringList, asked);
+        TestDatabase db;
+        DrawWindow* w = nullptr;
+        const int c = bothTablesDrawn(w);
+        QVERIFY(w);
+        QCOMPARE(rowsOf(c, 2), 4);
+
+        QStringList texts;
+        ResultSaveStatus saved = ResultSaveStatus::Failed;
+        QStringList afterSave;
+        setBoxAnswerer([&](const BoxRequest& r) {
+            texts << r.text;
+            if (r.text == savedOn) {
+                saved = saveResult(c, table, 1);
+                afterSave = drawnState();
+            }
+            return BoxReply{r.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes, QString()};
+        });
+        QTest::mouseClick(table == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
+        setBoxAnswerer({});
+
+        QCOMPARE(saved, ResultSaveStatus::Saved);
+        QCOMPARE(texts, asked);
+        QCOMPARE(drawnState(), afterSave);
+        QCOMPARE(scalar("SELECT score_1 || '-' || score_2 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1"
+                        " AND rencontre = 1", {c, table}).toString(), QStringLiteral("13-7"));
+    }
+
+    // Another connection commits a write after the draw has read the table and while it
+    // waits for the write lock: the draw reads again under the lock, keeps that write
+    // and stores nothing of its own.
+    void writeCommittedWhileTheDrawWaitsForTheLock_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<bool>("drawnBefore");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("written");   // the rows that write touches
+        QTest::addColumn<QString>("kept");      // the one row it leaves
+        QTest::addColumn<int>("step");
+        const auto result = [](int table) {
+            return QStringLiteral("UPDATE scores SET score_1 = 13, score_2 = 7, score_reel = 1"
+                                  " WHERE tableau = %1 AND tour = 1 AND rencontre = 1").arg(table);
+        };
+        const auto match1 = [](int table) {
+            return QStringLiteral("tableau = %1 AND tour = 1 AND rencontre = 1").arg(table);
+        };
+        for (int table : {1, 2})
+            QTest::addRow("result in table %c", table == 1 ? 'A' : 'B')
+                << table << true << result(table) << match1(table)
+                << match1(table) + QStringLiteral(" AND score_1 = 13 AND score_2 = 7") << int(LaunchStep::HasResults);
+        QTest::newRow("table B drawn meanwhile")
+            << 2 << false
+            << QStringLiteral("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)"
+                              " SELECT concours, 2, 1, 1, 1, 3 FROM concours")
+            << QStringLiteral("tableau = 2") << match1(2) + QStringLiteral(" AND Equipe_1 = 1 AND Equipe_2 = 3")
+            << int(LaunchStep::AlreadyDrawn);
+    }
+    void writeCommittedWhileTheDrawWaitsForTheLock()
+    {
+        QFETCH(int, table);
+        QFETCH(bool, drawnBefore);
+        QFETCH(QString, write);
+        QFETCH(QString, written);
+        QFETCH(QString, kept);
+        QFETCH(int, step);
+        TestDatabase db;
+        DrawWindow* w = nullptr;
+        const int c = bothTablesDrawn(w, drawnBefore);
+        QVERIFY(w);
+        const QString others = QStringLiteral("NOT (%1)").arg(written);
+        const QStringList before = TableRows(QStringLiteral("scores"), others);
+        QVERIFY(!before.isEmpty());
+
+        bool committed = false;
+        LaunchStep launched = LaunchStep::NoTable;
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(databasePath());
+            QVERIFY(other.open());
+            QVERIFY(other.transaction());
+            QSqlQuery q(other);
+            QVERIFY2(q.exec(write), qPrintable(q.lastError().text()));
+            QCOMPARE(q.numRowsAffected(), 1);
+            q.finish();
+
+            // The other connection lets its write in only once the draw waits for the lock.
+            struct Release { QSqlDatabase* db; bool* committed; };
+            Release release{&other, &committed};
+            const int timeout = scalar("PRAGMA busy_timeout").toInt();
+            const QVariant h = Database::connection().driver()->handle();
+            QCOMPARE(h.typeName(), "sqlite3*");
+            sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+            sqlite3_busy_handler(handle, [](void* p, int) {
+                auto* r = static_cast<Release*>(p);
+                if (!*r->committed)
+                    *r->committed = r->db->commit();
+                return 1;
+            }, &release);
+            LaunchRequest request{c, table, false, true, true};
+            launched = LaunchDraw(CompetitionState::instance(), request).step;
+            sqlite3_busy_timeout(handle, timeout);   // the program's own waiting again
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QVERIFY(committed);
+        QCOMPARE(int(launched), step);
+        QCOMPARE(TableRows(QStringLiteral("scores"), others), before);
+        QCOMPARE(ScalarInt(QStringLiteral("SELECT count(*) FROM scores WHERE ") + written), 1);
+        QCOMPARE(ScalarInt(QStringLiteral("SELECT count(*) FROM scores WHERE ") + kept), 1);
     }
 
     void countLabel()
