@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -534,8 +535,42 @@ void Grid::doItemsLayout()
 {
     if (!takeUnseen(shapeChanges_, unseenChanges_))
         return QTableView::doItemsLayout();
-    updateGeometries();
+    if (!followRowCount())
+        updateGeometries();
     endUnseenLayout(this);
+}
+
+// The vertical scroll bar's range after a change of the row count alone, set as the
+// table view sets it (the rows that fit below the last one's top stay off the range).
+// The table view's own pass (and the scroll area, on the range's change) lays the
+// scroll bars out again and raises them, which repaints both and the window behind
+// them: that pass is kept for when the bar appears or goes, or the view is not
+// scrolling rows.
+bool Grid::followRowCount()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int count = verticalHeader()->count();
+    const int height = viewport()->height();
+    if (!bar->isVisible() || verticalScrollMode() != ScrollPerItem || height <= 0)
+        return false;
+    int fit = 0, used = 0;
+    for (int r = count - 1; r >= 0; --r) {
+        const int logical = verticalHeader()->logicalIndex(r);
+        if (!verticalHeader()->isSectionHidden(logical))
+            used += verticalHeader()->sectionSize(logical);
+        if (used > height)
+            break;
+        ++fit;
+    }
+    const int maximum = count - fit;
+    if (maximum <= 0 || bar->maximum() <= 0 || fit != bar->pageStep())
+        return false;
+    if (bar->value() > maximum)
+        return false;
+    // The bar stays shown: the scroll area need not lay it out again on its range's signal.
+    const QSignalBlocker quiet(bar);
+    bar->setRange(0, maximum);
+    return true;
 }
 
 int Grid::frozenHeight() const

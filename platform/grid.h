@@ -156,6 +156,7 @@ private:
     void placeFrozenRows();
     void showRow(int r, int c);
     bool rowChangeShows(int r) const;
+    bool followRowCount();
 
     GridModel* model_;
     QTableView* frozen_;   // the fixed rows, kept in view above the scrolling body

@@ -379,6 +379,8 @@ private slots:
         QTest::newRow("remove in the view") << 1 << false << 5;
         QTest::newRow("remove above the view") << 100 << false << 20;
         QTest::newRow("remove the last, scrolled to it") << 195 << false << 200;
+        QTest::newRow("insert at the end, not scrolled to it") << 1 << true << 201;
+        QTest::newRow("remove the last, not scrolled to it") << 100 << false << 200;
     }
 
     // What the screen shows after a row is inserted or removed, in view or out of it,
