@@ -34,8 +34,8 @@ ResultDone EnterBenchResult(const ResultEntry& entry, bool answerYes)
                          .arg(entry.match).arg(entry.table).arg(int(out.status)).arg(out.text);
         return done;
     }
-    // The counter the result entry shows after a save.
-    RemainingMatchesText(entry.competition, entry.table, request.from == SaveFrom::Score2 ? entry.round : 0);
+    // The counter the result entry shows after a save: every match of the table still to play, whichever box saved.
+    RemainingMatchesText(entry.competition, entry.table);
     done.saved = true;
     done.winner = out.winner;
     done.loser = out.loser;
