@@ -16,6 +16,7 @@
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -38,6 +39,41 @@ struct GridRow {
     QStringList texts;
     QVariant data;
     std::vector<CellStyle> styles;   // empty until a cell of the row is styled
+};
+
+// The rows, each kept in its own place: a row inserted or removed in a long grid
+// moves the pointers of the rows after it, not their texts, values and colours.
+class GridRows {
+public:
+    size_t size() const { return rows_.size(); }
+    GridRow& operator[](size_t i) { return *rows_[i]; }
+    const GridRow& operator[](size_t i) const { return *rows_[i]; }
+    void resize(size_t n)
+    {
+        const size_t old = rows_.size();
+        rows_.resize(n);
+        for (size_t i = old; i < n; ++i)
+            rows_[i] = std::make_unique<GridRow>();
+    }
+    void reserve(size_t n) { rows_.reserve(n); }
+    void push_back(GridRow&& r) { rows_.push_back(std::make_unique<GridRow>(std::move(r))); }
+    void insert(size_t at, GridRow&& r)
+    {
+        rows_.insert(rows_.begin() + ptrdiff_t(at), std::make_unique<GridRow>(std::move(r)));
+    }
+    void erase(size_t at) { rows_.erase(rows_.begin() + ptrdiff_t(at)); }
+    // The rows from `first` on put in the order of `order` (indexes counted from first).
+    void reorder(size_t first, const std::vector<size_t>& order)
+    {
+        std::vector<std::unique_ptr<GridRow>> sorted;
+        sorted.reserve(order.size());
+        for (size_t i : order)
+            sorted.push_back(std::move(rows_[first + i]));
+        std::move(sorted.begin(), sorted.end(), rows_.begin() + ptrdiff_t(first));
+    }
+
+private:
+    std::vector<std::unique_ptr<GridRow>> rows_;
 };
 
 // A whole text that reads as a number ("12", " -3,5 ", "1e3").
@@ -75,8 +111,8 @@ public:
     explicit GridModel(QObject* parent) : QAbstractTableModel(parent)
     {
         rows_.resize(2);
-        for (GridRow& r : rows_)
-            r.texts = QStringList(QList<QString>(cols_));
+        for (size_t r = 0; r < rows_.size(); ++r)
+            rows_[r].texts = QStringList(QList<QString>(cols_));
         align_.resize(cols_, Align::General);
     }
 
@@ -185,7 +221,8 @@ public:
             beginInsertColumns({}, cols_, n - 1);
         else
             beginRemoveColumns({}, n, cols_ - 1);
-        for (GridRow& r : rows_) {
+        for (size_t k = 0; k < rows_.size(); ++k) {
+            GridRow& r = rows_[k];
             if (grow) {
                 while (r.texts.size() < n)
                     r.texts.append(QString());
@@ -241,14 +278,14 @@ public:
             r.texts.append(QString());
         r.data = data;
         beginInsertRows({}, at, at);
-        rows_.insert(rows_.begin() + ptrdiff_t(at), std::move(r));
+        rows_.insert(size_t(at), std::move(r));
         endInsertRows();
     }
 
     void removeBodyRow(int at)
     {
         beginRemoveRows({}, at, at);
-        rows_.erase(rows_.begin() + ptrdiff_t(at));
+        rows_.erase(size_t(at));
         endRemoveRows();
     }
 
@@ -303,15 +340,11 @@ public:
             return descending ? less(keys[b], keys[a]) : less(keys[a], keys[b]);
         });
         beginResetModel();
-        std::vector<GridRow> sorted;
-        sorted.reserve(n);
-        for (size_t i : idx)
-            sorted.push_back(std::move(rows_[first + i]));
-        std::move(sorted.begin(), sorted.end(), rows_.begin() + ptrdiff_t(first));
+        rows_.reorder(first, idx);
         endResetModel();
     }
 
-    std::vector<GridRow> rows_;
+    GridRows rows_;
     int cols_ = 2;
     int fixedRows_ = 1, fixedCols_ = 1;
     std::vector<Align> align_;
