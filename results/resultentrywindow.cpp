@@ -545,7 +545,7 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
             tour_P1->setText(RemainingMatchesText(competition_, TableA));
         else
             tour_c1->setText(RemainingMatchesText(competition_, TableB));
-        update();
+        // The labels and boxes repaint what they change: the rest of the window stays.
         clearEntryBoxes();
         Equipe1->setFocus(Qt::OtherFocusReason);
         return;
