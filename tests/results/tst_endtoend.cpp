@@ -89,31 +89,6 @@ void clickCell(Grid* g, int row, int col, Qt::KeyboardModifiers m = {})
     ClickCell(g, row, col, m);
 }
 
-struct Pending {
-    int table = 0;
-    int row = 0;
-    int team1 = 0;
-    int team2 = 0;
-};
-
-// The lines of the missing-results window with two real teams.
-QList<Pending> pendingMatches(QWidget* missing)
-{
-    QList<Pending> out;
-    for (Grid* g : missing->findChildren<Grid*>()) {
-        const int table = g->property("controlIndex").isValid() ? g->property("controlIndex").toInt() + 1
-                        : g->x() < missing->width() / 3 ? 1 : 2;
-        for (int r = g->fixedRows(); r < g->rows(); ++r) {
-            bool ok1 = false, ok2 = false;
-            const int t1 = g->textMatrix(r, 1).trimmed().toInt(&ok1);
-            const int t2 = g->textMatrix(r, 2).trimmed().toInt(&ok2);
-            if (ok1 && ok2 && t1 > 0 && t2 > 0)
-                out << Pending{table, r, t1, t2};
-        }
-    }
-    return out;
-}
-
 int pendingInDatabase(int table)
 {
     return scalar("SELECT count(*) FROM scores WHERE tableau = ? AND Equipe_1 > 0 AND Equipe_2 > 0"
@@ -291,9 +266,9 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QVERIFY(entry_);
     QWidget* missing = openMissing();
     QVERIFY(missing);
-    QList<Pending> todo = pendingMatches(missing);
+    QList<PendingMatch> todo = PendingMatches(missing);
     QCOMPARE(todo.size(), 5);
-    const QList<Pending> pendingRoundOne = todo;
+    const QList<PendingMatch> pendingRoundOne = todo;
 
     // 1. A typed result: the loser's points only, the winner's 13 comes by itself.
     lookUp(todo[0].team1);
@@ -383,10 +358,10 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QVERIFY(entry_);
     missing = openMissing();
     QVERIFY(missing);
-    todo = pendingMatches(missing);
+    todo = PendingMatches(missing);
     QCOMPARE(todo.size(), 4);
-    Pending late;
-    for (const Pending& m : todo)
+    PendingMatch late;
+    for (const PendingMatch& m : todo)
         if (m.table == 1) {
             late = m;
             break;
@@ -410,7 +385,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
         if (!first || g->x() < first->x())
             first = g;
     QVERIFY(first);
-    const Pending corrected = pendingRoundOne[0];
+    const PendingMatch corrected = pendingRoundOne[0];
     const auto leadingNumber = [](const QString& text) {
         const QString t = text.trimmed();
         int n = 0;
@@ -441,12 +416,12 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
         QVERIFY2(guard < 30, "the competition does not end");
         missing = openMissing();
         QVERIFY(missing);
-        const QList<Pending> left = pendingMatches(missing);
+        const QList<PendingMatch> left = PendingMatches(missing);
         QCOMPARE(left.size(), pendingInDatabase(1) + pendingInDatabase(2));
         if (left.isEmpty())
             break;
-        Pending next = left.front();
-        for (const Pending& m : left)
+        PendingMatch next = left.front();
+        for (const PendingMatch& m : left)
             if (m.table == 2) {
                 next = m;
                 break;

@@ -374,21 +374,6 @@ void TestResultGridWindows::teamPicker()
     exec("UPDATE scores SET score_1 = 9, score_2 = 13, score_reel = 0 WHERE concours = ? AND tableau = 1"
          " AND rencontre = 4", {c_});
     open();
-    auto pick = [this](const char* box, int team) {
-        QTest::mouseClick(child<QLineEdit>(box), Qt::LeftButton, Qt::ShiftModifier);
-        QWidget* p = findWindow(QStringLiteral("listequipe"));
-        QVERIFY(p);
-        auto* g = p->findChild<Grid*>(QStringLiteral("Les_équipes"));
-        QVERIFY(g);
-        int row = -1;
-        for (int r = 1; r < g->rows(); ++r)
-            if (g->textMatrix(r, 0) == QString::number(team))
-                row = r;
-        QVERIFY(row > 0);
-        click(g, row, 1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!findWindow(QStringLiteral("listequipe")));
-    };
 
     // The list: one line per team, its first player.
     QTest::mouseClick(child<QLineEdit>("Equipe1"), Qt::LeftButton, Qt::ShiftModifier);
@@ -413,7 +398,7 @@ void TestResultGridWindows::teamPicker()
 
     // A team playing as team 2 of table A's match: the stored order, table A, focus
     // on Score1; the save writes that match (the pair stands in table B too).
-    pick("Equipe1", 2);
+    pickTeam("Equipe1", 2);
     QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("1"));
     QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("2"));
     QCOMPARE(child<QLabel>("Label5")->text(), msg(46));
@@ -426,12 +411,12 @@ void TestResultGridWindows::teamPicker()
     // A team with nothing left to play: its current-round match with its stored
     // figures, typed or not.
     exec("UPDATE scores SET score_1 = 13, score_2 = 4 WHERE concours = ? AND tableau = 1 AND rencontre = 7", {c_});
-    pick("Equipe1", 8);
+    pickTeam("Equipe1", 8);
     QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("7"));
     QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("9"));
     QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("13"));
     // A team found only in table B; the score boxes emptied.
-    pick("Equipe2", 10);
+    pickTeam("Equipe2", 10);
     QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("9"));
     QCOMPARE(child<QLabel>("Label5")->text(), msg(47));
     QVERIFY(child<QLineEdit>("Score1")->text().isEmpty());
@@ -440,14 +425,14 @@ void TestResultGridWindows::teamPicker()
     // A bye of table A (team 9's table-B match played): the bye text, scores locked.
     exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 2 AND rencontre = 1", {c_});
     child<QLineEdit>("Equipe1")->setFocus();
-    pick("Equipe1", 9);
+    pickTeam("Equipe1", 9);
     QCOMPARE(child<QLineEdit>("Equipe2")->text(), msg(42));
     QCOMPARE(child<QLabel>("Label5")->text(), msg(46));
     QVERIFY(child<QLineEdit>("Score1")->isReadOnly());
     QVERIFY(child<QLineEdit>("Score2")->isReadOnly());
 
     // No match in either current round: message 49, team boxes emptied.
-    pick("Equipe1", 12);
+    pickTeam("Equipe1", 12);
     QCOMPARE(boxes_->texts, QStringList{msg(49)});
     QCOMPARE(boxes_->requests.first().title, msg(1) + QStringLiteral(" - ") + msg(4));
     QVERIFY(child<QLineEdit>("Equipe1")->text().isEmpty());

@@ -120,3 +120,31 @@ inline void ClickCell(Grid* g, int row, int col, Qt::KeyboardModifiers m = {}, Q
     QTest::mouseClick(g->viewport(), b, m, r.center());
     Settle(40);
 }
+
+// A match line still to play, as the missing-results window shows it: its table, its
+// grid row and its two real teams.
+struct PendingMatch {
+    int table = 0;
+    int row = 0;
+    int team1 = 0;
+    int team2 = 0;
+};
+
+// The lines of the missing-results window with two real teams.
+inline QList<PendingMatch> PendingMatches(QWidget* missing)
+{
+    QList<PendingMatch> out;
+    const QList<Grid*> grids = missing->findChildren<Grid*>();
+    for (Grid* g : grids) {
+        const int table = g->property("controlIndex").isValid() ? g->property("controlIndex").toInt() + 1
+                        : g->x() < missing->width() / 3 ? 1 : 2;
+        for (int r = g->fixedRows(); r < g->rows(); ++r) {
+            bool ok1 = false, ok2 = false;
+            const int t1 = g->textMatrix(r, 1).trimmed().toInt(&ok1);
+            const int t2 = g->textMatrix(r, 2).trimmed().toInt(&ok2);
+            if (ok1 && ok2 && t1 > 0 && t2 > 0)
+                out << PendingMatch{table, r, t1, t2};
+        }
+    }
+    return out;
+}

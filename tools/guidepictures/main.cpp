@@ -425,33 +425,6 @@ QWidget* drawStepA(QWidget* main)
     return w;
 }
 
-// The match lines still to play, as the missing-results window shows them:
-// (table, team 1, team 2) with two real teams.
-struct Pending {
-    int table = 0;
-    int row = 0;
-    int team1 = 0;
-    int team2 = 0;
-};
-
-QList<Pending> pendingMatches(QWidget* missing)
-{
-    QList<Pending> out;
-    const QList<Grid*> grids = missing->findChildren<Grid*>();
-    for (Grid* g : grids) {
-        const int table = g->property("controlIndex").isValid() ? g->property("controlIndex").toInt() + 1
-                        : g->x() < missing->width() / 3 ? 1 : 2;
-        for (int r = g->fixedRows(); r < g->rows(); ++r) {
-            bool ok1 = false, ok2 = false;
-            const int t1 = g->textMatrix(r, 1).trimmed().toInt(&ok1);
-            const int t2 = g->textMatrix(r, 2).trimmed().toInt(&ok2);
-            if (ok1 && ok2 && t1 > 0 && t2 > 0)
-                out << Pending{table, r, t1, t2};
-        }
-    }
-    return out;
-}
-
 QWidget* openMissing(QWidget* entry)
 {
     ClickOn(child<QWidget>(entry, QStringLiteral("manquants")));
@@ -484,7 +457,7 @@ void typeLoser(QWidget* entry, int loser, const QString& points, const QString& 
 }
 
 // One result: the team's match looked up, the loser's points typed.
-void playMatch(QWidget* entry, const Pending& m)
+void playMatch(QWidget* entry, const PendingMatch& m)
 {
     lookUp(entry, m.team1);
     if (boxNumber(entry, "Equipe2") <= 0)
@@ -500,7 +473,7 @@ void resultsRoundOne(QWidget* main)
     shot(entry, QStringLiteral("resultats-vide"));
     QWidget* missing = openMissing(entry);
     shot(missing, QStringLiteral("resultats-manquants"));
-    QList<Pending> todo = pendingMatches(missing);
+    QList<PendingMatch> todo = PendingMatches(missing);
     if (todo.size() < 5)
         fail(QStringLiteral("table A round 1 shows %1 matches").arg(todo.size()));
 
@@ -527,7 +500,7 @@ void resultsRoundOne(QWidget* main)
 
     // 5. The B key in the missing results marks a match called to play.
     missing = openMissing(entry);
-    QList<Pending> left = pendingMatches(missing);
+    QList<PendingMatch> left = PendingMatches(missing);
     if (left.isEmpty())
         fail(QStringLiteral("no match left in table A round 1"));
     Grid* grid = nullptr;
@@ -589,7 +562,7 @@ void resultsRoundOne(QWidget* main)
 
     // Anything left of round 1.
     missing = openMissing(entry);
-    for (const Pending& m : pendingMatches(missing))
+    for (const PendingMatch& m : PendingMatches(missing))
         if (m.table == 1)
             playMatch(entry, m);
 }
@@ -635,7 +608,7 @@ void playToTheEnd(QWidget* main)
 
     // The next table-A loser may still join the drawn table B.
     bool asked = false;
-    for (const Pending& m : pendingMatches(missing)) {
+    for (const PendingMatch& m : PendingMatches(missing)) {
         if (m.table != 1)
             continue;
         expect(QStringLiteral("tableau B a déjà été effectué"), QMessageBox::Yes, QStringLiteral("perdant-vers-tableau-b"));
@@ -650,12 +623,12 @@ void playToTheEnd(QWidget* main)
     // Then every match until both finals are played.
     for (int guard = 0; guard < 200; ++guard) {
         missing = openMissing(entry);
-        const QList<Pending> todo = pendingMatches(missing);
+        const QList<PendingMatch> todo = PendingMatches(missing);
         if (todo.isEmpty())
             break;
         // Table B first: from its first result on, table-A losers no longer join it.
-        Pending next = todo.front();
-        for (const Pending& m : todo)
+        PendingMatch next = todo.front();
+        for (const PendingMatch& m : todo)
             if (m.table == 2) {
                 next = m;
                 break;
