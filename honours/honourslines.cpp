@@ -158,10 +158,12 @@ HonoursSide MakeHonoursSide(int team, const QString& name, const QString& firstN
 
 QString HonoursRoundLabel(int round, int teamsEntering)
 {
+    // The final is named as such in whichever round it falls: round 1 of a table of
+    // 2 teams, round 2 of a table of 3 or 4.
+    if (teamsEntering == 2)
+        return msg(64);
     if (round == 2)
         return QStringLiteral("Cadrage");
-    if (round >= 3 && teamsEntering == 2)
-        return msg(64);
     if (round >= 3 && teamsEntering > 2)
         return QStringLiteral("1/") + QString::number(teamsEntering / 2);
     // Round 1, or a round the structure does not describe.
@@ -400,13 +402,15 @@ std::vector<HonoursRow> HonoursRows(const HonoursMatches& table, bool showNames,
             buildLine(m, players.side(m.team1, showNames), m.team2 > 0 ? players.side(m.team2, showNames) : none,
                       texts, rows.emplace_back());
         }
-        if (rows.size() > firstOfRound)
-            rows[firstOfRound].heading = HonoursRoundLabel(round, table.teamsEntering(round));
         const bool lastRound = i >= matches.size() || matches[i].round != round + 1;
         // The final is the structure's round of 2 teams (whatever its number);
         // without a structure (the progression never ran), a last round of one match.
-        // Its one match, once decided, gets the finalist and winner rows.
-        if (roundMatches == 1 && (table.hasStructure() ? round == finalRound : lastRound))
+        // It carries the final's label, and its one match, once decided (figures typed
+        // or not), gets the finalist and winner rows.
+        const bool isFinal = roundMatches == 1 && (table.hasStructure() ? round == finalRound : lastRound);
+        if (rows.size() > firstOfRound)
+            rows[firstOfRound].heading = isFinal ? msg(64) : HonoursRoundLabel(round, table.teamsEntering(round));
+        if (isFinal)
             addFinalRows(firstOfRound);
     }
     return rows;

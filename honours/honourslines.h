@@ -55,8 +55,9 @@ QString TeamDesignation(int team, const QString& name, const QString& firstName,
 HonoursSide MakeHonoursSide(int team, const QString& name, const QString& firstName, const QString& club,
                             bool showNames);
 
-// The round heading: "Tour 1", "Cadrage", then from the teams entering the round
-// (0 when the round structure has no row for it): the final's label or "1/n".
+// The round heading: the final's label for a round that 2 teams enter, whatever its
+// number; otherwise "Tour 1", "Cadrage", then from the teams entering the round (0
+// when the round structure has no row for it): "1/n".
 QString HonoursRoundLabel(int round, int teamsEntering);
 
 // One stored match as the honours list sees it.

@@ -206,8 +206,12 @@ void TestHonoursLines::roundsAndLabels()
     QCOMPARE(headings, (QStringList{"Tour 1", "", "", "Cadrage", "1/8", "", "Tour 5"}));
     QCOMPARE(HonoursRoundLabel(3, 2), QStringLiteral("La finale"));
     QCOMPARE(HonoursRoundLabel(4, 8), QStringLiteral("1/4"));
-    QCOMPARE(HonoursRoundLabel(1, 2), QStringLiteral("Tour 1"));
-    QCOMPARE(HonoursRoundLabel(2, 2), QStringLiteral("Cadrage"));
+    // The final, in whichever round: round 1 of 2 teams, round 2 of 3 or 4.
+    QCOMPARE(HonoursRoundLabel(1, 2), QStringLiteral("La finale"));
+    QCOMPARE(HonoursRoundLabel(2, 2), QStringLiteral("La finale"));
+    QCOMPARE(HonoursRoundLabel(1, 3), QStringLiteral("Tour 1"));
+    QCOMPARE(HonoursRoundLabel(2, 3), QStringLiteral("Cadrage"));
+    QCOMPARE(HonoursRoundLabel(2, 4), QStringLiteral("Cadrage"));
     QCOMPARE(HonoursRoundLabel(6, 0), QStringLiteral("Tour 6"));
 
     // A table whose round 1 has no match gives no row, whatever later rounds hold;
@@ -324,6 +328,7 @@ void TestHonoursLines::finals()
     if (!expectRows) {
         QCOMPARE(last.kind, HonoursRowKind::Pending);
         QCOMPARE(last.round, finalRound);
+        QCOMPARE(last.heading, msg(64));
         return;
     }
     QVERIFY(rows.size() >= 3);
@@ -341,8 +346,8 @@ void TestHonoursLines::finals()
     QCOMPARE(last.line, decided.first.label);
     QCOMPARE(last.first.team, 1);
     QCOMPARE(last.first.club, QStringLiteral("Club 1"));
-    if (structure && finalRound >= 3)
-        QCOMPARE(rows[rows.size() - 3].heading, msg(64));
+    // The final's label wherever it falls, also without a round structure.
+    QCOMPARE(decided.heading, msg(64));
 }
 
 void TestHonoursLines::otherTablesAndCompetitions()

@@ -208,8 +208,9 @@ void TestHonoursWindow::gridContents()
     QCOMPARE(column(o.a, 0), (QStringList{"Tour 1", "", "", "Cadrage"}));
     QCOMPARE(column(o.a, 1).at(2), QStringLiteral("  5 Nom5 P (Club 5)  Libre"));
     QCOMPARE(column(o.a, 2), (QStringList{"13:5", "", "", ""}));
-    // Table B's final was recorded without figures: finalist and winner all the same.
-    QCOMPARE(column(o.b, 0), (QStringList{"Tour 1", msg(56), msg(63)}));
+    // Table B's final, in round 1, was recorded without figures: named as the final,
+    // finalist and winner all the same.
+    QCOMPARE(column(o.b, 0), (QStringList{msg(64), msg(56), msg(63)}));
     QCOMPARE(column(o.b, 1).at(2), QStringLiteral("  7 Nom7 P (Club 7) "));
 }
 
