@@ -140,6 +140,13 @@ void ToggleClockWindow()
         place();
 }
 
+void CloseWindowsOfFormerCompetition()
+{
+    for (QLatin1StringView name : {WindowId::SheetChooser, WindowId::Honours, WindowId::TeamPicker,
+                                   WindowId::TableBParticipation})
+        closeWindow(name);
+}
+
 void CloseWorkWindowsAndClearCompetition(const QString& keep)
 {
     QStringList names = NavigationWorkWindows();

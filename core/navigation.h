@@ -21,6 +21,12 @@ void ShowAboutBox();
 // corner of the screen.
 void ToggleClockWindow();
 
+// Another competition was made the current one in the result entry or the draw
+// window: the windows that hang on the former one close (the honours list, the
+// table-B participation window, the team picker and the team or club chooser), so
+// that the next command opens them on the competition now chosen.
+void CloseWindowsOfFormerCompetition();
+
 // Closes every window that works on a competition (the navigation's set and the
 // lists and boxes that hang on one competition) and forgets the current
 // competition. Used once the competitions are gone (database reset) or the

@@ -5,6 +5,7 @@
 #include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "core/messages.h"
+#include "core/navigation.h"
 #include "core/resizeform.h"
 #include "core/state.h"
 #include "draws/tabledraw.h"
@@ -286,6 +287,8 @@ void DrawWindow::SelectDrawCompetition()
             listconcours->showNumber(CompetitionState::instance().competition());
             return;
         }
+        if (*typed != CompetitionState::instance().competition())
+            CloseWindowsOfFormerCompetition();
         CompetitionState::instance().load(*typed);
         Tour_P->clear();
         Tour_C->clear();

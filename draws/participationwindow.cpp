@@ -2,6 +2,7 @@
 #include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "core/resizeform.h"
+#include "core/resultevents.h"
 #include "core/state.h"
 #include "draws/participation.h"
 #include "draws/participationprint.h"
@@ -62,6 +63,10 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     connect(imprimer, &QPushButton::clicked, this, [this] { guard([this] { PrintParticipation(); }); });
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);
+    // A saved result can send a team to table B or take it back (a corrected
+    // table-A result): the list reads again, whether the window is active or not.
+    connect(&ResultEvents::instance(), &ResultEvents::resultSaved, this,
+            [this] { guard([this] { FillTableBParticipation(); }); });
 }
 
 void ParticipationWindow::onActivated() { FillTableBParticipation(); }

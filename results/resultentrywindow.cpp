@@ -8,6 +8,7 @@
 #include "results/resultgrids.h"
 
 #include "core/messages.h"
+#include "core/navigation.h"
 #include "core/resizeform.h"
 #include "core/state.h"
 #include "platform/dialogs.h"
@@ -337,6 +338,8 @@ void ResultEntryWindow::selectEntryCompetition()
     if (h.found) {
         showHeader(h);
         CompetitionState& state = CompetitionState::instance();
+        if (number != competition_ || number != state.competition())
+            CloseWindowsOfFormerCompetition();
         state.load(number);
         competition_ = number;
         setEntryBoxesReadOnly(false);
