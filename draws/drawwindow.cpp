@@ -3,6 +3,7 @@
 #include "core/competitionchooser.h"
 #include "core/competitions.h"
 #include "core/windowids.h"
+#include "core/windowplacement.h"
 #include "core/competitionstate.h"
 #include "core/messages.h"
 #include "core/navigation.h"
@@ -221,7 +222,7 @@ void DrawWindow::InitDrawWindow()
     const QRect main = mainWindowTwips();
     const int top = (screenHeightTwips() - pixelsToTwips(frameGeometry().height())) / 2;
     const int left = main.x() + main.width() / 2 + 1500;
-    move(twipsToPixels(left), twipsToPixels(std::max(0, top)));
+    PlaceWindow(this, QPoint(twipsToPixels(left), twipsToPixels(std::max(0, top))));
 }
 
 void DrawWindow::RefreshDrawWindow()

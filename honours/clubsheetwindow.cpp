@@ -7,6 +7,7 @@
 #include "honours/honourswindow.h"
 #include "platform/twips.h"
 
+#include <QShortcut>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -51,6 +52,10 @@ ClubSheetWindow::ClubSheetWindow() : WorkWindow(WindowId::SheetChooser)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
+    // Escape closes the chooser, wherever the focus stands in it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     titre_ = new QLabel(this);
     titre_->setObjectName(QStringLiteral("titre"));

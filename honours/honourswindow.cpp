@@ -2,6 +2,7 @@
 #include "core/codes.h"
 #include "core/windowids.h"
 #include "core/competitionstate.h"
+#include "core/windowplacement.h"
 
 #include "core/messages.h"
 #include "honours/clubsheetwindow.h"
@@ -378,9 +379,13 @@ void HonoursWindow::showSheetChooser(int table, int row, int col)
     const HonoursRow& line = rows_[table - 1][size_t(index)];
     if (line.kind != HonoursRowKind::Played && line.kind != HonoursRowKind::Pending)
         return;
+    const bool opening = findWindow(WindowId::SheetChooser) == nullptr;
     auto* chooser = qobject_cast<ClubSheetWindow*>(loadWindow(WindowId::SheetChooser));
     if (!chooser)
         return;
+    // It opens beside the honours list, below the main window's toolbar.
+    if (opening)
+        PlaceWindow(chooser, BelowToolbarAt(RightOfWindow(this)));
     chooser->fill(competition_, table, line.first, line.second, header_);
     showWindow(WindowId::SheetChooser);
 }
@@ -396,5 +401,8 @@ QWidget* CreateHonoursWindow()
     const int competition = CompetitionState::instance().competition();
     if (competition <= 0 || !CompetitionExists(competition))
         return nullptr;
-    return new HonoursWindow(competition);
+    auto* w = new HonoursWindow(competition);
+    // It opens below the main window's toolbar, at the main window's left.
+    PlaceWindow(w, BelowToolbarAt());
+    return w;
 }

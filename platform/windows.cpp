@@ -19,6 +19,7 @@ QHash<QString, WindowFactory>& factories()
 // The window of the program the operator worked in last (dialogs and message
 // boxes are not counted).
 QPointer<QWidget> gLastWorked;
+std::function<void(QWidget*)> gPlacer;
 }
 
 WorkWindow::WorkWindow(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
@@ -125,8 +126,12 @@ QWidget* showWindow(const QString& name)
         w->raise();
         w->activateWindow();
     }
+    if (gPlacer && findWindow(w->objectName()) == w && w->isVisible())
+        gPlacer(w);
     return w;
 }
+
+void setWindowPlacer(std::function<void(QWidget*)> placer) { gPlacer = std::move(placer); }
 
 void closeWindow(const QString& name)
 {

@@ -58,6 +58,10 @@ QWidget* findWindow(const QString& name);
 QWidget* loadWindow(const QString& name);
 // Loads when needed, then shows modeless and brings to the front.
 QWidget* showWindow(const QString& name);
+// Called with each window that showWindow() has just shown, to correct its place
+// on the screen (the program keeps its windows off the main window's toolbar).
+void setWindowPlacer(std::function<void(QWidget*)> placer);
+
 // Closes (destroys) the window when loaded; does nothing otherwise.
 void closeWindow(const QString& name);
 void hideWindow(const QString& name);

@@ -1,6 +1,7 @@
 #include "results/missingresultswindow.h"
 #include "core/codes.h"
 #include "core/windowids.h"
+#include "core/windowplacement.h"
 
 #include "core/messages.h"
 #include "core/resizeform.h"
@@ -219,6 +220,7 @@ void MissingResultsWindow::placeWindow()
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setTwipsGeometry(this, left, top, width, height);
     setFixedSize(size());
+    KeepWindowPlaced(this);
 }
 
 void MissingResultsWindow::resizeEvent(QResizeEvent* event)

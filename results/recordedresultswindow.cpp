@@ -1,6 +1,7 @@
 #include "results/recordedresultswindow.h"
 #include "core/codes.h"
 #include "core/windowids.h"
+#include "core/windowplacement.h"
 
 #include "core/messages.h"
 #include "core/resultevents.h"
@@ -241,4 +242,5 @@ void RecordedResultsWindow::placeWindow()
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setTwipsGeometry(this, left, top, width, height);
     setFixedSize(size());
+    KeepWindowPlaced(this);
 }

@@ -3,6 +3,7 @@
 #include "core/competitionchooser.h"
 #include "core/competitions.h"
 #include "core/windowids.h"
+#include "core/windowplacement.h"
 #include "core/competitionstate.h"
 
 #include "results/resultgrids.h"
@@ -290,7 +291,7 @@ void ResultEntryWindow::placeWindow()
         left += m.width() / 2 + m.left();
     }
     const int top = std::max(0, (screenHeightTwips() - kInnerHeight) / 2);
-    move(twipsToPixels(left), twipsToPixels(top));
+    PlaceWindow(this, QPoint(twipsToPixels(left), twipsToPixels(top)));
 }
 
 void ResultEntryWindow::clearEntryBoxes()
@@ -617,6 +618,7 @@ void ResultEntryWindow::showTableBWindow()
         ww->showAndActivate();
     else
         b->show();
+    KeepWindowPlaced(b);
 }
 
 bool ResultEntryWindow::filterEvent(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #include "results/teampickerwindow.h"
 #include "core/windowids.h"
 #include "core/competitionstate.h"
+#include "core/windowplacement.h"
 
 #include "core/messages.h"
 #include "core/state.h"
@@ -40,6 +41,9 @@ TeamPickerWindow::TeamPickerWindow() : WorkWindow(WindowId::TeamPicker)
             guard([this, row] { pickTeamMatch(row); });
     });
     fillTeamPicker();
+    // It opens below the main window's toolbar, beside the result entry it feeds.
+    QWidget* entry = findWindow(WindowId::ResultEntry);
+    PlaceWindow(this, BelowToolbarAt(entry ? RightOfWindow(entry) : -1));
 }
 
 void TeamPickerWindow::fillTeamPicker()
