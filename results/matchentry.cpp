@@ -81,10 +81,15 @@ std::optional<MatchRow> FindPendingTeamMatch(int competition, int team)
 
 std::optional<MatchRow> FindTeamMatch(int competition, int team)
 {
-    if (competition <= 0 || team <= 0)
-        return std::nullopt;
     if (auto r = FindPendingTeamMatch(competition, team))
         return r;
+    return FindLastPlayedMatch(competition, team);
+}
+
+std::optional<MatchRow> FindLastPlayedMatch(int competition, int team)
+{
+    if (competition <= 0 || team <= 0)
+        return std::nullopt;
     for (int table : {TableB, TableA}) {
         if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY scores_Equipes WHERE concours = ? AND tableau = ?"
                                              " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 <> ? AND score_2 <> ?"

@@ -36,6 +36,9 @@ std::optional<MatchRow> FindPendingTeamMatch(int competition, int team);
 // The team's match to be played (two real teams, no score), or failing that its
 // latest scored match (table B first, then the highest round).
 std::optional<MatchRow> FindTeamMatch(int competition, int team);
+// The team's latest scored match between two real teams (table B first, then the
+// highest round): what FindTeamMatch gives once nothing is left to play.
+std::optional<MatchRow> FindLastPlayedMatch(int competition, int team);
 
 // The code of a special-result word (messages 43, 44, 45 give -1, -2, -3, letter
 // case ignored), or 0 when the text is none of them.

@@ -169,7 +169,9 @@ std::optional<MatchRow> FindPickedTeamMatch(int competition, int team, int round
 {
     if (auto pending = FindPendingTeamMatch(competition, team))
         return pending;
-    return FindCurrentRoundMatch(competition, team, roundA, roundB);
+    if (auto current = FindCurrentRoundMatch(competition, team, roundA, roundB))
+        return current;
+    return FindLastPlayedMatch(competition, team);
 }
 
 std::optional<MatchRow> FindCurrentRoundMatch(int competition, int team, int roundA, int roundB)

@@ -99,7 +99,8 @@ QString TeamPickerFormat();
 std::optional<MatchRow> FindCurrentRoundMatch(int competition, int team, int roundA, int roundB);
 // The match a team picked in the team picker brings into the entry boxes: its
 // match still to play, in whichever round; failing that, its match of the current
-// round (a bye, or the match it played there).
+// round (a bye, or the match it played there); failing that, the last match it
+// played, the one typing its number shows (a team knocked out in an earlier round).
 std::optional<MatchRow> FindPickedTeamMatch(int competition, int team, int roundA, int roundB);
 
 // ---- Pointer to column -----------------------------------------------------

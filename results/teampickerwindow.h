@@ -1,8 +1,9 @@
 #pragma once
 // The window "listequipe": the teams of the result entry's competition (number,
-// first player, club). A click takes the team's match of the current round into
-// the entry boxes and closes the picker; a right click sorts by the column under
-// the pointer.
+// first player, club). A click takes the team's match into the entry boxes (the
+// one still to play, else that of the current round, else the last one played:
+// FindPickedTeamMatch) and closes the picker; a right click sorts by the column
+// under the pointer.
 #include "platform/windows.h"
 
 class Grid;
