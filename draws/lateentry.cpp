@@ -8,13 +8,16 @@ namespace {
 // The first free place of round 1, in match order. Found through the index that
 // leads with the round and the second side, so that it costs two look-ups however
 // many matches the round holds (the rows found, byes and waiting places, are few).
+// The lowest number is taken with MIN rather than ORDER BY, which would sort the
+// rows found in a temporary tree; Equipe_1 is read from the row that holds the
+// minimum (SQLite gives a bare column the values of the MIN row).
 bool findFreePlace(int competition, int table, int& match, int& opponent)
 {
-    SqlRows q = exec("SELECT rencontre, Equipe_1 FROM scores INDEXED BY scores_EquipeKey2"
+    SqlRows q = exec("SELECT MIN(rencontre), Equipe_1 FROM scores INDEXED BY scores_EquipeKey2"
                        " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 IN (?, ?)"
-                       " AND Equipe_1 > 0 ORDER BY rencontre LIMIT 1",
+                       " AND Equipe_1 > 0",
                        {competition, table, ByeTeam, WaitingTeam});
-    if (!q.next())
+    if (!q.next() || q.isNull(0))
         return false;
     match = q.value(0).toInt();
     opponent = q.value(1).toInt();
