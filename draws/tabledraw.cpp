@@ -151,6 +151,15 @@ CancelStep CancelFirstRound(CompetitionState& state, int competition, int table)
     if (TableHasResults(competition, table))
         return CancelStep::HasResults;
     Transaction t;
+    // Read again under the write lock: a result or another cancel may have come in since.
+    if (!TableHasRows(competition, table)) {
+        t.commit();   // nothing written
+        return CancelStep::NotDrawn;
+    }
+    if (TableHasResults(competition, table)) {
+        t.commit();   // nothing written
+        return CancelStep::HasResults;
+    }
     clearTable(state, competition, table);
     t.commit();
     return CancelStep::Cancelled;

@@ -14,11 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
-#include <sqlite3.h>
 
 namespace {
 
@@ -377,11 +373,12 @@ private slots:
                         " AND rencontre = 1", {c, table}).toString(), QStringLiteral("13-7"));
     }
 
-    // Another connection commits a write after the draw has read the table and while it
-    // waits for the write lock: the draw reads again under the lock, keeps that write
-    // and stores nothing of its own.
+    // Another connection commits a write after the draw (or the cancel of a draw) has read
+    // the table and while it waits for the write lock: it reads again under the lock, keeps
+    // that write and stores nothing of its own.
     void writeCommittedWhileTheDrawWaitsForTheLock_data()
     {
+        QTest::addColumn<bool>("cancel");
         QTest::addColumn<int>("table");
         QTest::addColumn<bool>("drawnBefore");
         QTest::addColumn<QString>("write");
@@ -395,12 +392,16 @@ private slots:
         const auto match1 = [](int table) {
             return QStringLiteral("tableau = %1 AND tour = 1 AND rencontre = 1").arg(table);
         };
-        for (int table : {1, 2})
-            QTest::addRow("result in table %c", table == 1 ? 'A' : 'B')
-                << table << true << result(table) << match1(table)
+        for (int table : {1, 2}) {
+            QTest::addRow("draw, result in table %c", table == 1 ? 'A' : 'B')
+                << false << table << true << result(table) << match1(table)
                 << match1(table) + QStringLiteral(" AND score_1 = 13 AND score_2 = 7") << int(LaunchStep::HasResults);
-        QTest::newRow("table B drawn meanwhile")
-            << 2 << false
+            QTest::addRow("cancel, result in table %c", table == 1 ? 'A' : 'B')
+                << true << table << true << result(table) << match1(table)
+                << match1(table) + QStringLiteral(" AND score_1 = 13 AND score_2 = 7") << int(CancelStep::HasResults);
+        }
+        QTest::newRow("draw, table B drawn meanwhile")
+            << false << 2 << false
             << QStringLiteral("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)"
                               " SELECT concours, 2, 1, 1, 1, 3 FROM concours")
             << QStringLiteral("tableau = 2") << match1(2) + QStringLiteral(" AND Equipe_1 = 1 AND Equipe_2 = 3")
@@ -408,6 +409,7 @@ private slots:
     }
     void writeCommittedWhileTheDrawWaitsForTheLock()
     {
+        QFETCH(bool, cancel);
         QFETCH(int, table);
         QFETCH(bool, drawnBefore);
         QFETCH(QString, write);
@@ -422,39 +424,18 @@ private slots:
         const QStringList before = TableRows(QStringLiteral("scores"), others);
         QVERIFY(!before.isEmpty());
 
-        bool committed = false;
-        LaunchStep launched = LaunchStep::NoTable;
-        {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-            other.setDatabaseName(databasePath());
-            QVERIFY(other.open());
-            QVERIFY(other.transaction());
-            QSqlQuery q(other);
-            QVERIFY2(q.exec(write), qPrintable(q.lastError().text()));
-            QCOMPARE(q.numRowsAffected(), 1);
-            q.finish();
-
-            // The other connection lets its write in only once the draw waits for the lock.
-            struct Release { QSqlDatabase* db; bool* committed; };
-            Release release{&other, &committed};
-            const int timeout = scalar("PRAGMA busy_timeout").toInt();
-            const QVariant h = Database::connection().driver()->handle();
-            QCOMPARE(h.typeName(), "sqlite3*");
-            sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
-            sqlite3_busy_handler(handle, [](void* p, int) {
-                auto* r = static_cast<Release*>(p);
-                if (!*r->committed)
-                    *r->committed = r->db->commit();
-                return 1;
-            }, &release);
-            LaunchRequest request{c, table, false, true, true};
-            launched = LaunchDraw(CompetitionState::instance(), request).step;
-            sqlite3_busy_timeout(handle, timeout);   // the program's own waiting again
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("other"));
-        QVERIFY(committed);
-        QCOMPARE(int(launched), step);
+        int outcome = -1;
+        QString error;
+        const bool committed = CommitElsewhereWhileLocked(write, [&] {
+            if (cancel) {
+                outcome = int(CancelFirstRound(CompetitionState::instance(), c, table));
+            } else {
+                LaunchRequest request{c, table, false, true, true};
+                outcome = int(LaunchDraw(CompetitionState::instance(), request).step);
+            }
+        }, &error);
+        QVERIFY2(committed, qPrintable(error));
+        QCOMPARE(outcome, step);
         QCOMPARE(TableRows(QStringLiteral("scores"), others), before);
         QCOMPARE(ScalarInt(QStringLiteral("SELECT count(*) FROM scores WHERE ") + written), 1);
         QCOMPARE(ScalarInt(QStringLiteral("SELECT count(*) FROM scores WHERE ") + kept), 1);

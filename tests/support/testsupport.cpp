@@ -7,8 +7,12 @@
 #include "platform/database.h"
 #include "platform/random.h"
 
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <sqlite3.h>
 
 TestDatabase::TestDatabase(unsigned seed)
 {
@@ -141,4 +145,48 @@ void AddMatch(int competition, int table, int round, int match, int team1, int t
     exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel,"
          " lancee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
          {competition, table, round, match, team1, team2, score1, score2, typed ? 1 : 0, called ? 1 : 0});
+}
+
+bool CommitElsewhereWhileLocked(const QString& write, const std::function<void()>& action, QString* error)
+{
+    const QString name = QStringLiteral("elsewhere");
+    bool committed = false;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(databasePath());
+        QSqlQuery q(other);
+        if (!other.open() || !other.transaction() || !q.exec(write)) {
+            if (error)
+                *error = q.lastError().isValid() ? q.lastError().text() : other.lastError().text();
+            q = QSqlQuery();
+            other.close();
+            QSqlDatabase::removeDatabase(name);
+            return false;
+        }
+        q.finish();
+
+        // The other connection lets its write in only once action waits for the lock.
+        struct Release { QSqlDatabase* db; bool* committed; };
+        Release release{&other, &committed};
+        const int timeout = scalar("PRAGMA busy_timeout").toInt();
+        const QVariant h = Database::connection().driver()->handle();
+        sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+        sqlite3_busy_handler(handle, [](void* p, int) {
+            auto* r = static_cast<Release*>(p);
+            if (!*r->committed)
+                *r->committed = r->db->commit();
+            return 1;
+        }, &release);
+        action();
+        sqlite3_busy_timeout(handle, timeout);   // the program's own waiting again
+        if (!committed) {
+            if (error)
+                *error = QStringLiteral("the action never waited for the write lock");
+            other.rollback();
+        }
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return committed;
 }

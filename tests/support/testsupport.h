@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class TestDatabase {
@@ -64,3 +65,9 @@ void InsertTeams(int competition, int n, int engage = 1, int clubs = 4);
 // team with a bye, and its current round set to 1. Teams 1..registered are
 // registered (at least the drawn ones); those beyond the drawn are not in table A.
 int DrawnCompetition(int teams, int registered = 0);
+
+// Runs action while another connection holds write, executed but not committed; that
+// connection commits as soon as action waits for the write lock, so what action read
+// before taking the lock is out of date by the time it writes. Returns whether the other
+// connection committed; error receives its failure, if any.
+bool CommitElsewhereWhileLocked(const QString& write, const std::function<void()>& action, QString* error);
