@@ -228,8 +228,11 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
         return out;
     }
 
-    const bool zub = scalar("SELECT zub FROM concours WHERE concours = ?", {request.competition}).toBool();
-    if (zub && request.tableB == TableBAnswer::NotAsked
+    const auto progressionRuns = [&] {
+        return scalar("SELECT zub FROM concours WHERE concours = ?", {request.competition}).toBool();
+    };
+    // The question is asked from what is stored now; the write reads the flag again below.
+    if (progressionRuns() && request.tableB == TableBAnswer::NotAsked
         && ResultNeedsTableBQuestion(request.competition, row.round, row.table, out.loser, out.correction)) {
         out.status = ResultSaveStatus::AskTableB;
         out.text = TableBQuestionText();
@@ -251,7 +254,9 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
         exec("UPDATE scores SET score_reel = ?, score_1 = ?, score_2 = ?"
              " WHERE concours = ? AND tableau = ? AND rencontre = ?",
              {request.typed ? 1 : 0, s1, s2, request.competition, row.table, row.match});
-        if (zub)
+        // Read under the write lock: the competition's flag may have changed since the question.
+        // Had it been set meanwhile, the progression asks for the table-B answer it lacks.
+        if (progressionRuns())
             ProcessMatchResult(state, request.competition, row.round, row.table, row.match, out.winner, out.loser,
                                out.correction, request.tableB);
         ResultEvents::announceSaved(request.competition, row.table, row.round, row.match);

@@ -125,6 +125,7 @@ private slots:
     void correctionInTableB();
     void waitingPlaceBecomesAByeAtTableBFirstResult();
     void withoutZubOnlyTheRowIsWritten();
+    void progressionFlagReadUnderTheWriteLock();
     void saveRefusals_data();
     void saveRefusals();
     void pairTypedByHandAndShownMatch();
@@ -561,6 +562,29 @@ void TestProgression::withoutZubOnlyTheRowIsWritten()
     QCOMPARE(row(c, 1, 1).s2.toInt(), 6);
     QCOMPARE(CompetitionState::instance().roundCount(1), 0);
     QCOMPARE(complement(c, 2), 0);
+}
+
+// The flag that runs the progression is set by another program between the question and
+// the write: the save reads it under the write lock and stores what a save with the flag
+// set all along stores.
+void TestProgression::progressionFlagReadUnderTheWriteLock()
+{
+    TestDatabase db;
+    const int reference = drawnCompetition(4);
+    QCOMPARE(save(reference, 1, 1, "13", "6", TableBAnswer::No).status, ResultSaveStatus::Saved);
+    const QStringList expected = allRows(reference);
+
+    const int c = drawnCompetition(4);
+    exec("UPDATE concours SET zub = 0 WHERE concours = ?", {c});
+    const QStringList before = allRows(c);
+    QVERIFY(before != expected);
+    ResultSaveStatus status = ResultSaveStatus::Failed;
+    QString error;
+    QVERIFY2(CommitElsewhereWhileLocked(QStringLiteral("UPDATE concours SET zub = 1 WHERE concours = %1").arg(c),
+                                        [&] { status = save(c, 1, 1, "13", "6", TableBAnswer::No).status; }, &error),
+             qPrintable(error));
+    QCOMPARE(status, ResultSaveStatus::Saved);
+    QCOMPARE(allRows(c), expected);
 }
 
 void TestProgression::saveRefusals_data()
