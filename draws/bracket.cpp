@@ -5,10 +5,14 @@
 #include "platform/random.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
-constexpr int kFreeSlot = -9;
+// A slot of the round being built that no match has taken yet. It never reaches a row
+// (every slot is taken or the round is refused), and it is no value a stored side can
+// hold: not a match, not a bye (0), not the waiting code.
+constexpr int kFreeSlot = std::numeric_limits<int>::min();
 
 // A match of the previous round as a source of the round being built.
 struct Source {
@@ -55,7 +59,8 @@ std::vector<Source> templateSources(int competition, int table, int round)
 }
 
 // Places the previous round's matches into the N matches of one round. Returns false
-// when they cannot all be placed as the rules want (nothing is drawn then).
+// when they cannot all be placed as the rules want, or would leave a slot empty
+// (nothing is drawn then).
 bool placeRound(int matchCount, int byes, const std::vector<Source>& sources, std::vector<int>& slotGrid)
 {
     const int slotCount = 2 * matchCount;
@@ -63,9 +68,10 @@ bool placeRound(int matchCount, int byes, const std::vector<Source>& sources, st
     for (const Source& s : sources)
         byeSources += s.lackedOpponent ? 1 : 0;
     const int others = int(sources.size()) - byeSources;
-    // Slots facing an opponent: both sides of each match without a bye.
+    // Slots facing an opponent: both sides of each match without a bye. Every slot is
+    // taken: a bye, or a match of the previous round.
     if (byes < 0 || byes > matchCount || byeSources > 2 * (matchCount - byes)
-        || byeSources + others > slotCount - byes)
+        || byeSources + others != slotCount - byes)
         return false;
 
     slotGrid.assign(size_t(slotCount), kFreeSlot);

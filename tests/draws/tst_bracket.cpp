@@ -224,6 +224,7 @@ private slots:
         const int c = InsertCompetition(2);
         CompetitionState::instance().load(c);
         InsertTeams(c, 8, 1);
+        insertFirstRound(c, 1, 4, 0);
         {
             Transaction t;
             QCOMPARE(BuildBracketTemplate(c, 1, 2, true).roundCount, 4);
@@ -234,6 +235,7 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         const int other = InsertCompetition(1);
         InsertTeams(other, 4, 1);
+        insertFirstRound(other, 1, 2, 0);
         QCOMPARE(BuildBracketTemplate(other, 1, 2, true).status, BracketStatus::Built);
         QCOMPARE(CompetitionState::instance().roundCount(1), 0);
         QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {other}).toInt(), 3);
@@ -297,19 +299,31 @@ private slots:
         checkTemplate(c, 2);
     }
 
-    // A round 1 with more rows lacking a team than round 2 can face: reported, and
+    // A stored round 2 that does not take exactly what round 1 sends (more rows lacking a
+    // team than it can face, or places left over that no match fills): reported, and
     // nothing is stored, even inside the caller's transaction.
+    void roundThatDoesNotFitIsReported_data()
+    {
+        QTest::addColumn<int>("entering");
+        QTest::addColumn<int>("playing");
+        QTest::addColumn<int>("byes");
+        QTest::newRow("fewer teams than round 1 sends") << 4 << 4 << 0;
+        QTest::newRow("more teams than round 1 sends") << 8 << 8 << 0;
+        QTest::newRow("more byes than round 1 sends") << 6 << 2 << 4;
+    }
     void roundThatDoesNotFitIsReported()
     {
+        QFETCH(int, entering);
+        QFETCH(int, playing);
+        QFETCH(int, byes);
         TestDatabase db;
         const int c = InsertCompetition(1);
         int number = c;
         CompetitionState::instance().load(number);
         insertFirstRound(c, 1, 4, 1);
-        // A stored structure that plans round 2 for fewer teams than round 1 sends.
         exec("INSERT INTO tnequipes (concours, tableau, tour, nbequipes, jouent, exempts, cadrage) VALUES"
-             " (?, 1, 1, 7, 6, 1, 0), (?, 1, 2, 4, 4, 0, 1), (?, 1, 3, 2, 2, 0, 0), (?, 1, 4, 1, 0, 1, 0)",
-             {c, c, c, c});
+             " (?, 1, 1, 7, 6, 1, 0), (?, 1, 2, ?, ?, ?, 1), (?, 1, 3, 2, 2, 0, 0), (?, 1, 4, 1, 0, 1, 0)",
+             {c, c, entering, playing, byes, c, c});
         Transaction t;
         const BracketResult r = BuildBracketTemplate(c, 1, 2, false);
         QCOMPARE(r.status, BracketStatus::RoundDoesNotFit);
