@@ -33,6 +33,9 @@ void sendMouse(QWidget* viewport, QEvent::Type type, QPoint pos, Qt::MouseButton
 
 QPoint centreOf(const Grid& g, int r, int c) { return g.visualRect(g.model()->index(r, c)).center(); }
 
+// In the table of row changes, kLastInView stands for the last row the view shows and
+// kLastInView - 1 for the first row below it.
+constexpr int kLastInView = -1;
 } // namespace
 
 class TestGrid : public QObject {
@@ -381,6 +384,19 @@ private slots:
         QTest::newRow("remove the last, scrolled to it") << 195 << false << 200;
         QTest::newRow("insert at the end, not scrolled to it") << 1 << true << 201;
         QTest::newRow("remove the last, not scrolled to it") << 100 << false << 200;
+        // The edges of the view: the last row shown (even in part), the first below it,
+        // the top row and the one above it.
+        for (int top : {1, 50}) {
+            for (bool insert : {true, false}) {
+                const char* verb = insert ? "insert" : "remove";
+                QTest::addRow("%s at the last row in view, top %d", verb, top) << top << insert << kLastInView;
+                QTest::addRow("%s just below the view, top %d", verb, top) << top << insert << kLastInView - 1;
+            }
+        }
+        QTest::newRow("insert at the top row") << 100 << true << 100;
+        QTest::newRow("insert just above the top row") << 100 << true << 99;
+        QTest::newRow("remove the top row") << 100 << false << 100;
+        QTest::newRow("remove just above the top row") << 100 << false << 99;
     }
 
     // What the screen shows after a row is inserted or removed, in view or out of it,
@@ -412,6 +428,11 @@ private slots:
         QVERIFY(shown(changed));
         changed.setTopRow(top);
         settle();
+        if (at <= kLastInView) {
+            const int last = changed.rowAt(changed.viewport()->height() - 1);
+            QVERIFY(last > top && last < 150);
+            at = last + (kLastInView - at);
+        }
         if (insert) {
             changed.insertRow(at, {QStringLiteral("new"), QStringLiteral("Nouvelle")});
             changed.setCellBackColor(at, 1, Qt::red);
