@@ -119,7 +119,7 @@ void printRatios(const std::vector<SizeFigures>& sizes)
         if (t.summary(QStringLiteral("result A")).count > 0) {
             line(QStringLiteral("result A cpu / result A cpu at first size"), s.teams,
                  t.summary(QStringLiteral("result A")).cpuMedian, first.summary(QStringLiteral("result A")).cpuMedian);
-            line(QStringLiteral("result A / disk floor"), s.teams, medianOf(t, "result A"), medianOf(t, "disk floor"));
+            line(QStringLiteral("result A / disk floor (before and after)"), s.teams, medianOf(t, "result A"), medianOf(t, "disk floor"));
         }
         if (t.summary(QStringLiteral("draw A")).count > 0)
             line(QStringLiteral("draw A + first result A / insert floor"), s.teams,
@@ -205,6 +205,14 @@ int runBench(int argc, char** argv)
         RegisterDeskWindows();
     std::vector<SizeFigures> sizes;
     QStringList problems;
+    // What the disk and SQLite allow, on the same file system, timed before the first
+    // size, between sizes and after the last: a size's floor is the one timed just before
+    // and just after it, since the disk's speed drifts over a run of several minutes.
+    constexpr int kFloorSamples = 50;
+    OperationTimings floorBefore;
+    QString floorError;
+    if (!MeasureDiskFloor(folder, kFloorSamples, floorBefore, &floorError))
+        problems << QStringLiteral("disk floor: %1").arg(floorError);
     bool allFinished = true;
     for (int teams : options.sizes) {
         options.teams = teams;
@@ -236,10 +244,12 @@ int runBench(int argc, char** argv)
         const auto elapsed = std::chrono::steady_clock::now() - start;
         if (finished != options.repeat)
             allFinished = false;
-        // What the disk and SQLite allow, on the same file system, after the play.
-        QString floorError;
-        if (!MeasureDiskFloor(folder, 50, timings, &floorError))
+        OperationTimings floorAfter;
+        if (!MeasureDiskFloor(folder, kFloorSamples, floorAfter, &floorError))
             problems << QStringLiteral("disk floor: %1").arg(floorError);
+        timings.recordAll(QStringLiteral("disk floor"), floorBefore);
+        timings.recordAll(QStringLiteral("disk floor"), floorAfter);
+        floorBefore = floorAfter;
         if (last.competition > 0 && !MeasureInsertFloor(folder, last.competition, 1, 5, timings, &floorError))
             problems << QStringLiteral("insert floor: %1").arg(floorError);
 

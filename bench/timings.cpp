@@ -34,6 +34,16 @@ void OperationTimings::record(const QString& kind, std::int64_t micros, std::int
     it->second.push_back(micros);
 }
 
+void OperationTimings::recordAll(const QString& kind, const OperationTimings& from)
+{
+    const auto it = from.samples_.find(kind);
+    if (it == from.samples_.end())
+        return;
+    const std::vector<std::int64_t>& cpu = from.cpu_.at(kind);
+    for (std::size_t i = 0; i < it->second.size(); ++i)
+        record(kind, it->second[i], cpu[i]);
+}
+
 TimingSummary OperationTimings::summary(const QString& kind) const
 {
     const auto it = samples_.find(kind);

@@ -23,6 +23,8 @@ class OperationTimings {
 public:
     // Kinds are printed in the order they were first recorded.
     void record(const QString& kind, std::int64_t micros, std::int64_t cpuMicros = 0);
+    // Adds every sample of from's kind to this one's kind of the same name.
+    void recordAll(const QString& kind, const OperationTimings& from);
     TimingSummary summary(const QString& kind) const;
     QStringList kinds() const { return order_; }
     // One header line and one line per kind.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,6 +139,11 @@ private slots:
                                 "insert floor"})
             QVERIFY2(r.output.count(QLatin1String(row)) >= 2, row);
         QVERIFY(!r.output.contains("message boxes shown"));
+        // Each size's disk floor holds the samples timed just before it and just after it.
+        const QStringList floors = r.output.split('\n').filter(QRegularExpression(QStringLiteral("^disk floor ")));
+        QCOMPARE(floors.size(), 2);
+        for (const QString& line : floors)
+            QCOMPARE(line.mid(16).simplified().section(' ', 0, 0), QStringLiteral("100"));
         const QStringList ratios = r.output.split('\n').filter(QStringLiteral("window save / window save bare"));
         QCOMPARE(ratios.size(), 2);
         OpenedFile file(dir.path());
