@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/journalmarker.h"
 #include "platform/textfold.h"
 
 #include <QCoreApplication>
@@ -235,6 +236,7 @@ void closeConnection()
         }
         db.close();
     }
+    JournalMarker::finish();
     gDepth = 0;
     gDoomed = false;
     gRestores.clear();
@@ -251,18 +253,7 @@ void removeDatabaseFiles(const QString& file)
 // new one: they are moved aside as *.orphan. Returns the names they now have.
 QStringList moveOrphanJournals(const QString& path)
 {
-    QStringList moved;
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const QString f = path + QLatin1String(suffix);
-        if (!QFileInfo::exists(f))
-            continue;
-        QString target = f + QStringLiteral(".orphan");
-        for (int n = 2; QFileInfo::exists(target); ++n)
-            target = f + QStringLiteral(".orphan%1").arg(n);
-        if (QFile::rename(f, target))
-            moved << QFileInfo(target).fileName();
-    }
-    return moved;
+    return JournalMarker::moveAside(path, {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")});
 }
 
 bool diskFull(const QString& folder)
@@ -272,7 +263,7 @@ bool diskFull(const QString& folder)
 }
 
 // The operator's message for a refused file, naming it; never SQLite's text.
-QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0)
+QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0, const QStringList& journals = {})
 {
     const QString file = QDir::toNativeSeparators(path);
     switch (r) {
@@ -292,6 +283,19 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0)
         return QStringLiteral("Le disque qui contient la base de données %1 est plein.\nLibérez de la place, "
                               "puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
     case OpenResult::Damaged:
+        if (!journals.isEmpty()) {
+            QStringList names;
+            for (const QString& j : journals)
+                names << QFileInfo(j).fileName();
+            // The journal may belong to another state of the file (a copy put back beside a
+            // killed run's journal): restoring the copy again would change nothing.
+            return QStringLiteral("La base de données %1 est endommagée.\nDes fichiers de journal sont à côté "
+                                  "d'elle : %2. Fermez Varlune, mettez-les de côté (déplacez-les dans un autre "
+                                  "dossier), puis relancez Varlune. Si la base est encore endommagée, restaurez une "
+                                  "copie de ce fichier, sans fichiers de journal à côté d'elle. Le fichier n'a pas "
+                                  "été modifié.")
+                .arg(file, names.join(QStringLiteral(", ")));
+        }
         return QStringLiteral("La base de données %1 est endommagée.\nFermez Varlune et restaurez une copie "
                               "de ce fichier, puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
     case OpenResult::NotADatabase:
@@ -360,8 +364,11 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
     gNotice.clear();
     QStringList sideFilesBefore;
     auto refuse = [&](OpenResult r, qint64 otherProcess = 0) {
-        if (error)
-            *error = refusal(r, path, otherProcess);
+        if (error) {
+            *error = refusal(r, path, otherProcess, sideFilesBefore);
+            if (!gNotice.isEmpty())
+                *error += QStringLiteral("\n\n") + gNotice;
+        }
         closeConnection();
         // The side files this attempt made go again: a refused file keeps its folder.
         if (gLock)
@@ -398,6 +405,15 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
         return refuse(OpenResult::DiskFull);
 
     const bool existed = QFileInfo::exists(path);
+    if (existed) {
+        const QStringList foreign = JournalMarker::setAsideForeignJournal(path);
+        if (!foreign.isEmpty())
+            gNotice = QStringLiteral("Les fichiers de journal laissés à côté de la base de données %1 appartiennent "
+                                     "à un autre état de ce fichier (il a été remplacé depuis, par exemple par une "
+                                     "copie remise en place) : ils ont été mis de côté sous les noms %2. La base "
+                                     "est ouverte telle qu'elle est dans le fichier, sans eux.")
+                          .arg(QDir::toNativeSeparators(path), foreign.join(QStringLiteral(", ")));
+    }
     for (const char* suffix : {"-wal", "-shm"})
         if (QFileInfo::exists(path + QLatin1String(suffix)))
             sideFilesBefore << path + QLatin1String(suffix);
@@ -447,6 +463,7 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
             schema.upgrade();
             t.commit();
         }
+        JournalMarker::start(handleOf(connection()), path);
     } catch (const DbError& e) {
         return refuse(resultOf(e) == OpenResult::CannotOpen && existed ? OpenResult::NotWritable : resultOf(e));
     }

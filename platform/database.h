@@ -76,9 +76,11 @@ enum class OpenResult {
 // over. An existing file is read before it is used: its tables and columns
 // against the schema, SQLite's quick check of its pages, then a write test that
 // writes nothing. A refused file is never written to, and nothing is left beside
-// it; on refusal *error holds the operator's message, naming the file. Journal
-// files without their database are moved aside (*.orphan) before a new one is
-// made; openNotice() then says so.
+// it; on refusal *error holds the operator's message, naming the file (and, for a
+// damaged file, the journal files beside it). Journal files without their database
+// are moved aside (*.orphan) before a new one is made, and so is a journal that the
+// marker beside the file proves to belong to another state of it (a copy put back
+// beside a killed run's journal; platform/journalmarker.h); openNotice() then says so.
 OpenResult open(const QString& path, QString* error, const Schema& schema);
 QString openNotice();
 bool isOpen();

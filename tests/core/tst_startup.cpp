@@ -12,6 +12,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <cstring>
 #include <functional>
 #include <linux/capability.h>
@@ -123,6 +124,52 @@ QStringList filesOf(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+
+// The rows of every table of the program, as TableRows gives them.
+QHash<QString, QStringList> everyRow()
+{
+    QHash<QString, QStringList> rows;
+    for (const QString& t : kTables)
+        rows.insert(t, TableRows(t));
+    return rows;
+}
+
+// Rows of 1,000 characters in one transaction: 5,000 of them fill more pages than
+// SQLite's journal holds before a checkpoint.
+void addTexts(int first, int count)
+{
+    Transaction t;
+    for (int i = 0; i < count; ++i)
+        exec("INSERT INTO traduc (numero, designation) VALUES (?, ?)",
+             {first + i, QString(1000, QChar('a' + (first + i) % 26))});
+    t.commit();
+}
+
+// The files of the database folder as a run killed at this moment leaves them: no
+// write of the process is buffered outside the files, so they are what is on disk.
+void copyAsKilled(const QString& from, const QString& to)
+{
+    for (const char* name : {"ConcoursZub.db", "ConcoursZub.db-wal", "ConcoursZub.db-shm", "ConcoursZub.db.journal-id"})
+        if (QFile::exists(QDir(from).filePath(name)))
+            QVERIFY(QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)));
+}
+
+// The checkpoint sequence number of a journal's header.
+quint32 journalCheckpoints(const QString& wal)
+{
+    const QByteArray h = readFile(wal);
+    return h.size() >= 16 ? qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(h.constData()) + 12) : 0;
+}
+
+// How a killed run had written: a run of small commits, a commit large enough for a
+// checkpoint and nothing after it, or commits after the journal started over.
+enum class KilledRun { SmallCommits, JustCheckpointed, AfterCheckpoint };
+
+} // namespace
+
+Q_DECLARE_METATYPE(KilledRun)
+
+namespace {
 } // namespace
 
 class TestStartup : public QObject {
@@ -376,6 +423,159 @@ private slots:
         QCOMPARE(boxes.texts.size(), 1);
         QCOMPARE(boxes.requests[0].icon, Icon::Information);
         QVERIFY(boxes.texts[0].contains(QStringLiteral("ConcoursZub.db-wal.orphan")));
+    }
+
+    // A killed run's own journal is replayed whole, whether or not a checkpoint
+    // carried part of it into the file during the run; losing the marker or having
+    // the file's times changed never sets it aside.
+    void killedRunsJournalIsReplayedWhole_data()
+    {
+        QTest::addColumn<KilledRun>("run");
+        QTest::addColumn<QString>("afterKill");
+        for (const QString& after : {QString(), QStringLiteral("marker lost"), QStringLiteral("file times changed")}) {
+            const QString tag = after.isEmpty() ? QString() : QStringLiteral(", ") + after;
+            QTest::newRow(qPrintable("small commits" + tag)) << KilledRun::SmallCommits << after;
+            QTest::newRow(qPrintable("killed just after a checkpoint" + tag)) << KilledRun::JustCheckpointed << after;
+            QTest::newRow(qPrintable("commits after a checkpoint" + tag)) << KilledRun::AfterCheckpoint << after;
+        }
+    }
+    void killedRunsJournalIsReplayedWhole()
+    {
+        QFETCH(KilledRun, run);
+        QFETCH(QString, afterKill);
+        QTemporaryDir dir, killed;
+        setProgramFolder(dir.path());
+        QCOMPARE(OpenProgramDatabase(nullptr), Database::OpenResult::Created);
+        const int c = InsertCompetition();
+        Database::close();
+        QCOMPARE(OpenProgramDatabase(nullptr), Database::OpenResult::Opened);
+        InsertTeams(c, 8);
+        if (run != KilledRun::SmallCommits)
+            addTexts(1000, 5000);
+        if (run != KilledRun::JustCheckpointed)
+            for (int i = 0; i < 20; ++i)
+                exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
+                     " VALUES (?, 1, 1, ?, 1, 2, 13, ?)", {c, i + 1, i % 13});
+        const auto rows = everyRow();
+        const QString wal = killed.filePath("ConcoursZub.db-wal");
+        copyAsKilled(dir.path(), killed.path());
+        Database::close();
+        QVERIFY(QFileInfo(wal).size() > 0);
+        if (run == KilledRun::SmallCommits)
+            QVERIFY(journalCheckpoints(wal) <= 1);   // only the one of the start
+        if (run == KilledRun::AfterCheckpoint)
+            QVERIFY(journalCheckpoints(wal) >= 2);
+        if (afterKill == QLatin1String("marker lost"))
+            QVERIFY(QFile::remove(killed.filePath("ConcoursZub.db.journal-id")));
+        if (afterKill == QLatin1String("file times changed")) {
+            QFile f(killed.filePath("ConcoursZub.db"));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        }
+
+        setProgramFolder(killed.path());
+        BoxScript boxes;
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY2(w, qPrintable(boxes.texts.join('\n')));
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('\n')));
+        for (const QString& t : kTables)
+            QVERIFY2(TableRows(t) == rows.value(t), qPrintable(t));
+        QVERIFY(!QFile::exists(wal + ".orphan"));
+    }
+
+    // A copy put back beside the journal of a run killed since it was made opens as
+    // the copy: the marker proves that the journal belongs to the file the copy
+    // replaced, which is moved aside and named; none of the killed run's writes is
+    // laid over the copy.
+    void copyPutBackBesideAKilledRunsJournalOpensAsTheCopy_data()
+    {
+        QTest::addColumn<KilledRun>("run");
+        QTest::newRow("small commits") << KilledRun::SmallCommits;
+        QTest::newRow("killed just after a checkpoint") << KilledRun::JustCheckpointed;
+        QTest::newRow("commits after a checkpoint") << KilledRun::AfterCheckpoint;
+    }
+    void copyPutBackBesideAKilledRunsJournalOpensAsTheCopy()
+    {
+        QFETCH(KilledRun, run);
+        QTemporaryDir dir, saved, killed;
+        setProgramFolder(dir.path());
+        QCOMPARE(OpenProgramDatabase(nullptr), Database::OpenResult::Created);
+        const int c = InsertCompetition();
+        InsertTeams(c, 4);
+        const auto copyRows = everyRow();
+        Database::close();
+        QVERIFY(QFile::copy(dir.filePath("ConcoursZub.db"), saved.filePath("ConcoursZub.db")));
+
+        QCOMPARE(OpenProgramDatabase(nullptr), Database::OpenResult::Opened);
+        InsertTeams(InsertCompetition(), 6);
+        exec("DELETE FROM equipes WHERE concours = ?", {c});
+        if (run != KilledRun::SmallCommits)
+            addTexts(1000, 5000);
+        if (run != KilledRun::JustCheckpointed)
+            exec("UPDATE concours SET Tour_verser = 3");
+        copyAsKilled(dir.path(), killed.path());
+        Database::close();
+        const QString path = killed.filePath("ConcoursZub.db");
+        QVERIFY(QFileInfo(path + "-wal").size() > 0);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(saved.filePath("ConcoursZub.db"), path));
+
+        setProgramFolder(killed.path());
+        BoxScript boxes;
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY2(w, qPrintable(boxes.texts.join('\n')));
+        for (const QString& t : kTables)
+            QVERIFY2(TableRows(t) == copyRows.value(t), qPrintable(t));
+        QCOMPARE(scalar("PRAGMA quick_check").toString(), QStringLiteral("ok"));
+        QVERIFY(QFile::exists(path + "-wal.orphan"));
+        QVERIFY(QFile::exists(path + "-shm.orphan"));
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.requests[0].icon, Icon::Information);
+        for (const char* name : {"ConcoursZub.db-wal.orphan", "ConcoursZub.db-shm.orphan", "copie remise en place"})
+            QVERIFY2(boxes.texts[0].contains(QLatin1String(name)), qPrintable(boxes.texts[0]));
+    }
+
+    // Without the marker (a file of an earlier version) a copy beside a foreign
+    // journal cannot be told from the journal's own file: SQLite lays the journal
+    // over it and the start-up check finds it damaged. The box names the journal
+    // files and says to move them aside; done, the copy opens as it was.
+    void damagedFileNamesTheJournalsBesideIt()
+    {
+        QTemporaryDir dir, saved;
+        setProgramFolder(dir.path());
+        QCOMPARE(OpenProgramDatabase(nullptr), Database::OpenResult::Created);
+        InsertTeams(InsertCompetition(), 4);
+        const auto copyRows = everyRow();
+        Database::close();
+        const QString path = dir.filePath("ConcoursZub.db");
+        QVERIFY(QFile::copy(path, saved.filePath("ConcoursZub.db")));
+        QCOMPARE(OpenProgramDatabase(nullptr), Database::OpenResult::Opened);
+        addTexts(1000, 5000);
+        exec("DELETE FROM traduc WHERE numero BETWEEN 1000 AND 3000");
+        exec("UPDATE concours SET Tour_verser = 3");
+        QTemporaryDir killed;
+        copyAsKilled(dir.path(), killed.path());
+        Database::close();
+        const QString put = killed.filePath("ConcoursZub.db");
+        QVERIFY(QFile::remove(put));
+        QVERIFY(QFile::remove(put + ".journal-id"));
+        QVERIFY(QFile::copy(saved.filePath("ConcoursZub.db"), put));
+
+        setProgramFolder(killed.path());
+        BoxScript boxes;
+        QVERIFY(!std::unique_ptr<MainWindow>(MainWindow::start()));
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].contains(QStringLiteral("est endommagée")), qPrintable(boxes.texts[0]));
+        for (const char* said : {"ConcoursZub.db-wal", "ConcoursZub.db-shm", "mettez-les de côté"})
+            QVERIFY2(boxes.texts[0].contains(QString::fromUtf8(said)), qPrintable(boxes.texts[0]));
+        QTemporaryDir aside;
+        for (const char* name : {"ConcoursZub.db-wal", "ConcoursZub.db-shm"})
+            QVERIFY(QFile::rename(killed.filePath(name), aside.filePath(name)));
+        boxes.texts.clear();
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        QVERIFY2(w, qPrintable(boxes.texts.join('\n')));
+        for (const QString& t : kTables)
+            QVERIFY2(TableRows(t) == copyRows.value(t), qPrintable(t));
     }
 
     // After a clean close the database file alone holds everything.
