@@ -3,6 +3,7 @@
 #include "bench/bracketcheck.h"
 #include "core/schema.h"
 #include "platform/database.h"
+#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -80,6 +81,21 @@ int playedMatches()
 }
 
 QString dbArg(const QTemporaryDir& dir) { return QDir(dir.path()).filePath("ConcoursZub.db"); }
+
+// The rows of every table of the open file.
+QHash<QString, QStringList> everyRow()
+{
+    QStringList tables;
+    {
+        SqlRows q = exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        while (q.next())
+            tables << q.value(0).toString();
+    }
+    QHash<QString, QStringList> rows;
+    for (const QString& t : tables)
+        rows.insert(t, TableRows(t));
+    return rows;
+}
 }
 
 class TestBenchCrash : public QObject {
@@ -292,6 +308,63 @@ private slots:
             }
         qInfo("%d runs (a whole one took %d ms), %d killed, %d competitions, %d results, %lld ms", runs, wholeMs,
               killed, int(all.size()), played, clock.elapsed());
+    }
+
+    // A copy put back beside the journal of a run killed (SIGKILL) since the copy
+    // was made opens as the copy, whatever the moment of the kill: the killed run's
+    // journal is set aside, or holds nothing of its writes yet.
+    void copyPutBackBesideAKilledRunOpensAsTheCopy()
+    {
+        QTemporaryDir dir, saved;
+        const QString db = dbArg(dir);
+        const BenchRun first = runBench({"--teams", "24", "--tables", "AB", "--seed", "31", "--quiet", "--db", db});
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        QVERIFY(QFile::copy(db, dbArg(saved)));
+        QHash<QString, QStringList> copyRows;
+        {
+            OpenedFile file(saved.path());
+            QVERIFY2(file.ok(), qPrintable(file.error()));
+            copyRows = everyRow();
+        }
+        QElapsedTimer whole;
+        whole.start();
+        const QStringList args{"--teams", "150", "--tables", "AB", "--continue", "--quiet", "--db", db};
+        const BenchRun second = runBench(args);
+        const int wholeMs = int(whole.elapsed());
+        QVERIFY2(second.exitCode == 0, qPrintable(second.output));
+        QRandomGenerator random(20261217);
+        int killed = 0;
+        int setAside = 0;
+        for (int i = 0; i < 12; ++i) {
+            const int delay = int(random.bounded(10, std::max(50, wholeMs * 9 / 10)));
+            const QString what = QStringLiteral("run %1 (killed after %2 ms)").arg(i).arg(delay);
+            QVERIFY(QFile::remove(db));
+            QVERIFY(QFile::copy(dbArg(saved), db));
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(benchPath(), args);
+            QVERIFY2(p.waitForStarted(), qPrintable(what));
+            if (p.waitForFinished(delay))
+                continue;
+            p.kill();   // SIGKILL
+            QVERIFY(p.waitForFinished());
+            ++killed;
+            // The copy put back as the organiser would, the journal left beside it.
+            QVERIFY(QFile::remove(db));
+            QVERIFY(QFile::copy(dbArg(saved), db));
+            {
+                OpenedFile file(dir.path());
+                QVERIFY2(file.ok(), qPrintable(what + ": " + file.error()));
+                QVERIFY2(everyRow() == copyRows, qPrintable(what + ": the copy opens with other rows"));
+                QCOMPARE(scalar("PRAGMA quick_check").toString(), QStringLiteral("ok"));
+            }
+            for (const char* orphan : {"-wal.orphan", "-shm.orphan"})
+                if (QFile::remove(db + QLatin1String(orphan)))
+                    setAside += orphan[1] == 'w' ? 1 : 0;
+        }
+        QVERIFY2(killed >= 6, "runs were killed before their end");
+        QVERIFY2(setAside > 0, "a killed run's journal was set aside");
+        qInfo("%d kills, %d journals set aside", killed, setAside);
     }
 
     // Killed while it creates its database, the program leaves either no database
