@@ -426,7 +426,7 @@ private slots:
     }
 
     // A killed run's own journal is replayed whole, whether or not a checkpoint
-    // carried part of it into the file during the run; losing the marker or having
+    // carried some of it into the file during the run; losing the marker or having
     // the file's times changed never sets it aside.
     void killedRunsJournalIsReplayedWhole_data()
     {
