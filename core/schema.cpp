@@ -20,8 +20,9 @@ const char* const kSchema[] = {
     " societe TEXT NOT NULL ON CONFLICT REPLACE DEFAULT '' COLLATE FOLD,"
     " tableau TEXT, engage INTEGER NOT NULL DEFAULT 0, ne TEXT, sexe TEXT)",
     "CREATE UNIQUE INDEX equipes_PrimaryKey ON equipes (concours, equipe, doublon)",
-    "CREATE INDEX equipes_engage ON equipes (licence, concours)",
-    "CREATE INDEX equipes_licence ON equipes (licence)",
+    // Licences are compared without their letters' case: the indexes sort them so.
+    "CREATE INDEX equipes_engage ON equipes (licence COLLATE NOCASE, concours)",
+    "CREATE INDEX equipes_licence ON equipes (licence COLLATE NOCASE)",
 
     "CREATE TABLE evolution ("
     " concours INTEGER NOT NULL, equipe INTEGER NOT NULL,"
@@ -113,6 +114,25 @@ void UpgradeDatabase()
     // The index on (concours, tableau, tour) is a prefix of scores_EquipeKey1,
     // which serves every look-up it served: files of earlier versions lose it.
     exec("DROP INDEX IF EXISTS scores_tirage");
+    // Files of earlier versions sorted the licences with their case: their
+    // indexes are made again as the licence look-ups now read them.
+    const struct {
+        const char* name;
+        const char* drop;
+    } licenceIndexes[] = {{"equipes_engage", "DROP INDEX IF EXISTS equipes_engage"},
+                          {"equipes_licence", "DROP INDEX IF EXISTS equipes_licence"}};
+    for (const auto& index : licenceIndexes) {
+        const QString prefix = QStringLiteral("CREATE INDEX %1 ON").arg(QLatin1String(index.name));
+        for (const char* statement : kSchema) {
+            const QString sql = QString::fromUtf8(statement);
+            if (!sql.startsWith(prefix)
+                || scalar("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?",
+                          {QString::fromLatin1(index.name)}).toString() == sql)
+                continue;
+            exec(QString::fromLatin1(index.drop));
+            exec(sql);
+        }
+    }
 }
 
 Database::OpenResult OpenProgramDatabase(QString* error)

@@ -17,7 +17,7 @@ KnownPlayer knownPlayer(const QString& licence)
     KnownPlayer k;
     if (licence.isEmpty())
         return k;
-    SqlRows q = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ?"
+    SqlRows q = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ? COLLATE NOCASE"
                        " ORDER BY concours = 0 DESC, concours DESC, rowid DESC LIMIT 1", {licence});
     if (q.next())
         k = {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
@@ -36,7 +36,7 @@ LicenceLookUpResult LookUpTeamLicences(const LicenceLookUp& in)
 
     // Held by another player of the competition?
     SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
-                       " WHERE licence = ? AND concours = ? AND NOT (equipe = ? AND doublon = ?)"
+                       " WHERE licence = ? COLLATE NOCASE AND concours = ? AND NOT (equipe = ? AND doublon = ?)"
                        " ORDER BY equipe, doublon LIMIT 1",
                        {l, in.competition, in.team, in.slot});
     if (q.next()) {
@@ -46,7 +46,7 @@ LicenceLookUpResult LookUpTeamLicences(const LicenceLookUp& in)
     } else {
         // Or typed in another row of this team, saved or not.
         for (int k = 0; k < in.players.size(); ++k) {
-            if (k != in.slot && in.players.at(k).licence.trimmed() == l) {
+            if (k != in.slot && SameLicence(in.players.at(k).licence, l)) {
                 r.status = LicenceLookUpStatus::Duplicate;
                 r.duplicate = {in.slot, l, in.players.at(k).nom, in.players.at(k).prenom, in.club.trimmed(),
                                in.team};
@@ -60,7 +60,8 @@ LicenceLookUpResult LookUpTeamLicences(const LicenceLookUp& in)
                        && r.duplicate.societe == in.club;
         return r;
     }
-    if (scalar("SELECT 1 FROM equipes WHERE licence = ? AND concours = ? AND equipe = ? AND doublon = ?",
+    if (scalar("SELECT 1 FROM equipes WHERE licence = ? COLLATE NOCASE AND concours = ? AND equipe = ?"
+               " AND doublon = ?",
                {l, in.competition, in.team, in.slot}).isValid()) {
         r.status = LicenceLookUpStatus::OwnRow;
         return r;

@@ -74,7 +74,7 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
     }
     if (!licence.isEmpty()) {
         SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
-                           " WHERE licence = ? AND concours = 0 AND equipe <> ? ORDER BY equipe LIMIT 1",
+                           " WHERE licence = ? COLLATE NOCASE AND concours = 0 AND equipe <> ? ORDER BY equipe LIMIT 1",
                            {licence, form.number});
         if (q.next()) {
             out.status = PlayerSaveStatus::DuplicateLicence;
@@ -115,7 +115,7 @@ PlayerLicenceResult LookUpPlayerLicence(int number, const QString& licence, cons
     if (l.isEmpty())
         return r;
     SqlRows q = exec("SELECT equipe, doublon, nom, prenom, societe FROM equipes"
-                       " WHERE licence = ? AND concours = 0 ORDER BY equipe <> ?, equipe LIMIT 1", {l, number});
+                       " WHERE licence = ? COLLATE NOCASE AND concours = 0 ORDER BY equipe <> ?, equipe LIMIT 1", {l, number});
     if (q.next()) {
         if (q.value(0).toInt() == number && q.value(1).toInt() == 0) {
             r.status = PlayerLicenceStatus::OwnRow;
@@ -127,7 +127,7 @@ PlayerLicenceResult LookUpPlayerLicence(int number, const QString& licence, cons
         r.clearWholeRow = r.duplicate.nom == nom && r.duplicate.prenom == prenom && r.duplicate.societe == club;
         return r;
     }
-    SqlRows any = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ?"
+    SqlRows any = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ? COLLATE NOCASE"
                          " ORDER BY concours DESC, rowid DESC LIMIT 1", {l});
     if (any.next()) {
         r.status = PlayerLicenceStatus::Found;

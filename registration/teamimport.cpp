@@ -46,9 +46,57 @@ TableState tableState(int competition, int table)
 QString TableLetter(int table) { return table == TableA ? QStringLiteral("A") : QStringLiteral("B"); }
 
 struct PlannedLicence {
-    QString nom, prenom, societe;
-    int team = 0;
+    int lineNumber = 0;
 };
+
+// Removed from every field: marks that show nothing but change what a text compares as.
+bool invisibleMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0xFEFF || c.category() == QChar::Other_Control || (u >= 0x200B && u <= 0x200F)
+        || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+QString licencesOf(const TeamForm& form)
+{
+    QStringList licences;
+    for (const TeamPlayer& p : form.players)
+        if (!p.licence.trimmed().isEmpty())
+            licences << p.licence.trimmed();
+    return (licences.size() == 1 ? QStringLiteral("licence ") : QStringLiteral("licences "))
+         + licences.join(QStringLiteral(", "));
+}
+
+QString teamOf(const TeamForm& form)
+{
+    return QStringLiteral("société ") + form.club.trimmed() + QStringLiteral(", ") + licencesOf(form);
+}
+
+QString lineQuestion(int lineNumber, const QString& about, const QString& question)
+{
+    return QStringLiteral("Ligne ") + QString::number(lineNumber) + QStringLiteral(" du fichier : ") + about
+         + QStringLiteral("\r\n\r\n") + question;
+}
+}
+
+QString ImportMixedTeamsQuestion(int lineNumber, const TeamForm& form)
+{
+    return lineQuestion(lineNumber, licencesOf(form), QStringLiteral("Les équipes panachées sont-elles autorisées"));
+}
+
+QString ImportCreateClubQuestion(int lineNumber, const QString& club)
+{
+    return lineQuestion(lineNumber, QStringLiteral("société ") + club, msg(92));
+}
+
+QString ImportSaveLineQuestion(int lineNumber, const TeamForm& form)
+{
+    return lineQuestion(lineNumber, teamOf(form), msg(101));
+}
+
+QString ImportNewMatchQuestion(int lineNumber, const TeamForm& form, int table)
+{
+    return lineQuestion(lineNumber, teamOf(form), NewMatchQuestionText(table));
 }
 
 QString DecodeImportText(const QByteArray& bytes)
@@ -68,7 +116,7 @@ QString CleanImportField(const QString& field)
     QString s;
     s.reserve(field.size());
     for (const QChar c : field)
-        if (c != QChar(0xFEFF) && c.category() != QChar::Other_Control)
+        if (!invisibleMark(c))
             s.append(c);
     return s;
 }
@@ -89,6 +137,20 @@ ImportFileStatus ReadImportFile(const QString& path, QStringList& lines)
         return ImportFileStatus::Unreadable;
     if (bytes.size() > kMaxImportFileSize)
         return ImportFileStatus::TooLarge;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // UTF-16, as a text editor saves "Unicode": its mark tells which byte comes first.
+        QStringDecoder utf16(bytes.at(0) == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        QStringList text = QString(utf16.decode(bytes.mid(2))).split(QLatin1Char('\n'));
+        if (!text.isEmpty() && text.last().isEmpty())
+            text.removeLast();
+        for (QString& l : text) {
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+            lines << l;
+        }
+        return ImportFileStatus::Read;
+    }
     QList<QByteArray> raw = bytes.split('\n');
     // The line end of the last line leaves an empty piece behind it.
     if (!raw.isEmpty() && raw.last().isEmpty())
@@ -105,7 +167,7 @@ ImportFileStatus ReadImportFile(const QString& path, QStringList& lines)
 ImportLine ParseImportLine(const QString& line, int players)
 {
     ImportLine r;
-    if (line.trimmed().isEmpty()) {
+    if (CleanImportField(line).trimmed().isEmpty()) {
         r.status = ImportLineStatus::Blank;
         return r;
     }
@@ -128,7 +190,7 @@ ImportLine ParseImportLine(const QString& line, int players)
         const QString nom = CleanImportField(fields.at(1 + 3 * k));
         const QString prenom = CleanImportField(fields.at(2 + 3 * k));
         const QString licence = CleanImportField(fields.at(3 + 3 * k));
-        if (prenom.isEmpty() || licence.isEmpty()) {
+        if (prenom.trimmed().isEmpty() || licence.trimmed().isEmpty()) {
             r.status = ImportLineStatus::EmptyField;
             r.players.clear();
             return r;
@@ -148,7 +210,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
     // A team entered for both tables enters table A only: it reaches table B by losing there.
     const bool entersTable[2] = {settings.tableA, settings.tableB && !settings.tableA};
     TableState tables[2] = {tableState(c, TableA), tableState(c, TableB)};
-    QHash<QString, PlannedLicence> plannedLicences;   // licences of the teams planned so far
+    QHash<QString, PlannedLicence> plannedLicences;   // licences (LicenceKey) of the teams planned so far
     QSet<QString> plannedClubs;                        // folded names of the clubs to create
 
     for (int i = 0; i < lines.size(); ++i) {
@@ -157,11 +219,11 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
         if (parsed.status == ImportLineStatus::Blank)
             continue;
         if (parsed.status != ImportLineStatus::Ok) {
-            plan.skipped.push_back({lineNumber, ImportRefusal::Unreadable, parsed.status, QString()});
+            plan.skipped.push_back({lineNumber, ImportRefusal::Unreadable, parsed.status, QString(), {}});
             continue;
         }
-        auto refuse = [&](ImportRefusal why, const QString& detail = QString()) {
-            plan.skipped.push_back({lineNumber, why, ImportLineStatus::Ok, detail});
+        auto refuse = [&](ImportRefusal why, const QString& detail = QString(), const QStringList& held = {}) {
+            plan.skipped.push_back({lineNumber, why, ImportLineStatus::Ok, detail, held});
         };
 
         // Each line starts from an empty team: nothing of a line left unsaved spills
@@ -176,7 +238,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
 
         // Every licence is looked up as typed, so each duplicate is reported; the first
         // refusal ends the questions of the line.
-        QStringList duplicates;
+        QStringList duplicates, held;
         bool mixedRefused = false;
         for (int k = 0; k < readPlayers; ++k) {
             form.players[k] = parsed.players.at(k);
@@ -192,20 +254,30 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
             in.players = form.players;
             in.club = form.club;
             in.mixedTeamsAllowed = gMixedTeamsAllowed;
-            LicenceLookUpResult r = LookUpTeamLicences(in);
+            const LicenceLookUpResult r = LookUpTeamLicences(in);
+            if (r.status == LicenceLookUpStatus::Duplicate) {
+                // The team being read has no row yet: a holder of its number is an
+                // earlier player of this same line.
+                if (r.duplicate.team == form.team)
+                    held << QStringLiteral("licence ") + l + QStringLiteral(" deux fois sur la ligne");
+                else
+                    held << QStringLiteral("licence ") + l + QStringLiteral(" déjà inscrite : ") + r.duplicate.nom
+                                + QLatin1Char(' ') + r.duplicate.prenom + QStringLiteral(" (") + r.duplicate.societe
+                                + QStringLiteral("), équipe ") + QString::number(r.duplicate.team);
+                duplicates << l;
+                continue;
+            }
             // A licence taken by a team of this same file counts as stored.
-            if (r.status != LicenceLookUpStatus::Duplicate && plannedLicences.contains(l)) {
-                const PlannedLicence& held = plannedLicences.value(l);
-                r.status = LicenceLookUpStatus::Duplicate;
-                r.duplicate = {k, l, held.nom, held.prenom, held.societe, held.team};
+            if (const auto it = plannedLicences.constFind(LicenceKey(l)); it != plannedLicences.constEnd()) {
+                held << QStringLiteral("licence ") + l + QStringLiteral(" déjà prise par la ligne ")
+                            + QString::number(it->lineNumber);
+                duplicates << l;
+                continue;
             }
             switch (r.status) {
             case LicenceLookUpStatus::Ignored:
             case LicenceLookUpStatus::OwnRow:
-                break;
             case LicenceLookUpStatus::Duplicate:
-                asker.tell(DuplicateLicenceText(r.duplicate));
-                duplicates << l;
                 break;
             case LicenceLookUpStatus::Filled:
                 for (int j = 0; j < n && j < r.players.size(); ++j) {
@@ -215,7 +287,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
                 form.club = r.club;
                 if (r.askMixed && duplicates.isEmpty() && !mixedRefused) {
                     asker.showLine(form);
-                    if (asker.askMixedTeams())
+                    if (asker.askMixedTeams(lineNumber, form))
                         gMixedTeamsAllowed = true;
                     else
                         mixedRefused = true;
@@ -225,7 +297,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
         }
         asker.showLine(form);
         if (!duplicates.isEmpty()) {
-            refuse(ImportRefusal::DuplicateLicence, duplicates.join(QStringLiteral(", ")));
+            refuse(ImportRefusal::DuplicateLicence, duplicates.join(QStringLiteral(", ")), held);
             continue;
         }
         if (mixedRefused) {
@@ -236,7 +308,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
         // The club check of the club box.
         const QString club = NormaliseClubName(form.club);
         if (!ClubNeedsNoRow(club) && !plannedClubs.contains(foldText(club)) && !ClubExists(club)) {
-            if (!asker.askCreateClub(club)) {
+            if (!asker.askCreateClub(lineNumber, club)) {
                 refuse(ImportRefusal::ClubNotCreated, club);
                 continue;
             }
@@ -244,29 +316,35 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
             plannedClubs.insert(foldText(club));
         }
 
-        if (!settings.saveWithoutAsking && !asker.askSaveLine(form)) {
+        // The refusals of the save come before its question: a line that cannot be
+        // saved is not offered for saving.
+        if (club.isEmpty()) {
+            refuse(ImportRefusal::NoClub);
+            continue;
+        }
+        bool refused = false;
+        for (int t = 1; t <= 2 && !refused; ++t) {
+            if (entersTable[t - 1] && tables[t - 1].drawn && tables[t - 1].hasResult) {
+                refuse(ImportRefusal::TableHasResult, TableLetter(t));
+                refused = true;
+            }
+        }
+        if (refused)
+            continue;
+
+        if (!settings.saveWithoutAsking && !asker.askSaveLine(lineNumber, form)) {
             refuse(ImportRefusal::NotSaved);
             continue;
         }
 
-        // The checks of the save, in its order, before anything is planned.
-        if (club.isEmpty()) {
-            asker.tell(QStringLiteral("Le nom du club est obligatoire"));
-            refuse(ImportRefusal::NoClub);
-            continue;
-        }
+        // The questions of the save, in its order, before anything is planned.
         SaveAnswers answers;
-        bool refused = false;
         for (int t = 1; t <= 2 && !refused; ++t) {
             const TableState& s = tables[t - 1];
             if (!entersTable[t - 1] || !s.drawn)
                 continue;
-            if (s.hasResult) {
-                asker.tell(msg(83));
-                refuse(ImportRefusal::TableHasResult, TableLetter(t));
-                refused = true;
-            } else if (s.free == 0) {
-                if (asker.askNewMatch(t)) {
+            if (s.free == 0) {
+                if (asker.askNewMatch(lineNumber, form, t)) {
                     (t == TableA ? answers.newMatchA : answers.newMatchB) = true;
                 } else {
                     refuse(ImportRefusal::NewMatchRefused, TableLetter(t));
@@ -287,8 +365,8 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
         plan.teams.push_back({lineNumber, form, answers});
         for (int k = 0; k < n; ++k) {
             const QString l = form.players.at(k).licence;
-            if (!l.isEmpty() && !plannedLicences.contains(l))
-                plannedLicences.insert(l, {form.players.at(k).nom, form.players.at(k).prenom, club, form.team});
+            if (!l.trimmed().isEmpty() && !plannedLicences.contains(LicenceKey(l)))
+                plannedLicences.insert(LicenceKey(l), {lineNumber});
         }
         ++nextTeam;
     }
@@ -342,6 +420,8 @@ QString SkippedLineReason(const SkippedLine& line)
         }
         return QStringLiteral("illisible");
     case ImportRefusal::DuplicateLicence:
+        if (!line.held.isEmpty())
+            return line.held.join(QStringLiteral(" ; "));
         return QStringLiteral("licence déjà inscrite (") + line.detail + QStringLiteral(")");
     case ImportRefusal::MixedTeamRefused: return QStringLiteral("équipe panachée refusée");
     case ImportRefusal::ClubNotCreated:

@@ -25,13 +25,15 @@ constexpr int kMaxImportPlayers = 3;
 // mark is dropped), otherwise Windows-1252, the 8-bit code page such files come in.
 QString DecodeImportText(const QByteArray& bytes);
 
-// What every field of a line goes through, once: byte-order marks (U+FEFF) and
-// control characters (tabs, carriage returns, NUL...) removed, nothing else changed.
+// What every field of a line goes through, once: byte-order marks (U+FEFF), control
+// characters (tabs, carriage returns, NUL...), zero-width and direction marks
+// (U+200B-U+200F, U+202A-U+202E, U+2066-U+2069) removed, nothing else changed.
 QString CleanImportField(const QString& field);
 
 enum class ImportFileStatus { Read, Missing, TooLarge, Unreadable };
-// The lines of the file, line ends (CR LF or LF) removed, each line decoded on its
-// own so that one line in another encoding leaves the others as they are.
+// The lines of the file, line ends (CR LF or LF) removed. A file that starts with a
+// UTF-16 byte-order mark is read whole as UTF-16; any other file has each line decoded
+// on its own, so that one line in another encoding leaves the others as they are.
 ImportFileStatus ReadImportFile(const QString& path, QStringList& lines);
 
 enum class ImportLineStatus {
@@ -39,13 +41,14 @@ enum class ImportLineStatus {
     Blank,          // nothing but blanks: skipped without a word
     TooLong,        // longer than kMaxImportLineLength
     TooFewFields,   // fewer than 1 + 3 x players fields
-    EmptyField,     // a first name or a licence without any character
+    EmptyField,     // a first name or a licence empty or of blanks only
 };
 
 struct ImportLine {
     ImportLineStatus status = ImportLineStatus::Ok;
     // Every field cleaned (CleanImportField); club, name and licence also without
-    // surrounding blanks (a licence of blanks is an empty licence), first name as typed.
+    // surrounding blanks (tabs, no-break and ideographic spaces included: a field of
+    // blanks is empty), first name as typed.
     QString club;
     QVector<TeamPlayer> players;
 };
@@ -53,23 +56,31 @@ struct ImportLine {
 // Reads one line for teams of `players` players (at most kMaxImportPlayers are read).
 ImportLine ParseImportLine(const QString& line, int players);
 
-// The questions and refusals of the import, answered by the window (or a test).
+// The questions of the import, answered by the window (or a test). Each names the
+// line of the file it is about (1 for the first line); the texts the window shows
+// are the Import...Question functions below. A refused line asks nothing more and
+// raises no box: it goes to the summary with its reason.
 class ImportAsker {
 public:
     virtual ~ImportAsker() = default;
     // The team of the line being read, as the window's boxes would show it.
     virtual void showLine(const TeamForm& form) { (void)form; }
-    // A refusal of the typed flow (duplicate licence, missing club, table with a result).
-    virtual void tell(const QString& text) = 0;
     // "Les équipes panachées sont-elles autorisées"; true for Yes.
-    virtual bool askMixedTeams() = 0;
+    virtual bool askMixedTeams(int lineNumber, const TeamForm& form) = 0;
     // Message 92 for a club the clubs table does not hold; true for Yes (create it).
-    virtual bool askCreateClub(const QString& club) = 0;
+    virtual bool askCreateClub(int lineNumber, const QString& club) = 0;
     // Message 101 for one line; true for Yes (save it).
-    virtual bool askSaveLine(const TeamForm& form) = 0;
+    virtual bool askSaveLine(int lineNumber, const TeamForm& form) = 0;
     // The table (1 = A, 2 = B) is drawn and has no free place; true for Yes (a match of its own).
-    virtual bool askNewMatch(int table) = 0;
+    virtual bool askNewMatch(int lineNumber, const TeamForm& form, int table) = 0;
 };
+
+// The questions as the import asks them: the line and what it is about, then the
+// question of the typed flow.
+QString ImportMixedTeamsQuestion(int lineNumber, const TeamForm& form);
+QString ImportCreateClubQuestion(int lineNumber, const QString& club);
+QString ImportSaveLineQuestion(int lineNumber, const TeamForm& form);
+QString ImportNewMatchQuestion(int lineNumber, const TeamForm& form, int table);
 
 struct ImportSettings {
     int competition = 0;
@@ -89,7 +100,8 @@ struct PlannedTeam {
 // line is refused nothing more is asked about it.
 enum class ImportRefusal {
     Unreadable,          // `status` says why
-    DuplicateLicence,    // a licence held in the competition or by a team of the file; detail: the licences
+    DuplicateLicence,    // a licence held in the competition, by a team of the file or twice on
+                         // the line; detail: the licences; held: where each one is held
     MixedTeamRefused,    // No to the mixed-team question
     ClubNotCreated,      // No to message 92; detail: the club
     NoClub,              // the club field is empty
@@ -103,6 +115,7 @@ struct SkippedLine {
     ImportRefusal refusal = ImportRefusal::Unreadable;
     ImportLineStatus status = ImportLineStatus::Ok;   // Unreadable: why
     QString detail;
+    QStringList held;   // DuplicateLicence: one text per licence of detail
 };
 
 struct ImportPlan {

@@ -35,22 +35,25 @@ public:
         if (request_.showLine)
             request_.showLine(form);
     }
-    void tell(const QString& text) override { messageBox(text); }
-    bool askMixedTeams() override
+    bool askMixedTeams(int lineNumber, const TeamForm& form) override
     {
-        return messageBox(QStringLiteral("Les équipes panachées sont-elles autorisées"), Buttons::YesNo, Icon::None,
+        return messageBox(ImportMixedTeamsQuestion(lineNumber, form), Buttons::YesNo, Icon::None,
                           QStringLiteral("Enregistrement des équipes")) == Answer::Yes;
     }
-    bool askCreateClub(const QString&) override
+    bool askCreateClub(int lineNumber, const QString& club) override
     {
         ShowClubListBeside(window_);
         processPendingEvents();
-        return messageBox(msg(92), Buttons::YesNo) == Answer::Yes;
+        return messageBox(ImportCreateClubQuestion(lineNumber, club), Buttons::YesNo) == Answer::Yes;
     }
-    bool askSaveLine(const TeamForm&) override { return messageBox(msg(101), Buttons::YesNo) == Answer::Yes; }
-    bool askNewMatch(int table) override
+    bool askSaveLine(int lineNumber, const TeamForm& form) override
     {
-        return messageBox(NewMatchQuestionText(table), Buttons::YesNo, Icon::None, applicationTitle()) == Answer::Yes;
+        return messageBox(ImportSaveLineQuestion(lineNumber, form), Buttons::YesNo) == Answer::Yes;
+    }
+    bool askNewMatch(int lineNumber, const TeamForm& form, int table) override
+    {
+        return messageBox(ImportNewMatchQuestion(lineNumber, form, table), Buttons::YesNo, Icon::None,
+                          applicationTitle()) == Answer::Yes;
     }
 
 private:

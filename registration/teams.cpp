@@ -21,13 +21,14 @@ bool findDuplicate(const TeamForm& form, DuplicateLicence& d)
         if (l.isEmpty())
             continue;
         for (int j = 0; j < i; ++j) {
-            if (form.players.at(j).licence.trimmed() == l) {
+            if (SameLicence(form.players.at(j).licence, l)) {
                 d = {i, l, form.players.at(j).nom, form.players.at(j).prenom, club, form.team};
                 return true;
             }
         }
         SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes INDEXED BY equipes_engage"
-                           " WHERE licence = ? AND concours = ? AND equipe <> ? ORDER BY equipe, doublon LIMIT 1",
+                            " WHERE licence = ? COLLATE NOCASE AND concours = ? AND equipe <> ?"
+                           " ORDER BY equipe, doublon LIMIT 1",
                            {l, form.competition, form.team});
         if (q.next()) {
             d = {i, l, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(0).toInt()};
@@ -71,6 +72,18 @@ void writePlayerRow(const TeamForm& form, int slot, const QString& club, bool in
          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", values);
 }
 }
+
+QString LicenceKey(const QString& licence)
+{
+    // NOCASE folds the 26 letters of ASCII only.
+    QString key = licence.trimmed();
+    for (QChar& c : key)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
+bool SameLicence(const QString& a, const QString& b) { return LicenceKey(a) == LicenceKey(b); }
 
 int EngageValue(bool tableA, bool tableB)
 {

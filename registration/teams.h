@@ -13,6 +13,12 @@ struct TeamPlayer {
     QString licence, nom, prenom;
 };
 
+// Licences are compared without surrounding blanks and without the case of their
+// letters, as the database compares them (COLLATE NOCASE: abc1 and ABC1 are one
+// licence). LicenceKey gives the text two licences share when they are the same.
+QString LicenceKey(const QString& licence);
+bool SameLicence(const QString& a, const QString& b);
+
 // The team as the registration window shows it.
 struct TeamForm {
     int competition = 0;

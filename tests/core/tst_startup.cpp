@@ -606,6 +606,28 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'scores_tirage'").toInt(), 0);
     }
 
+    // A file of an earlier version sorted its licences with their case: its licence
+    // indexes are made again, and the look-ups that name them run.
+    void openRemakesTheLicenceIndexesWithoutCase()
+    {
+        TestDatabase db;
+        exec("DROP INDEX equipes_engage");
+        exec("DROP INDEX equipes_licence");
+        exec("CREATE INDEX equipes_engage ON equipes (licence, concours)");
+        exec("CREATE INDEX equipes_licence ON equipes (licence)");
+        db.reopen();
+        for (const char* index : {"equipes_engage", "equipes_licence"})
+            QVERIFY2(scalar("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?", {index})
+                         .toString().contains("licence COLLATE NOCASE"), index);
+        exec("INSERT INTO equipes (concours, equipe, doublon, licence) VALUES (1, 1, 0, 'Ab1')");
+        QCOMPARE(scalar("SELECT count(*) FROM equipes INDEXED BY equipes_engage"
+                        " WHERE licence = 'aB1' COLLATE NOCASE AND concours = 1").toInt(), 1);
+        // Opened again, a file already made so is left as it is.
+        const QString before = scalar("SELECT group_concat(sql, ';') FROM sqlite_master WHERE type = 'index'").toString();
+        db.reopen();
+        QCOMPARE(scalar("SELECT group_concat(sql, ';') FROM sqlite_master WHERE type = 'index'").toString(), before);
+    }
+
     void languageAndIcon_data()
     {
         QTest::addColumn<QString>("icone");

@@ -72,6 +72,10 @@ void TestLicences::licenceOfAnotherPlayerIsRefused()
     QCOMPARE(DuplicateLicenceText(r.duplicate),
              msg(103) + " : 4711\r\n" + msg(19) + " : Martin Jean(Boule d'Or)\r\n" + msg(104) + " " + msg(17)
                  + " 7\r\n\r\n" + msg(105));
+    // Its letters in another case are the same licence.
+    player(c, 7, 0, "AB12", "Roux", "Eve", "Boule d'Or");
+    QCOMPARE(LookUpTeamLicences(lookUp(c, 8, 1, {"", " ab12"})).status, LicenceLookUpStatus::Duplicate);
+    QCOMPARE(LookUpTeamLicences(lookUp(c, 8, 1, {"xy9", "XY9"})).status, LicenceLookUpStatus::Duplicate);
     // The same licence in another competition is no duplicate.
     const int other = InsertCompetition();
     QCOMPARE(LookUpTeamLicences(lookUp(other, 1, 0, {"4711", ""})).status, LicenceLookUpStatus::Filled);

@@ -42,16 +42,24 @@ QString writeFile(const QString& folder, const QByteArray& bytes)
     return path;
 }
 
-// Answers the import's questions from a script and records them.
+// Answers the import's questions from a script and records them, each as
+// "<line>:<question>".
 class ScriptedAsker : public ImportAsker {
 public:
-    QStringList told, asked;
+    QStringList asked;
     bool mixed = true, createClub = true, saveLine = true, newMatch = true;
-    void tell(const QString& t) override { told << t; }
-    bool askMixedTeams() override { asked << "mixed"; return mixed; }
-    bool askCreateClub(const QString& c) override { asked << "club " + c; return createClub; }
-    bool askSaveLine(const TeamForm&) override { asked << "save"; return saveLine; }
-    bool askNewMatch(int table) override { asked << QString("new match %1").arg(table); return newMatch; }
+    bool askMixedTeams(int line, const TeamForm&) override { asked << QString("%1:mixed").arg(line); return mixed; }
+    bool askCreateClub(int line, const QString& c) override
+    {
+        asked << QString("%1:club ").arg(line) + c;
+        return createClub;
+    }
+    bool askSaveLine(int line, const TeamForm&) override { asked << QString("%1:save").arg(line); return saveLine; }
+    bool askNewMatch(int line, const TeamForm&, int table) override
+    {
+        asked << QString("%1:new match %2").arg(line).arg(table);
+        return newMatch;
+    }
 };
 }
 
@@ -163,6 +171,16 @@ QString refusalName(ImportRefusal r)
 }
 
 QByteArray withNul(const char* before, const char* after) { return QByteArray(before) + '\0' + after; }
+
+QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
 }
 
 void TestTeamImport::importsFiles_data()
@@ -172,45 +190,94 @@ void TestTeamImport::importsFiles_data()
     QTest::addColumn<QStringList>("no");        // questions answered No: mixed, club, save
     QTest::addColumn<QStringList>("teams");     // club|engage|nom/prenom/licence,... of each saved team
     QTest::addColumn<QStringList>("skipped");   // line:refusal:detail
+    QTest::addColumn<QStringList>("asked");     // line:question, in the order asked
+    QTest::addColumn<QStringList>("summary");   // lines the summary holds
 
     const QStringList none;
     QTest::newRow("duplicate within the file")
         << QByteArray("Club 1|A|a|L1|B|b|L2|\r\nClub 1|C|c|L3|D|d|L1|\r\nClub 1|E|e|L4|F|f|L5|\r\n") << false << none
-        << QStringList{"Club 1|3|A/a/L1,B/b/L2", "Club 1|3|E/e/L4,F/f/L5"} << QStringList{"2:duplicate:L1"};
+        << QStringList{"Club 1|3|A/a/L1,B/b/L2", "Club 1|3|E/e/L4,F/f/L5"} << QStringList{"2:duplicate:L1"} << none
+        << QStringList{"ligne 2 : licence L1 déjà prise par la ligne 1"};
     QTest::newRow("duplicate against the database")
         << QByteArray("Club 1|A|a|D1|B|b|L2|\r\nClub 1|C|c|L2|D|d|L3\r\n") << false << none
-        << QStringList{"Club 1|3|C/c/L2,D/d/L3"} << QStringList{"1:duplicate:D1"};
+        << QStringList{"Club 1|3|C/c/L2,D/d/L3"} << QStringList{"1:duplicate:D1"} << none
+        << QStringList{"ligne 1 : licence D1 déjà inscrite : Roux Eve (Club 1), équipe 1"};
     QTest::newRow("B only with Yes to save all")
         << QByteArray("Club 1|A|a|L1|B|b|L2|\r\nClub 1|C|c|L3|D|d|L4|\r\n") << true << none
-        << QStringList{"Club 1|2|A/a/L1,B/b/L2", "Club 1|2|C/c/L3,D/d/L4"} << QStringList{};
+        << QStringList{"Club 1|2|A/a/L1,B/b/L2", "Club 1|2|C/c/L3,D/d/L4"} << QStringList{} << none << none;
     QTest::newRow("byte-order marks")
         << QByteArray("\xEF\xBB\xBF" "Club 1|A|a|L1|B|b|L2|\r\n\xEF\xBB\xBF" "Club 1|C|c|\xEF\xBB\xBFL3|D|d|L4|\r\n")
-        << false << none << QStringList{"Club 1|3|A/a/L1,B/b/L2", "Club 1|3|C/c/L3,D/d/L4"} << QStringList{};
+        << false << none << QStringList{"Club 1|3|A/a/L1,B/b/L2", "Club 1|3|C/c/L3,D/d/L4"} << QStringList{} << none
+        << none;
     QTest::newRow("control characters")
         << withNul("Club\t 1|Du", "pont|\tJean \r|L\x01" "1|B|b| L2 |\r\nClub 1|\x1b|\r|L3|C|c|L4|\r\n") << false << none
-        << QStringList{"Club 1|3|Dupont/Jean /L1,B/b/L2"} << QStringList{"2:unreadable:"};
-    QTest::newRow("licence of blanks") << QByteArray("Club 1|A|a|   |B|b|L2|\r\n") << false << none
-                                       << QStringList{"Club 1|3|A/a/,B/b/L2"} << QStringList{};
+        << QStringList{"Club 1|3|Dupont/Jean /L1,B/b/L2"} << QStringList{"2:unreadable:"} << none
+        << QStringList{"ligne 2 : prénom ou licence vide"};
+    QTest::newRow("UTF-16 little-endian with its mark")
+        << utf16("Club 1|Hélène|Zoé|L1|B|b|L2|\r\nClub 1|Œuvre|€|L3|D|d|L4\r\n", false) << false << none
+        << QStringList{"Club 1|3|Hélène/Zoé/L1,B/b/L2", "Club 1|3|Œuvre/€/L3,D/d/L4"} << QStringList{} << none << none;
+    QTest::newRow("UTF-16 big-endian with its mark")
+        << utf16("Club 1|Gaëlle|a|L1|B|b|L2|\n", true) << false << none << QStringList{"Club 1|3|Gaëlle/a/L1,B/b/L2"}
+        << QStringList{} << none << none;
+    QTest::newRow("zero-width and direction marks")
+        << QString("Club\u200B 1|A\u202Eb|a\u2066|L\u200D1|B|b|L2\u200F|\r\n"
+                   "Club 1|C|c|\u2069L1\u202A|D|d|L3|\r\n"
+                   "\u200B\u200E\u2067\r\n").toUtf8()
+        << false << none << QStringList{"Club 1|3|Ab/a/L1,B/b/L2"} << QStringList{"2:duplicate:L1"} << none
+        << QStringList{"ligne 2 : licence L1 déjà prise par la ligne 1"};
+    // Tabs, no-break and ideographic spaces are blanks: a field of them is empty.
+    QTest::newRow("fields of blanks")
+        << QString("Club 1|\u00A0\u3000|a|L1|B|b|L2|\r\n"
+                   "Club 1|C|\t\u00A0|L3|D|d|L4|\r\n"
+                   "Club 1|E|e|\u3000 |F|f|L5|\r\n"
+                   "Club 1|G|g|   |H|h|L6|\r\n"
+                   "\u00A0\t|I|i|L7|J|j|L8|\r\n").toUtf8()
+        << false << none << QStringList{"Club 1|3|/a/L1,B/b/L2"}
+        << QStringList{"2:unreadable:", "3:unreadable:", "4:unreadable:", "5:noclub:"} << none
+        << QStringList{"ligne 3 : prénom ou licence vide", "ligne 5 : le nom du club est obligatoire"};
+    QTest::newRow("licences that differ only in case")
+        << QByteArray("Club 1|A|a|abc1|B|b|L2|\r\nClub 1|C|c|ABC1|D|d|L3|\r\nClub 1|E|e|d1|F|f|L5|\r\n"
+                      "Club 1|G|g|m1|H|h|M1|\r\nClub 1|x|y|r1|x|y|L6|\r\n")
+        << false << none << QStringList{"Club 1|3|A/a/abc1,B/b/L2", "Club 1|3|Martin/Anne/r1,x/y/L6"}
+        << QStringList{"2:duplicate:ABC1", "3:duplicate:d1", "4:duplicate:M1"} << none
+        << QStringList{"ligne 2 : licence ABC1 déjà prise par la ligne 1",
+                       "ligne 3 : licence d1 déjà inscrite : Roux Eve (Club 1), équipe 1",
+                       "ligne 4 : licence M1 deux fois sur la ligne"};
+    QTest::newRow("a licence twice on one line")
+        << QByteArray("Club 1|A|a|L1|B|b|L1|\r\n") << false << none << QStringList{}
+        << QStringList{"1:duplicate:L1"} << none << QStringList{"ligne 1 : licence L1 deux fois sur la ligne"};
     QByteArray binary("\x89PNG\r\n\x1a\n");
     for (int i = 0; i < 3000; ++i)
         binary.append(char((i * 37 + 11) % 256));
     // "*": every line not blank, whatever their count.
-    QTest::newRow("binary file") << binary << false << none << QStringList{} << QStringList{"*:unreadable:"};
+    QTest::newRow("binary file") << binary << false << none << QStringList{} << QStringList{"*:unreadable:"} << none
+                                 << none;
     QTest::newRow("one bad byte among UTF-8 lines")
         << QByteArray("Club 1|H\xC3\xA9l\xC3\xA8ne|a|L1|B|b|L2|\r\nClub 1|Gr\xE9goire|g|L3|C|c|L4|\r\n"
                       "Club 1|Zo\xC3\xA9|z|L5|D|d|L6|\r\n")
         << false << none
         << QStringList{"Club 1|3|Hélène/a/L1,B/b/L2", "Club 1|3|Grégoire/g/L3,C/c/L4", "Club 1|3|Zoé/z/L5,D/d/L6"}
-        << QStringList{};
+        << QStringList{} << none << none;
     QTest::newRow("No to the mixed-team question")
         << QByteArray("Club 1|x|y|R1|x|y|R2|\r\nClub 1|A|a|L1|B|b|L2|\r\n") << false << QStringList{"mixed"}
-        << QStringList{"Club 1|3|A/a/L1,B/b/L2"} << QStringList{"1:mixed:"};
+        << QStringList{"Club 1|3|A/a/L1,B/b/L2"} << QStringList{"1:mixed:"} << QStringList{"1:mixed"}
+        << QStringList{"ligne 1 : équipe panachée refusée"};
     QTest::newRow("No to creating the club")
         << QByteArray("Nouveau|A|a|L1|B|b|L2|\r\nClub 1|C|c|L3|D|d|L4|\r\n") << false << QStringList{"club"}
-        << QStringList{"Club 1|3|C/c/L3,D/d/L4"} << QStringList{"1:club:Nouveau"};
+        << QStringList{"Club 1|3|C/c/L3,D/d/L4"} << QStringList{"1:club:Nouveau"} << QStringList{"1:club Nouveau"}
+        << QStringList{"ligne 1 : club non créé (Nouveau)"};
+    // Each new club is asked once, on the first line that names it.
+    QTest::newRow("Yes to creating the clubs")
+        << QByteArray("Nouveau|A|a|L1|B|b|L2|\r\nAutre|C|c|L3|D|d|L4|\r\nNOUVEAU|E|e|L5|F|f|L6|\r\n") << false
+        << none << QStringList{"Nouveau|3|A/a/L1,B/b/L2", "Autre|3|C/c/L3,D/d/L4", "NOUVEAU|3|E/e/L5,F/f/L6"}
+        << QStringList{} << QStringList{"1:club Nouveau", "2:club Autre"} << none;
     QTest::newRow("No to saving a line")
         << QByteArray("Club 1|A|a|L1|B|b|L2|\r\n") << false << QStringList{"save"} << QStringList{}
-        << QStringList{"1:notsaved:"};
+        << QStringList{"1:notsaved:"} << QStringList{"1:save"} << QStringList{"ligne 1 : non enregistrée à votre demande"};
+    // A line that cannot be saved is not offered for saving.
+    QTest::newRow("No to saving, a line without a club")
+        << QByteArray(" |A|a|L1|B|b|L2|\r\nClub 1|C|c|L3|D|d|L4|\r\n") << false << QStringList{"save"} << QStringList{}
+        << QStringList{"1:noclub:", "2:notsaved:"} << QStringList{"2:save"} << none;
 }
 
 void TestTeamImport::importsFiles()
@@ -220,6 +287,8 @@ void TestTeamImport::importsFiles()
     QFETCH(QStringList, no);
     QFETCH(QStringList, teams);
     QFETCH(QStringList, skipped);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, summary);
 
     const int c = InsertCompetition(2, "1 - Doublettes");
     addClub("Club 1", 1);
@@ -236,6 +305,7 @@ void TestTeamImport::importsFiles()
     asker.createClub = !no.contains("club");
     asker.saveLine = !no.contains("save");
     const ImportPlan plan = PlanTeamImport(lines, ImportSettings{c, 2, !bOnly, true, !no.contains("save")}, asker);
+    QCOMPARE(asker.asked, asked);
     QStringList gotSkipped;
     for (const SkippedLine& l : plan.skipped)
         gotSkipped << QString("%1:%2:%3").arg(l.lineNumber).arg(refusalName(l.refusal), l.detail);
@@ -264,13 +334,17 @@ void TestTeamImport::importsFiles()
                  t.engage == 2 ? 1 : 10);
     }
     QCOMPARE(got, teams);
-    // Nothing of a refused line is stored: no player row without its team, no club.
+    // Nothing of a refused line is stored: no player row without its team, no club
+    // but those accepted.
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 2 * (int(teams.size()) + 1));
-    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 1);
-    // The summary names each refused line once.
-    const QString summary = ImportSummaryText(plan, r);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 1 + int(asked.filter(":club ").size()) - int(no.count("club")));
+    // The summary names each refused line once, and says why.
+    const QString text = ImportSummaryText(plan, r);
     for (const SkippedLine& l : plan.skipped)
-        QVERIFY(summary.contains(QString("ligne %1 : ").arg(l.lineNumber) + SkippedLineReason(l)));
+        QCOMPARE(text.count(QString("ligne %1 : ").arg(l.lineNumber)), 1);
+    const QStringList textLines = text.split("\r\n");
+    for (const QString& line : summary)
+        QVERIFY2(textLines.contains(line), qPrintable(text));
 }
 
 void TestTeamImport::importsAFileThroughTheWindow()
@@ -287,7 +361,9 @@ void TestTeamImport::importsAFileThroughTheWindow()
                                    "bad|line\r\n"                            // unreadable
                                    "Club 1|Encore|Anne|R1|Autre|Luc|N3|\r\n"  // R1 is taken by line 1
                                    "  |Neuf|Tom|N5|Neuf|Zo\xC3\xA9|N6|\r\n"   // no club at all
-                                   "\r\n");
+                                   "\r\n"
+                                   "Club Sept|S|s|N7|T|t|N8|\r\n"              // a new club, created
+                                   "Club Huit|U|u|N9|V|v|N10|\r\n");           // and one refused
     setImportFileChooser([&](QWidget*, const QString&) { return path; });
 
     auto* w = qobject_cast<TeamRegistrationWindow*>(showWindow("Eequipes"));
@@ -297,27 +373,33 @@ void TestTeamImport::importsAFileThroughTheWindow()
     BoxScript boxes;
     boxes.answer(Answer::Yes)      // 100: save every line without asking
         .answer(Answer::Yes)       // mixed teams allowed (line 2)
-        .answer(Answer::Ok)        // duplicate licence R1 (line 4)
-        .answer(Answer::Ok)        // no club on line 5
+        .answer(Answer::Yes)       // create the club of line 7
+        .answer(Answer::No)        // but not the one of line 8
         .answer(Answer::Ok);       // the summary
     QTest::mouseClick(w->findChild<QPushButton*>("cImport"), Qt::LeftButton);
 
+    // The refused lines raise no box of their own: the summary gives them.
     QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
     QCOMPARE(boxes.pending(), 0);
+    QCOMPARE(boxes.texts.size(), 5);
     QCOMPARE(boxes.texts.at(0), msg(100));
     QCOMPARE(boxes.requests.at(0).buttons, Buttons::YesNoCancel);
-    QCOMPARE(boxes.texts.at(1), QStringLiteral("Les équipes panachées sont-elles autorisées"));
-    QVERIFY(boxes.texts.at(2).startsWith(msg(103) + " : R1"));
-    QVERIFY(boxes.texts.at(2).contains("Martin Anne(Club 1)"));
-    QCOMPARE(boxes.texts.at(3), QStringLiteral("Le nom du club est obligatoire"));
+    // Each question names its line and the licences or the club it is about.
+    QCOMPARE(boxes.texts.at(1), QStringLiteral("Ligne 2 du fichier : licences R3, R4\r\n\r\n"
+                                               "Les équipes panachées sont-elles autorisées"));
+    QCOMPARE(boxes.texts.at(2), "Ligne 7 du fichier : société Club Sept\r\n\r\n" + msg(92));
+    QCOMPARE(boxes.requests.at(2).buttons, Buttons::YesNo);
+    QCOMPARE(boxes.texts.at(3), "Ligne 8 du fichier : société Club Huit\r\n\r\n" + msg(92));
     const QString summary = boxes.texts.at(4);
-    QVERIFY2(summary.startsWith("2 équipes enregistrées."), qPrintable(summary));
+    QVERIFY2(summary.startsWith("3 équipes enregistrées."), qPrintable(summary));
     QVERIFY(summary.contains("ligne 3 : champs manquants"));
-    QVERIFY(summary.contains("ligne 4 : licence déjà inscrite (R1)"));
+    QVERIFY(summary.contains("ligne 4 : licence R1 déjà prise par la ligne 1"));
     QVERIFY(summary.contains("ligne 5 : le nom du club est obligatoire"));
+    QVERIFY(summary.contains("ligne 8 : club non créé (Club Huit)"));
     QVERIFY(!summary.contains("ligne 6"));   // a blank line is no fault
+    QVERIFY(!summary.contains(msg(105)));
 
-    QCOMPARE(ScalarInt("SELECT COUNT(DISTINCT equipe) FROM equipes WHERE concours = ?", {c}), 2);
+    QCOMPARE(ScalarInt("SELECT COUNT(DISTINCT equipe) FROM equipes WHERE concours = ?", {c}), 3);
     QCOMPARE(text("SELECT societe FROM equipes WHERE concours = ? AND equipe = 1", {c}), QStringLiteral("Club 1"));
     QCOMPARE(text("SELECT group_concat(nom || ' ' || prenom, ',') FROM (SELECT nom, prenom FROM equipes"
                   " WHERE concours = ? AND equipe = 1 ORDER BY doublon)", {c}),
@@ -326,13 +408,15 @@ void TestTeamImport::importsAFileThroughTheWindow()
     // The line with a refused licence is not saved at all, its other player included.
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND licence IN ('N3', '')", {c}), 0);
     // The operator's table boxes hold for every line.
-    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND engage = 1 AND tableau = 'A'", {c}), 4);
-    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ? AND principal = 1 AND complement = 0", {c}), 2);
-    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 1);   // "*Panachée" needs no club row
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND engage = 1 AND tableau = 'A'", {c}), 6);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ? AND principal = 1 AND complement = 0", {c}), 3);
+    // "*Panachée" needs no club row; the club refused is not created.
+    QCOMPARE(TableRows("societes").size(), 2);
+    QVERIFY(scalar("SELECT 1 FROM societes WHERE societe = 'Club Sept'").isValid());
     QVERIFY(gMixedTeamsAllowed);
     // The window shows a new entry with the count and the next number.
-    QCOMPARE(w->findChild<QComboBox*>("Equipe")->currentText(), QStringLiteral("0003"));
-    QCOMPARE(w->findChild<QComboBox*>("Equipe")->count(), 2);
+    QCOMPARE(w->findChild<QComboBox*>("Equipe")->currentText(), QStringLiteral("0004"));
+    QCOMPARE(w->findChild<QComboBox*>("Equipe")->count(), 3);
     QVERIFY(w->findChild<QLineEdit*>("Société")->text().isEmpty());
 }
 
@@ -348,7 +432,7 @@ void TestTeamImport::noToTheFirstQuestionAsksEachLine()
     int calls = 0;
     struct Asker : ScriptedAsker {
         int* calls;
-        bool askSaveLine(const TeamForm&) override { return ++*calls != 2; }   // No to the second line
+        bool askSaveLine(int, const TeamForm&) override { return ++*calls != 2; }   // No to the second line
     } a;
     a.calls = &calls;
     addClub("Club 1", 1);
@@ -356,7 +440,7 @@ void TestTeamImport::noToTheFirstQuestionAsksEachLine()
     a.createClub = true;
     const ImportPlan plan = PlanTeamImport(lines, s, a);
     QCOMPARE(calls, 3);
-    QCOMPARE(a.asked, QStringList{"club Club 3"});   // the club check runs before the question
+    QCOMPARE(a.asked, QStringList{"3:club Club 3"});   // the club check runs before the question
     QCOMPARE(plan.teams.size(), 2);
     QCOMPARE(plan.teams.at(0).form.team, 1);
     QCOMPARE(plan.teams.at(1).form.team, 2);          // the unsaved line leaves its number to the next
@@ -382,20 +466,21 @@ void TestTeamImport::importingTheSameFileTwiceRefusesEveryLicence()
     ImportSettings s{c, 2, true, true, true};
     ScriptedAsker first;
     QVERIFY(CommitTeamImport(PlanTeamImport(lines, s, first)).committed);
-    QVERIFY(first.told.isEmpty());
+    QVERIFY(first.asked.isEmpty());
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 2);
 
     ScriptedAsker again;
     const ImportPlan plan = PlanTeamImport(lines, s, again);
     // Both licences are taken: each is reported, and no team of empty rows is saved.
-    QCOMPARE(again.told.size(), 2);
-    QVERIFY(again.told.at(0).contains(msg(104) + " " + msg(17) + " 1"));
     QVERIFY(again.asked.isEmpty());
     QVERIFY(plan.teams.isEmpty());
 
     QCOMPARE(plan.skipped.size(), 1);
     QCOMPARE(plan.skipped.at(0).refusal, ImportRefusal::DuplicateLicence);
     QCOMPARE(plan.skipped.at(0).detail, QStringLiteral("R1, R2"));
+    QCOMPARE(SkippedLineReason(plan.skipped.at(0)),
+             QStringLiteral("licence R1 déjà inscrite : Martin Anne (Club 1), équipe 1 ; "
+                            "licence R2 déjà inscrite : Petit Marc (Club 1), équipe 1"));
 }
 
 void TestTeamImport::lateEntriesShareTheFreePlaces()
@@ -414,7 +499,7 @@ void TestTeamImport::lateEntriesShareTheFreePlaces()
     const ImportPlan plan = PlanTeamImport({"Club 1|A|a|R1|", "Club 1|B|b|R2|", "Club 1|C|c|R3|"},
                                            ImportSettings{c, 1, true, false, true}, asker);
     // The first takes the bye, the second gets a match of its own (asked), the third meets it.
-    QCOMPARE(asker.asked, QStringList{"new match 1"});
+    QCOMPARE(asker.asked, QStringList{"2:new match 1"});
     QCOMPARE(plan.teams.size(), 3);
     const ImportResult r = CommitTeamImport(plan);
     QVERIFY2(r.committed, qPrintable(r.error));
@@ -427,15 +512,17 @@ void TestTeamImport::lateEntriesShareTheFreePlaces()
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 1 AND tour = 1", {c}), 3);
     QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND Equipe_1 = 5", {c}), 6);
 
-    // With a result in the table, every line entering it is refused (message 83).
+    // With a result in the table, every line entering it is refused, without its
+    // question: there is nothing to save.
     exec("UPDATE scores SET score_1 = 13, score_2 = 5 WHERE concours = ? AND rencontre = 1", {c});
     registerPlayer(4, "R4", "D", "d", "Club 1");
     ScriptedAsker refused;
-    const ImportPlan none = PlanTeamImport({"Club 1|D|d|R4|"}, ImportSettings{c, 1, true, true, true}, refused);
+    const ImportPlan none = PlanTeamImport({"Club 1|D|d|R4|"}, ImportSettings{c, 1, true, true, false}, refused);
     QVERIFY(none.teams.isEmpty());
-    QCOMPARE(refused.told, QStringList{msg(83)});
+    QVERIFY(refused.asked.isEmpty());
     QCOMPARE(none.skipped.size(), 1);
     QCOMPARE(none.skipped.at(0).refusal, ImportRefusal::TableHasResult);
+    QCOMPARE(SkippedLineReason(none.skipped.at(0)), QStringLiteral("le tableau A a déjà un résultat"));
 }
 
 void TestTeamImport::lateTeamsOfBothTablesEnterTableAOnly()
@@ -451,15 +538,14 @@ void TestTeamImport::lateTeamsOfBothTablesEnterTableAOnly()
 
     // No to the table-A question refuses its line; table B asks and refuses nothing.
     struct Asker : ScriptedAsker {
-        bool askNewMatch(int table) override
+        bool askNewMatch(int line, const TeamForm&, int table) override
         {
-            asked << QString("new match %1").arg(table);
+            asked << QString("%1:new match %2").arg(line).arg(table);
             return asked.size() > 1;
         }
     } asker;
     const ImportPlan plan = PlanTeamImport(lines, ImportSettings{c, 1, true, true, true}, asker);
-    QCOMPARE(asker.asked, (QStringList{"new match 1", "new match 1"}));
-    QVERIFY(asker.told.isEmpty());
+    QCOMPARE(asker.asked, (QStringList{"1:new match 1", "2:new match 1"}));
     QCOMPARE(plan.skipped.size(), 1);
     QCOMPARE(plan.skipped.at(0).lineNumber, 1);
     QCOMPARE(plan.skipped.at(0).refusal, ImportRefusal::NewMatchRefused);
@@ -488,7 +574,7 @@ void TestTeamImport::aPlanThatNoLongerFitsWritesNothing()
     const ImportPlan plan = PlanTeamImport({"Nouveau club|A|a|N1|", "Nouveau club|B|b|N2|"},
                                            ImportSettings{c, 1, true, true, true}, asker);
     QCOMPARE(plan.newClubs, QStringList{"Nouveau club"});   // asked once for both lines
-    QCOMPARE(asker.asked, QStringList{"club Nouveau club"});
+    QCOMPARE(asker.asked, QStringList{"1:club Nouveau club"});
     QCOMPARE(plan.teams.size(), 2);
     // Team 2 is registered meanwhile: the second planned team can no longer be new.
     exec("INSERT INTO equipes (concours, equipe, doublon, nom, societe) VALUES (?, 2, 0, 'X', 'C')", {c});

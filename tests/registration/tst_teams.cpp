@@ -144,27 +144,34 @@ void TestTeams::storesLicencesAndClubTrimmedAndBound()
 void TestTeams::duplicateLicenceRefusedAtSave_data()
 {
     QTest::addColumn<bool>("inOtherTeam");
-    QTest::newRow("held by another team") << true;
-    QTest::newRow("twice in the team") << false;
+    QTest::addColumn<bool>("otherCase");   // typed in lower case: the same licence
+    QTest::newRow("held by another team") << true << false;
+    QTest::newRow("twice in the team") << false << false;
+    QTest::newRow("held by another team, other case") << true << true;
+    QTest::newRow("twice in the team, other case") << false << true;
 }
 
 void TestTeams::duplicateLicenceRefusedAtSave()
 {
     QFETCH(bool, inOtherTeam);
+    QFETCH(bool, otherCase);
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 2);   // licences L<c>-<team>-<slot>, clubs "Club 1", "Club 2"
     TeamForm f = form(c, 3, true, false);
     f.players[1].licence = inOtherTeam ? QStringLiteral(" L%1-2-0 ").arg(c) : f.players[0].licence;
+    if (otherCase)
+        f.players[1].licence = f.players[1].licence.toLower();
+    const QString typed = f.players[1].licence.trimmed();
     const SaveOutcome out = SaveTeam(f);
     QCOMPARE(out.status, SaveStatus::DuplicateLicence);
     QCOMPARE(out.duplicate.slot, 1);
     QCOMPARE(out.duplicate.team, inOtherTeam ? 2 : 3);
     QCOMPARE(rowsOfTeam(c, 3), 0);
     const QString expected = inOtherTeam
-        ? msg(103) + " : " + QStringLiteral("L%1-2-0").arg(c) + "\r\n" + msg(19) + " : Nom2 P0(Club 2)\r\n"
+        ? msg(103) + " : " + typed + "\r\n" + msg(19) + " : Nom2 P0(Club 2)\r\n"
               + msg(104) + " " + msg(17) + " 2\r\n\r\n" + msg(105)
-        : msg(103) + " : LIC3-0\r\n" + msg(19) + " : Nom0 Prenom0(Club X)\r\n" + msg(104) + " " + msg(17)
+        : msg(103) + " : " + typed + "\r\n" + msg(19) + " : Nom0 Prenom0(Club X)\r\n" + msg(104) + " " + msg(17)
               + " 3\r\n\r\n" + msg(105);
     QCOMPARE(DuplicateLicenceText(out.duplicate), expected);
 }
