@@ -40,6 +40,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int lef
               const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
 {
     auto* l = place(new QLabel(text, parent), name, left, top, width, height);
+    l->setTextFormat(Qt::PlainText);   // places and names typed by the operator are never markup
     l->setFont(font);
     l->setAlignment(align);
     return l;

@@ -174,6 +174,7 @@ QLabel* CompetitionRecordWindow::label(const char* name, const QString& text, in
                                        int height)
 {
     auto* l = new QLabel(text, this);
+    l->setTextFormat(Qt::PlainText);   // places and names typed by the operator are never markup
     l->setObjectName(QString::fromUtf8(name));
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);

@@ -341,9 +341,13 @@ void DrawWindow::LaunchTableDraw(int table)
         showBox(DrawRefusedText());
         return;
     case LaunchStep::Drawn: {
-        const int cancelled = kept.indexOf(msg(60));
-        if (!msg(60).isEmpty() && cancelled >= 0)
+        // The line says "drawn" once: in place of "cancelled", after a redraw as before it.
+        const int cancelled = msg(60).isEmpty() ? -1 : kept.indexOf(msg(60));
+        const int drawn = msg(59).isEmpty() ? -1 : kept.indexOf(msg(59));
+        if (cancelled >= 0)
             status->setText(kept.left(cancelled) + msg(59));
+        else if (drawn >= 0)
+            status->setText(kept.left(drawn) + msg(59));
         else
             status->setText(kept + '\n' + msg(59));
         drawButton(table)->hide();

@@ -58,6 +58,7 @@ ClubSheetWindow::ClubSheetWindow() : WorkWindow(WindowId::SheetChooser)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     titre_ = new QLabel(this);
+    titre_->setTextFormat(Qt::PlainText);   // places and names typed by the operator are never markup
     titre_->setObjectName(QStringLiteral("titre"));
     titre_->setAlignment(Qt::AlignCenter);
     QFont titleFont(QStringLiteral("MS Sans Serif"));

@@ -148,6 +148,7 @@ HonoursWindow::HonoursWindow(int competition)
     connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { print(); }); });
 
     noLines_ = new QLabel(this);
+    noLines_->setTextFormat(Qt::PlainText);
     noLines_->setObjectName(QStringLiteral("vide"));
     QFont big = font();
     big.setPointSize(20);

@@ -87,6 +87,13 @@ void WorkWindow::closeEvent(QCloseEvent* e)
 void registerWindow(const QString& name, WindowFactory factory) { factories().insert(name, std::move(factory)); }
 bool isWindowRegistered(const QString& name) { return factories().contains(name); }
 
+QStringList registeredWindows()
+{
+    QStringList names = factories().keys();
+    names.sort();
+    return names;
+}
+
 QWidget* findWindow(const QString& name)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {

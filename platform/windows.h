@@ -50,6 +50,8 @@ private:
 using WindowFactory = std::function<QWidget*()>;
 void registerWindow(const QString& name, WindowFactory factory);
 bool isWindowRegistered(const QString& name);
+// The names of every registered window, sorted.
+QStringList registeredWindows();
 
 // The loaded (existing, not closing) top-level window of that name, or nullptr.
 QWidget* findWindow(const QString& name);

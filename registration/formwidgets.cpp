@@ -7,6 +7,7 @@ QLabel* MakeFormLabel(QWidget* parent, const QString& name, const QString& text,
                       int height, bool normalFont)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);   // places and names typed by the operator are never markup
     label->setObjectName(name);
     setTwipsGeometry(label, left, top, width, height);
     QPalette p = label->palette();

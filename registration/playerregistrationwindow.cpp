@@ -335,7 +335,8 @@ void PlayerRegistrationWindow::DeletePlayer()
 {
     if (!mLoaded)
         return;
-    if (messageBox(DeletePlayerQuestionText(mNumber), Buttons::YesNo) != Answer::Yes)
+    // Enter keeps the player: Non is the default button.
+    if (messageBox(DeletePlayerQuestionText(mNumber), Buttons::YesNo, Icon::None, QString(), Answer::No) != Answer::Yes)
         return;
     ::DeletePlayer(mNumber);
     rebuildNumberList();

@@ -26,6 +26,7 @@ int ResultEntryCompetition()
 QLabel* MakeGridTitle(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);   // places and names typed by the operator are never markup
     label->setObjectName(QLatin1String(name));
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(9.75);

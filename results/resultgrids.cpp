@@ -61,7 +61,8 @@ QString MissingResultsFormat()
 int ToggleMatchCalled(int competition, int table, int team1, int team2)
 {
     Transaction t;
-    SqlRows q = exec("UPDATE scores SET lancee = CASE WHEN lancee <> 0 THEN 0 ELSE 1 END"
+    // A called match holds -1, as the file format stores True.
+    SqlRows q = exec("UPDATE scores SET lancee = CASE WHEN lancee <> 0 THEN 0 ELSE -1 END"
                        " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ?",
                        {competition, table, team1, team2});
     const int changed = q.numRowsAffected();

@@ -193,6 +193,9 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         QCOMPARE(field("tourpri", c), 1);
+        // The line says it once, after a redraw as after the first draw.
+        QVERIFY(w->Tour_P->text().endsWith('\n' + msg(59)));
+        QCOMPARE(w->Tour_P->text().count(msg(59)), 1);
 
         // A result refuses the draw without a question.
         exec("UPDATE scores SET score_1 = 13, score_2 = 4 WHERE concours = ? AND tableau = 1 AND rencontre = 2", {c});
@@ -242,6 +245,7 @@ private slots:
         QCOMPARE(boxes.texts.last(), RedrawQuestionText());
         QCOMPARE(rowsOf(c, 2), 4);
         QVERIFY(boxes.unexpected.isEmpty());
+        QCOMPARE(w->Tour_C->text().count(msg(59)), 1);
 
         // No open table-A match below the transfer round: the bye stays a bye.
         exec("UPDATE scores SET score_1 = 13, score_2 = 7 WHERE concours = ? AND tableau = 1", {c});

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "tests/support/realboxes.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -54,6 +55,7 @@ private slots:
     void numberBox();
     void windowSavesLoadsAndDeletes();
     void pickingAClubKeepsTheLoadedPlayer();
+    void enterInTheDeleteQuestionKeepsThePlayer();
 
 private:
     PlayerRegistrationWindow* open()
@@ -149,6 +151,10 @@ void TestPlayers::licenceLookUp()
     r = LookUpPlayerLicence(2, "T1", "", "", "");
     QCOMPARE(r.status, PlayerLicenceStatus::Found);
     QCOMPARE(r.nom + " " + r.prenom + " " + r.club, QStringLiteral("Team Joueur Club T"));
+    // Letters in another case name the same licence, for the look-up and the save.
+    QCOMPARE(LookUpPlayerLicence(2, "p1", "", "", "").status, PlayerLicenceStatus::Duplicate);
+    QCOMPARE(LookUpPlayerLicence(2, "t1", "", "", "").status, PlayerLicenceStatus::Found);
+    QCOMPARE(SavePlayer(player(2, "p1", "Autre")).status, PlayerSaveStatus::DuplicateLicence);
     QCOMPARE(LookUpPlayerLicence(2, "X9", "", "", "").status, PlayerLicenceStatus::NotFound);
 }
 
@@ -326,6 +332,33 @@ void TestPlayers::pickingAClubKeepsTheLoadedPlayer()
     QCOMPARE(boxes.texts, QStringList{"Le nom du joueur est obligatoire"});
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 2);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit("NomJ(0)")));
+}
+
+// The question is a real box: Enter presses its default button, which must be Non.
+void TestPlayers::enterInTheDeleteQuestionKeepsThePlayer()
+{
+    exec("INSERT INTO societes (societe, codesoc) VALUES ('Club 1', 1)");
+    QCOMPARE(SavePlayer(player(1, "P1", "Martin")).status, PlayerSaveStatus::Saved);
+    PlayerRegistrationWindow* w = open();
+    QVERIFY(w);
+    auto* number = w->findChild<QComboBox*>("Equipe");
+    number->setFocus();
+    number->setEditText("1");
+    QTest::keyClick(number, Qt::Key_Return);
+    QCOMPARE(w->findChild<QLineEdit*>("NomJ(0)")->text(), QStringLiteral("Martin"));
+
+    RealBoxes boxes;
+    boxes.press(Qt::Key_Return).click(QMessageBox::Yes);
+    QTest::mouseClick(w->findChild<QPushButton*>("SupprimerC"), Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{"Supprimer le joueur 0001 ?"});
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 1);
+    QCOMPARE(w->findChild<QLineEdit*>("NomJ(0)")->text(), QStringLiteral("Martin"));
+    // Oui, chosen, deletes it.
+    QTest::mouseClick(w->findChild<QPushButton*>("SupprimerC"), Qt::LeftButton);
+    QCOMPARE(boxes.texts.size(), 2);
+    QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
+    QCOMPARE(boxes.pending(), 0);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 0);
 }
 
 QTEST_MAIN(TestPlayers)

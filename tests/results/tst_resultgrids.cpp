@@ -71,10 +71,14 @@ void TestResultGrids::missingLinesAndCalls()
     QCOMPARE(PadOrCut(msg(24), 10).size(), 10);
 
     // A call and its undoing: the flag comes back, only that pair's rows change.
+    // A called match is stored as the file format stores True: -1.
+    const QString called = QStringLiteral("SELECT lancee FROM scores WHERE concours = ? AND tableau = 1 AND rencontre = 1");
     QCOMPARE(ToggleMatchCalled(c, 1, 7, 8), 1);
     QCOMPARE(missingTexts(c, 1).last(), QStringLiteral("1:7-8*"));
+    QCOMPARE(scalar(called, {c}).toInt(), -1);
     QCOMPARE(ToggleMatchCalled(c, 1, 7, 8), 1);
     QCOMPARE(missingTexts(c, 1).at(1), QStringLiteral("1:7-8"));
+    QCOMPARE(scalar(called, {c}).toInt(), 0);
     QCOMPARE(scalar("SELECT lancee FROM scores WHERE concours = ? AND rencontre = 1", {other}).toInt(), 0);
     QCOMPARE(ToggleMatchCalled(c, 2, 7, 8), 0);
 }

@@ -171,7 +171,7 @@ void TestResultGridWindows::missingGridClickToggleAndSort()
     click(a, 2, 1);
     QTest::keyClick(a, Qt::Key_B);
     QCOMPARE(a->cellBackColor(2, 3), QColor(Qt::white));
-    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 1);
+    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), -1);
     QTest::keyClick(a, Qt::Key_B, Qt::ShiftModifier);
     QCOMPARE(a->cellBackColor(2, 4), QColor(Qt::red));
     QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 0);
@@ -189,8 +189,8 @@ void TestResultGridWindows::missingGridClickToggleAndSort()
     // On a score column: the selected row is toggled, not the one under the pointer.
     click(a, 1, 1);   // (1, 2)
     QTest::mousePress(a->viewport(), Qt::RightButton, {}, centreOf(a, 3, 4));
-    QCOMPARE(scoresOf(c_, 1, 1).at(3).toInt(), 1);
-    QCOMPARE(scoresOf(c_, 1, 4).at(3).toInt(), 1);
+    QCOMPARE(scoresOf(c_, 1, 1).at(3).toInt(), -1);
+    QCOMPARE(scoresOf(c_, 1, 4).at(3).toInt(), -1);
     QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 0);
 }
 

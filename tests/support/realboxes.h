@@ -25,7 +25,13 @@ public:
     }
     RealBoxes& click(QMessageBox::StandardButton button)
     {
-        answers_.push_back(button);
+        answers_.push_back({button, Qt::Key_unknown});
+        return *this;
+    }
+    // Closes the box with a key, as the operator would: Enter presses its default button.
+    RealBoxes& press(Qt::Key key)
+    {
+        answers_.push_back({QMessageBox::NoButton, key});
         return *this;
     }
     QStringList texts;        // every box's text, in the order shown
@@ -59,15 +65,24 @@ private:
             QTest::keyClick(box, Qt::Key_Escape);
             return;
         }
-        QAbstractButton* button = box->button(answers_.front());
+        const Step step = answers_.front();
         answers_.pop_front();
+        if (step.key != Qt::Key_unknown) {
+            QTest::keyClick(box, step.key);
+            return;
+        }
+        QAbstractButton* button = box->button(step.button);
         if (button)
             QTest::mouseClick(button, Qt::LeftButton);
         else
             QTest::keyClick(box, Qt::Key_Escape);
     }
 
+    struct Step {
+        QMessageBox::StandardButton button;
+        Qt::Key key;   // Qt::Key_unknown: click the button
+    };
     QTimer timer_;
-    std::deque<QMessageBox::StandardButton> answers_;
+    std::deque<Step> answers_;
     QPointer<QMessageBox> handled_;   // cleared when that box is gone
 };

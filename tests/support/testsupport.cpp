@@ -144,7 +144,7 @@ void AddMatch(int competition, int table, int round, int match, int team1, int t
 {
     exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel,"
          " lancee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {competition, table, round, match, team1, team2, score1, score2, typed ? 1 : 0, called ? 1 : 0});
+         {competition, table, round, match, team1, team2, score1, score2, typed ? 1 : 0, called ? -1 : 0});
 }
 
 bool CommitElsewhereWhileLocked(const QString& write, const std::function<void()>& action, QString* error)
