@@ -58,6 +58,18 @@ void CompetitionListWindow::FillCompetitionList()
         data.push_back(c.number);   // the number itself, beside its padded text
     }
     grid_->setAllRows(rows, data);
+    // Each column as wide as its longest text (the blanks that pad the headings left
+    // out), and the window as wide as the grid then needs.
+    for (int c = 0; c < grid_->cols(); ++c)
+        grid_->setColumnWidth(c, grid_->columnTextWidth(c));
+    WidenToShowGrid(this, grid_);   // once shown (showEvent)
+}
+
+// Shown, the window widens as far as its grid's columns need.
+void CompetitionListWindow::showEvent(QShowEvent* e)
+{
+    WorkWindow::showEvent(e);
+    WidenToShowGrid(this, grid_);   // once shown (showEvent)
 }
 
 void CompetitionListWindow::resizeEvent(QResizeEvent* e)

@@ -13,6 +13,7 @@ public:
     void FillCompetitionList();
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 private:
     Grid* grid_;
 };

@@ -1,6 +1,8 @@
 #include "core/resizeform.h"
 
+#include "platform/grid.h"
 #include "platform/twips.h"
+#include "platform/windows.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -8,6 +10,7 @@
 #include <QLayout>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 // Everything here works in the window's pixels; the twips of the windows'
@@ -225,4 +228,23 @@ void ResizeForm(QWidget* form)
         for (const Control& c : controls) resizeControl(c, name, w, h);
     }
     gResizing = false;
+}
+
+void WidenToShowGrid(QWidget* form, Grid* grid)
+{
+    if (!form->isVisible())
+        return;   // its first showing records the layout the resizes scale
+    const int room = usableScreenWidth(form);
+    for (int pass = 0; pass < 3; ++pass) {
+        const int need = grid->widthShowingColumns();
+        const int shown = grid->width();
+        if (need <= shown || form->width() >= room || shown <= 0)
+            return;
+        // The grid keeps its share of the window's width (rounded down to whole
+        // percent): ask a little more than the share would give.
+        const int wanted = form->width() + (need - shown) * form->width() / shown + form->width() / 100 + 1;
+        form->resize(std::min(wanted, room), form->height());
+        if (grid->width() == shown)
+            return;
+    }
 }

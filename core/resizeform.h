@@ -12,9 +12,15 @@
 //
 // A control is recorded under its object name and its "controlIndex" dynamic
 // property (0 when absent); unnamed controls are recorded by their order.
+class Grid;
 class QWidget;
 
 void ResizeForm(QWidget* form);
+
+// Widens a shown window that resizes its controls with ResizeForm until the grid in
+// it shows its columns whole beside its scroll bar, up to the screen's usable width
+// (the grid then scrolls sideways). Never narrows the window.
+void WidenToShowGrid(QWidget* form, Grid* grid);
 
 // Offset of a parked control, in twips.
 constexpr int kParkOffsetTwips = 75000;

@@ -414,8 +414,10 @@ void DrawWindow::OpenTableB()
     setTwipsGeometry(w, main.x(), main.y() + main.height(), width, at.height());
     showWindow(WindowId::TableBParticipation);
     // After the window took its size, so that its own resizing does not undo it.
-    if (auto* grid = w->findChild<Grid*>(QStringLiteral("les_equipes")))
+    if (auto* grid = w->findChild<Grid*>(QStringLiteral("les_equipes"))) {
         grid->setGridWidth(4000);
+        WidenToShowGrid(w, grid);   // and wider where the teams' texts need it
+    }
 }
 
 QWidget* CreateDrawWindow()

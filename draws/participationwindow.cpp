@@ -23,7 +23,6 @@ const QColor kLeftOut(255, 0, 0);
 // The colour column: the two blanks of its heading give a sliver that is hard to
 // tell at a glance; a band as wide as two rows are high reads from the desk.
 constexpr int kColourColumnTwips = 480;
-constexpr int kTextPad = 12;   // pixels around a cell's text
 
 // The list keeps its colour column in sight: going to a team (the arrow keys, a
 // click on a long text) scrolls up and down only. The scroll bar still shows the
@@ -99,11 +98,8 @@ void ParticipationWindow::FillTableBParticipation()
     // The team column as wide as its longest text: the 106 blanks of its heading made
     // it wider than the grid, so that scrolling to a team's text (the arrow keys, the
     // scroll bar) pushed the colour column out of sight.
-    const QFontMetrics fm(les_equipes->font());
-    int need = fm.horizontalAdvance(QStringLiteral("Equipes"));
-    for (const QStringList& t : texts)
-        need = std::max(need, fm.horizontalAdvance(t.at(1)));
-    les_equipes->setColumnWidth(1, need + kTextPad);
+    les_equipes->setColumnWidth(1, les_equipes->columnTextWidth(1));
+    WidenToShowGrid(this, les_equipes);
 }
 
 void ParticipationWindow::ToggleRow(int row)

@@ -30,9 +30,10 @@ constexpr int kWindowHeight = 7410;
 constexpr int kGridTop = 800;
 constexpr int kGridHeight = 5895;
 constexpr int kGridMargin = 300;
-// One layout, wide enough for the players' names, whether they are shown or not.
+// One layout, wide enough for the players' names, whether they are shown or not;
+// columns whose texts need more take their width, and the grids with them.
 constexpr int kColWidths[3] = {900, 4000, 800};
-constexpr int kGridWidth = 900 + 4000 + 800 + 10;
+constexpr int kGridWidth = kHonoursGridWidth;
 // Where a grid stands while its table has no line.
 struct Place {
     int left, top, width, height;
@@ -64,19 +65,20 @@ HonoursReading& readingOf(int competition)
     return reading;
 }
 
-Place gridPlace(int table, bool withLines)
+Place gridPlace(int table, bool withLines, int gridWidth)
 {
     if (!withLines)
         return kDesignGrid[table - 1];
-    return {kGridWidth * (table - 1) + kGridMargin, kGridTop, kGridWidth, kGridHeight};
+    return {gridWidth * (table - 1) + kGridMargin, kGridTop, gridWidth, kGridHeight};
 }
 }
 
-int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines)
+int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines, int gridWidth)
 {
-    const Place a = gridPlace(1, tableAHasLines);
-    const Place b = gridPlace(2, tableBHasLines);
-    return a.left + b.left + b.width;
+    const Place a = gridPlace(1, tableAHasLines, gridWidth);
+    const Place b = gridPlace(2, tableBHasLines, gridWidth);
+    // A grid alone in table A's place keeps the margin on its right.
+    return std::max(a.left + b.left + b.width, tableAHasLines ? a.left + a.width + kGridMargin : 0);
 }
 
 HonoursWindow::HonoursWindow(int competition)
@@ -167,8 +169,54 @@ HonoursWindow::HonoursWindow(int competition)
         buildGrid(table);
     }
 
+    layOut();
+}
+
+QString HonoursWindow::noLinesText() const
+{
+    return noLines_->isVisibleTo(this) ? noLines_->text() : QString();
+}
+
+void HonoursWindow::translate()
+{
+    setWindowTitle(msg(33));
+    titles_[0]->setText(msg(15));
+    titles_[1]->setText(msg(16));
+    imprimer_->setToolTip(msg(34));
+    option1_->setVisible(true);
+    detail_->setVisible(true);
+    gagnant_->setVisible(false);
+    perdant_->setVisible(false);
+    option1_->setChecked(true);
+}
+
+void HonoursWindow::layOut()
+{
     const bool hasA = !rows_[0].empty(), hasB = !rows_[1].empty();
-    widthTwips_ = HonoursWindowWidth(hasA, hasB);
+    // Both grids as wide as the wider one needs to show its columns whole (beside its
+    // vertical scroll bar when the rows overflow), and the window as wide as they
+    // make it, up to the screen's usable width: past that each grid scrolls sideways,
+    // and both stay in sight side by side.
+    int need = kGridWidth;
+    for (int table = TableA; table <= TableB; ++table)
+        if (!rows_[table - 1].empty())
+            need = std::max(need, pixelsToTwips(grids_[table - 1]->widthShowingColumns(twipsToPixels(kGridHeight))));
+    const int room = pixelsToTwips(usableScreenWidth(this));
+    const int fixedPart = hasB ? HonoursWindowWidth(hasA, true, 0) : 2 * kGridMargin;
+    const int across = hasB ? 2 : 1;
+    // A names toggle keeps the layout: the grids never narrow while the window is open.
+    gridWidth_ = std::max(gridWidth_, std::min(need, (room - fixedPart) / across));
+    for (int table = TableA; table <= TableB; ++table) {
+        if (rows_[table - 1].empty())
+            continue;
+        placeGrid(table, true);
+        // The match column gives up what the others, the frame and the scroll bar take,
+        // down to its own texts.
+        Grid* g = grids_[table - 1];
+        const int others = g->widthShowingColumns() - g->columnWidth(1);
+        g->setColumnWidth(1, std::max(g->columnTextWidth(1), g->width() - others));
+    }
+    widthTwips_ = HonoursWindowWidth(hasA, hasB, gridWidth_);
     setFixedSize(twipsToPixels(widthTwips_), twipsToPixels(kWindowHeight));
     // The print button stays right of the check boxes and inside the window, however
     // narrow; a caption shown in place of the picture gets the room it needs, or a
@@ -197,34 +245,16 @@ HonoursWindow::HonoursWindow(int competition)
         const int windowWidth = twipsToPixels(widthTwips_);
         int left = windowWidth / 2;
         if (hasB)
-            left = twipsToPixels(gridPlace(2, true).left) / 2 - noLines_->width() / 2;
+            left = twipsToPixels(gridPlace(2, true, gridWidth_).left) / 2 - noLines_->width() / 2;
         left = std::max(0, std::min(left, windowWidth - noLines_->width() - 8));
         noLines_->move(left, twipsToPixels(kWindowHeight / 2));
         noLines_->show();
     }
 }
 
-QString HonoursWindow::noLinesText() const
-{
-    return noLines_->isVisibleTo(this) ? noLines_->text() : QString();
-}
-
-void HonoursWindow::translate()
-{
-    setWindowTitle(msg(33));
-    titles_[0]->setText(msg(15));
-    titles_[1]->setText(msg(16));
-    imprimer_->setToolTip(msg(34));
-    option1_->setVisible(true);
-    detail_->setVisible(true);
-    gagnant_->setVisible(false);
-    perdant_->setVisible(false);
-    option1_->setChecked(true);
-}
-
 void HonoursWindow::placeGrid(int table, bool withLines)
 {
-    const Place g = gridPlace(table, withLines);
+    const Place g = gridPlace(table, withLines, gridWidth_);
     setTwipsGeometry(grids_[table - 1], g.left, g.top, g.width, g.height);
     const Place& t = kDesignTitle[table - 1];
     if (withLines)
@@ -256,21 +286,8 @@ void HonoursWindow::buildGrid(int table)
     grid->setFixedCols(1);
     grid->setFormatString(QStringLiteral("<|<|<"));
     const QStringList headers = HonoursHeaderTexts();
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < 3; ++c)
         grid->setTextMatrix(0, c, headers[c]);
-        grid->setColWidth(c, kColWidths[c]);
-    }
-    // The score column as wide as "13:" and the longest special result (or its
-    // heading) in this machine's font; the match column gives up what that takes.
-    {
-        const QFontMetrics fm(grid->font());
-        int need = fm.horizontalAdvance(headers[2].trimmed());
-        for (int code : {-1, -2, -3})
-            need = std::max(need, fm.horizontalAdvance(QStringLiteral("13:") + ScoreCodeToText(code)));
-        const int score = std::max(kColWidths[2], pixelsToTwips(need + 12));
-        grid->setColWidth(2, score);
-        grid->setColWidth(1, kColWidths[1] - (score - kColWidths[2]));
-    }
 
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
@@ -281,6 +298,17 @@ void HonoursWindow::buildGrid(int table)
         data.push_back(int(i));   // the row's index in rows(table)
     }
     grid->setAllRows(texts, data);
+    // Each column as wide as its longest text in this machine's font, and no narrower
+    // than the layout's; the score column holds "13:" and the longest special result.
+    // The match column takes the room the grid leaves (layOut).
+    {
+        grid->setColumnWidth(0, std::max(twipsToPixels(kColWidths[0]), grid->columnTextWidth(0)));
+        int score = std::max(twipsToPixels(kColWidths[2]), grid->columnTextWidth(2));
+        for (int code : {-1, -2, -3})
+            score = std::max(score, grid->cellTextWidth(QStringLiteral("13:") + ScoreCodeToText(code)));
+        grid->setColumnWidth(2, score);
+        grid->setColumnWidth(1, grid->columnTextWidth(1));
+    }
     // Match lines cyan on a bye, white otherwise; the finalist and winner rows keep the
     // grid's colours.
     std::vector<QColor> colours;
@@ -312,6 +340,7 @@ void HonoursWindow::toggleNames(int table)
 {
     gHonoursShowNames[table] ^= 1;
     buildGrid(table);
+    layOut();
 }
 
 void HonoursWindow::onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col)

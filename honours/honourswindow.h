@@ -16,8 +16,11 @@ class QRadioButton;
 // Whether the grid of table 1 / 2 shows the first player's name in each team (1) or not (0).
 extern int gHonoursShowNames[3];
 
-// Width in twips of the honours window for the tables that have lines.
-int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines);
+// The width in twips of the honours grids of the layout.
+constexpr int kHonoursGridWidth = 900 + 4000 + 800 + 10;
+// Width in twips of the honours window for the tables that have lines, with grids of
+// that width.
+int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines, int gridWidth = kHonoursGridWidth);
 
 class HonoursWindow : public WorkWindow {
     Q_OBJECT
@@ -40,6 +43,8 @@ public:
 
 private:
     void buildGrid(int table);
+    // Places the grids, the window's width and what follows it from the grids' texts.
+    void layOut();
     void placeGrid(int table, bool withLines);
     void toggleNames(int table);
     void print();
@@ -50,6 +55,7 @@ private:
     int competition_;
     CompetitionPrintHeader header_;
     int widthTwips_ = 0;
+    int gridWidth_ = kHonoursGridWidth;   // twips, both grids
     Grid* grids_[2] = {};
     QLabel* titles_[2] = {};
     std::vector<HonoursRow> rows_[2];

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -999,6 +1000,66 @@ bool Grid::cellBold(int r, int c) const
         return false;
     const CellStyle* s = model_->style(r, c);
     return s && s->bold;
+}
+
+int Grid::cellTextWidth(const QString& text, bool bold) const
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (end == 0)
+        return 0;
+    QFont f = font();
+    if (bold)
+        f.setBold(true);
+    // The delegate's margin on both sides, and the grid line at the cell's right.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return QFontMetrics(f).horizontalAdvance(text.left(end)) + 2 * margin + (showGrid() ? 1 : 0);
+}
+
+int Grid::columnTextWidth(int c) const
+{
+    if (c < 0 || c >= cols())
+        return 0;
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int extra = 2 * margin + (showGrid() ? 1 : 0);
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics plain(font()), bold(boldFont);
+    int widest = 0;
+    for (int r = 0; r < rows(); ++r) {
+        const QString& text = model_->rows_[size_t(r)].texts.at(c);
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace())
+            --end;
+        if (end == 0)
+            continue;
+        const CellStyle* st = model_->style(r, c);
+        const QFontMetrics& fm = st && st->bold ? bold : plain;
+        widest = std::max(widest, fm.horizontalAdvance(end == text.size() ? text : text.left(end)) + extra);
+    }
+    return widest;
+}
+
+void Grid::fitColumnsToTexts()
+{
+    for (int c = 0; c < cols(); ++c) {
+        const int need = columnTextWidth(c);
+        if (need > columnWidth(c))
+            setColumnWidth(c, need);
+    }
+}
+
+bool Grid::rowsOverflow(int height) const
+{
+    const int h = (height < 0 ? this->height() : height) - 2 * frameWidth();
+    return verticalHeader()->length() > h;
+}
+
+int Grid::widthShowingColumns(int height) const
+{
+    return horizontalHeader()->length() + 2 * frameWidth()
+         + (rowsOverflow(height) ? verticalScrollBar()->sizeHint().width() : 0);
 }
 
 int Grid::gridLeft() const { return pixelsToTwips(x()); }

@@ -92,6 +92,22 @@ public:
     void setCellBold(int r, int c, bool bold);
     bool cellBold(int r, int c) const;
 
+    // Widths in pixels that show texts whole, in the grid's font (bold where the cell
+    // is bold), with the margins a cell keeps around its text and its grid line.
+    int cellTextWidth(const QString& text, bool bold = false) const;
+    // The width column c needs for its longest text, its header rows included (the
+    // blanks that pad a text at its end are left out); 0 for an empty column.
+    int columnTextWidth(int c) const;
+    // Each column widened to its longest text; a column already wider keeps its width.
+    void fitColumnsToTexts();
+    // Whether the rows overflow a grid of that height in pixels (its vertical scroll
+    // bar then shows), the grid's own height when none is given.
+    bool rowsOverflow(int height = -1) const;
+    // The grid's width in pixels that shows every column whole beside the vertical
+    // scroll bar when the rows overflow that height (a height of 0 counts the bar
+    // whatever the rows).
+    int widthShowingColumns(int height = -1) const;
+
     // Geometry in twips.
     int gridLeft() const;
     void setGridLeft(int twips);

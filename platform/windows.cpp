@@ -183,6 +183,19 @@ int screenHeightTwips()
     return s ? pixelsToTwips(s->geometry().height()) : 0;
 }
 
+int usableScreenWidth(const QWidget* window)
+{
+    QScreen* s = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return 0;
+    // A window not shown yet has no frame: a window manager's border is allowed for.
+    constexpr int kFrameAllowance = 12;
+    int frame = kFrameAllowance;
+    if (window && window->isVisible())
+        frame = window->frameGeometry().width() - window->geometry().width();
+    return s->availableGeometry().width() - frame;
+}
+
 void processPendingEvents() { QCoreApplication::processEvents(); }
 
 void markWorkedWindow(QWidget* w) { gLastWorked = w; }

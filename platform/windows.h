@@ -73,6 +73,9 @@ QStringList loadedWindows();
 // Screen size in twips.
 int screenWidthTwips();
 int screenHeightTwips();
+// The width in pixels that a window's inside may take on its screen: the screen's
+// usable width (without the desktop's panels) less the window's frame.
+int usableScreenWidth(const QWidget* window);
 
 // Lets pending user-interface events run (never inside a save).
 void processPendingEvents();

@@ -81,6 +81,11 @@ void ClubListWindow::FillClubList()
     }
     mGrid->setAllRows(rows);
     mGrid->setCol(0);
+    // The club column fills the grid beside its frame and scroll bar, or takes the
+    // width of the longest club.
+    mGrid->setColumnWidth(0, std::max(mGrid->columnTextWidth(0),
+                                      mGrid->width() - (mGrid->widthShowingColumns() - mGrid->columnWidth(0))));
+    WidenToShowGrid(this, mGrid);
 }
 
 void ClubListWindow::PickClub()

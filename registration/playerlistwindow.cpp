@@ -85,6 +85,10 @@ void PlayerListWindow::FillPlayerList()
         return;
     }
     mGrid->setAllRows(std::vector<QStringList>(rows.begin(), rows.end()));
+    // Each column as wide as its longest name, licence or club, and the window as wide
+    // as the grid then needs.
+    mGrid->fitColumnsToTexts();
+    WidenToShowGrid(this, mGrid);
 }
 
 void PlayerListWindow::SortPlayerList(int column)

@@ -97,6 +97,7 @@ void TeamListWindow::FillTeamListAndExport()
                 mGrid->setColWidth(c, pixelsToTwips(widest + 12));
         }
     }
+    WidenToShowGrid(this, mGrid);
 
     QString error;
     if (!WriteTeamListExport(TeamListExportPath(), TeamListExportLines(heading, rows), &error))

@@ -42,21 +42,23 @@ QVariantList rowData(const RecordedResultLine& l)
 
 
 // Team columns of 600 and 650 twips, wider where this machine's font needs it for
-// the bye text or "attente"; score columns as wide as the longest special result.
+// their headings, a four-digit team, the bye text or "attente"; score columns as wide
+// as the longest special result. Every text a line can show is among these.
 void fitRecordedColumns(Grid* g)
 {
-    const QFontMetrics fm(g->font());
-    auto need = [&fm](const QStringList& texts) {
+    auto need = [g](const QStringList& texts) {
         int w = 0;
         for (const QString& t : texts)
-            w = std::max(w, fm.horizontalAdvance(t));
-        return pixelsToTwips(w + 10);
+            w = std::max(w, g->cellTextWidth(t));
+        return w;
     };
-    g->setColWidth(1, std::max(600, pixelsToTwips(fm.horizontalAdvance(QStringLiteral("0000")) + 6)));
-    g->setColWidth(2, std::max(650, need({msg(42), kWaitingText})));
+    const QString team = QStringLiteral("0000");
+    g->setColumnWidth(1, std::max(twipsToPixels(600), need({g->textMatrix(0, 1), team})));
+    g->setColumnWidth(2, std::max(twipsToPixels(650), need({g->textMatrix(0, 2), team, msg(42), kWaitingText})));
     const int score = need({msg(43), msg(44), msg(45), QStringLiteral("13")});
     for (int c : {3, 4})
-        g->setColWidth(c, std::max(g->colWidth(c), score));
+        g->setColumnWidth(c, std::max(g->columnWidth(c), score));
+    g->fitColumnsToTexts();
 }
 
 } // namespace
@@ -70,7 +72,7 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedRe
     setTwipsGeometry(this, 0, 0, kDesignWidth, kDesignHeight);
     Label1 = MakeGridTitle(this, "Label1", 120, 0, 2295, 255);
     Label2 = MakeGridTitle(this, "Label2", 3840, 0, 2835, 255);
-    // 3735 twips wide, or what the columns and a scroll bar need; table B's grid
+    // 3735 twips wide, or what the columns beside a scroll bar need; table B's grid
     // and title follow table A's.
     int gridWidth = 3735;
     int left = 0;
@@ -79,10 +81,7 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedRe
         g->setToolTip(QStringLiteral("clique droit : tri par colonne"));
         fitRecordedColumns(g);
         if (i == 0) {
-            int columns = 0;
-            for (int c = 0; c < g->cols(); ++c)
-                columns += g->colWidth(c);
-            gridWidth = std::max(gridWidth, columns + 300);
+            gridWidth = std::max(gridWidth, pixelsToTwips(g->widthShowingColumns(0)));
         } else {
             left = gridWidth + 105;
             setTwipsGeometry(Label2, left, 0, 2835, 255);

@@ -68,19 +68,13 @@ void TeamPickerWindow::fillTeamPicker()
     }
     grid_->setAllRows(texts, data);
     // Each column as wide as its heading, or as its longest name or club in this
-    // machine's font; the grid shows them all and the window shows the grid.
-    const QFontMetrics fm(grid_->font());
-    int total = 0;
-    for (int c = 0; c < grid_->cols(); ++c) {
-        int need = 0;
-        for (const QStringList& t : texts)
-            need = std::max(need, fm.horizontalAdvance(t.value(c)));
-        const int width = std::max(grid_->colWidth(c), pixelsToTwips(need + 12));
-        grid_->setColWidth(c, width);
-        total += twipsToPixels(width);
-    }
-    grid_->resize(std::max(450, total + 24), grid_->height());
-    resize(std::max(width(), grid_->x() + grid_->width() + 10), height());
+    // machine's font; the grid shows them all beside its scroll bar and the window
+    // shows the grid, up to the screen's usable width (the grid then scrolls sideways).
+    grid_->fitColumnsToTexts();
+    const int room = usableScreenWidth(this);
+    const int wanted = std::max(width(), grid_->x() + grid_->widthShowingColumns() + 10);
+    resize(std::max(width(), std::min(wanted, room)), height());
+    grid_->resize(std::max(450, std::min(grid_->widthShowingColumns(), width() - grid_->x() - 10)), grid_->height());
 }
 
 void TeamPickerWindow::sortTeamPicker(int x)

@@ -10,12 +10,15 @@
 #include "platform/page.h"
 #include "platform/twips.h"
 #include "tests/honours/honoursfixture.h"
+#include "tests/support/laptopscreen.h"
 #include "tests/support/testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -126,6 +129,18 @@ void TestHonoursWindow::widths()
     QCOMPARE(HonoursWindowWidth(aLines, bLines), width);
     Opened o = open();
     QVERIFY(o.window);
+    // The grids of the layout, or as wide as their lines need (both the same).
+    const int shown = (aLines ? o.a : o.b)->width();
+    if (aLines || bLines)
+        QVERIFY(shown >= px(kHonoursGridWidth));
+    const int grid = std::max(kHonoursGridWidth, pixelsToTwips(shown));
+    if (aLines && bLines)
+        QCOMPARE(o.b->width(), o.a->width());
+    for (Grid* g : {o.a, o.b})
+        if (g->isVisibleTo(o.window.get()))
+            QCOMPARE(g->columnWidth(0) + g->columnWidth(1) + g->columnWidth(2), g->viewport()->width());
+    if (aLines || bLines)
+        width = HonoursWindowWidth(aLines, bLines, grid);
     QCOMPARE(o.window->widthTwips(), width);
     QCOMPARE(o.window->width(), px(width));
     QCOMPARE(o.window->height(), px(7410));
@@ -136,12 +151,12 @@ void TestHonoursWindow::widths()
     QCOMPARE(titleA->isVisible(), aLines);
     QCOMPARE(titleB->isVisible(), bLines);
     if (aLines) {
-        QCOMPARE(o.a->geometry(), QRect(px(300), px(800), px(5710), px(5895)));
+        QCOMPARE(o.a->geometry(), QRect(px(300), px(800), px(grid), px(5895)));
         QCOMPARE(titleA->x(), o.a->x());
         QCOMPARE(titleA->width(), o.a->width());
     }
     if (bLines) {
-        QCOMPARE(o.b->geometry(), QRect(px(6010), px(800), px(5710), px(5895)));
+        QCOMPARE(o.b->geometry(), QRect(px(300 + grid), px(800), px(grid), px(5895)));
         QCOMPARE(titleB->x(), o.b->x());
         QCOMPARE(titleB->width(), o.b->width());
     }
@@ -184,12 +199,17 @@ void TestHonoursWindow::gridContents()
         QCOMPARE(g->cols(), 3);
         for (int col = 0; col < 3; ++col)
             QCOMPARE(g->textMatrix(0, col), HonoursHeaderTexts().at(col));
-        QCOMPARE(g->colWidth(0), pixelsToTwips(px(900)));
-        // The score column holds the longest special result; the match column gives
-        // up what that takes.
+        // The round column at least as the layout has it; the score column holds the
+        // longest special result; the match column gives up what they take, with the
+        // frame and a scroll bar: the three fill the grid's inside.
+        QVERIFY(g->columnWidth(0) >= px(900));
         QVERIFY(g->colWidth(2) >= pixelsToTwips(px(800)));
         QVERIFY(g->columnWidth(2) >= g->fontMetrics().horizontalAdvance(QStringLiteral("13:") + msg(45)));
-        QVERIFY(qAbs(g->colWidth(1) + g->colWidth(2) - 4800) <= kTwipsPerPixel);
+        QCOMPARE(g->columnWidth(0) + g->columnWidth(1) + g->columnWidth(2), g->viewport()->width());
+        for (int r = 0; r < g->rows(); ++r)
+            for (int col = 0; col < 3; ++col)
+                QVERIFY2(g->fontMetrics().horizontalAdvance(g->textMatrix(r, col).trimmed()) + 6 <= g->columnWidth(col),
+                         qPrintable(g->textMatrix(r, col)));
         for (int r = 1; r < g->rows(); ++r) {
             const HonoursRow& row = rows[size_t(r - 1)];
             QCOMPARE(g->rowData(r).toInt(), r - 1);
@@ -337,11 +357,21 @@ void TestHonoursWindow::escAndPrint()
     QVERIFY(!o.window->findChild<QCheckBox*>(QStringLiteral("detail_gagnant"))->isVisible());
     QVERIFY(!o.window->findChild<QCheckBox*>(QStringLiteral("detail_perdant"))->isVisible());
 
-    // A selection drawn with the mouse, then Esc: no selection left.
+    // A selection drawn with the mouse stays through every change of the print
+    // options, then Esc: no selection left.
     QTest::mouseClick(o.a->viewport(), Qt::LeftButton, {}, cellCentre(o.a, 1, 1));
     QTest::mouseClick(o.a->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(o.a, 3, 1));
     QCOMPARE(o.a->row(), 1);
     QCOMPARE(o.a->rowSel(), 3);
+    for (const char* option : {"detail", "detail_gagnant", "detail_perdant", "typedit", "typedit", "Option1"}) {
+        QTest::mouseClick(o.window->findChild<QWidget*>(QLatin1String(option)), Qt::LeftButton);
+        QVERIFY2(o.a->row() == 1 && o.a->rowSel() == 3, option);
+        // and shows in the highlight colour.
+        const QRect cell = o.a->visualRect(o.a->model()->index(2, 1));
+        const QColor shown = o.a->viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.center().y());
+        QVERIFY2(shown == o.a->palette().color(QPalette::Active, QPalette::Highlight), option);
+    }
+    QVERIFY(option1->isChecked());
     QTest::keyClick(o.a, Qt::Key_Escape);
     QCOMPARE(o.a->rowSel(), 0);
     QCOMPARE(o.a->row(), 0);
@@ -452,5 +482,13 @@ void TestHonoursWindow::largeCompetition()
              QStringLiteral("2049"));
 }
 
-QTEST_MAIN(TestHonoursWindow)
+int main(int argc, char** argv)
+{
+    QTemporaryDir screen;
+    UseLaptopScreen(screen.path());
+    QApplication app(argc, argv);
+    TestHonoursWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_honourswindow.moc"

@@ -206,7 +206,13 @@ void TestResultGridWindows::recordedGridClickAndSort()
     Grid* b = grid("valresu", 1);
     QCOMPARE(column(a, 2), (QStringList{"6", msg(42)}));
     QCOMPARE(column(b, 0), (QStringList{"C", "1"}));
-    QCOMPARE(a->colWidth(1), 600);
+    // The team columns at least as the layout has them, and wide enough for their
+    // headings inside the cell's margins and grid line.
+    QVERIFY(a->colWidth(1) >= 600);
+    QVERIFY(a->colWidth(2) >= 650);
+    for (int c : {1, 2})
+        QVERIFY2(a->fontMetrics().horizontalAdvance(a->textMatrix(0, c).trimmed()) + 7 <= a->columnWidth(c),
+                 qPrintable(a->textMatrix(0, c)));
 
     // A bye line loads nothing.
     click(a, 2, 1);

@@ -5,14 +5,17 @@
 #include "platform/grid.h"
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
+#include "tests/support/laptopscreen.h"
 #include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -224,5 +227,14 @@ void TestTeamPickerWindow::pickerFindsEveryTeamTypingFinds()
     QVERIFY2(picked == typed, qPrintable(show(picked) + QStringLiteral(" picked, ") + show(typed) + QStringLiteral(" typed")));
 }
 
-QTEST_MAIN(TestTeamPickerWindow)
+// On a laptop's screen, wide enough for the longest names and clubs side by side.
+int main(int argc, char** argv)
+{
+    QTemporaryDir screen;
+    UseLaptopScreen(screen.path());
+    QApplication app(argc, argv);
+    TestTeamPickerWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_teampickerwindow.moc"
