@@ -1,11 +1,11 @@
 #include "platform/database.h"
+#include "platform/databaselock.h"
 #include "platform/textfold.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 #include <QStorageInfo>
 #include <QSet>
 #include <QStringList>
@@ -171,7 +171,7 @@ QString path() { return gPath; }
 
 namespace {
 // The lock beside the open database: one program at a time writes a folder's file.
-std::unique_ptr<QLockFile> gLock;
+std::unique_ptr<DatabaseLock> gLock;
 QString gNotice;
 
 // Opens the connection on a file and sets it up; throws DbError.
@@ -275,6 +275,7 @@ bool diskFull(const QString& folder)
 QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0)
 {
     const QString file = QDir::toNativeSeparators(path);
+    const QString untouched = QStringLiteral("Le fichier n'a pas été modifié.");
     switch (r) {
     case OpenResult::InUse:
         return (otherProcess > 0
@@ -282,15 +283,24 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0)
                                      "(processus %2) : %1.").arg(file).arg(otherProcess)
                     : QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune : %1.")
                           .arg(file))
-             + QStringLiteral("\nFermez l'autre programme, puis relancez Varlune. Le fichier n'a pas été touché.");
+             + QStringLiteral("\nFermez l'autre programme, puis relancez Varlune. ")
+             + QStringLiteral("Le fichier n'a pas été touché.");
+    case OpenResult::LockNotAFile:
+        return QStringLiteral("La base de données %1 ne peut pas être ouverte : %2 porte le nom de son fichier "
+                              "de verrou mais n'est pas un fichier (c'est un dossier ou un lien), et Varlune ne "
+                              "le supprime pas.\nSupprimez ou déplacez %2, puis relancez Varlune. ")
+                   .arg(file, QDir::toNativeSeparators(path + QStringLiteral(".lock")))
+             + untouched;
     case OpenResult::NotWritable:
         return QStringLiteral("La base de données %1 ne peut pas être modifiée : le fichier ou son dossier "
                               "n'accepte pas l'écriture.\nVérifiez les droits du dossier et du fichier "
-                              "(et que le disque n'est pas protégé en écriture), puis relancez Varlune. "
-                              "Le fichier n'a pas été modifié.").arg(file);
+                              "(et que le disque n'est pas protégé en écriture), puis relancez Varlune. ")
+                   .arg(file)
+             + untouched;
     case OpenResult::DiskFull:
         return QStringLiteral("Le disque qui contient la base de données %1 est plein.\nLibérez de la place, "
-                              "puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
+                              "puis relancez Varlune. ").arg(file)
+             + untouched;
     case OpenResult::Damaged:
         return QStringLiteral("La base de données %1 est endommagée.\nFermez Varlune et restaurez une copie "
                               "de ce fichier, puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
@@ -303,7 +313,8 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0)
         break;
     }
     return QStringLiteral("La base de données %1 ne peut pas être ouverte.\nFermez les autres programmes, "
-                          "vérifiez le disque, puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
+                          "vérifiez le disque, puis relancez Varlune. ").arg(file)
+         + untouched;
 }
 
 // The refusal that a failure of SQLite stands for.
@@ -376,23 +387,25 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
     };
 
     // The lock comes before anything else touches the folder; it stays for the
-    // whole run. A lock left by a program that was killed is taken over.
+    // whole run. A lock file that no process holds and that names no running copy
+    // (left by a killed program, or cut short by a power cut) is taken over.
     const QString folder = QFileInfo(path).absolutePath();
-    gLock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    gLock->setStaleLockTime(0);   // a live program's lock is never taken, however old
-    if (!gLock->tryLock(0)) {
-        const QLockFile::LockError why = gLock->error();
-        qint64 pid = 0;
-        QString host, app;
-        if (why == QLockFile::LockFailedError) {
-            gLock->getLockInfo(&pid, &host, &app);
-            gLock.reset();
-            return refuse(OpenResult::InUse, pid);
+    {
+        auto lock = std::make_unique<DatabaseLock>(path + QStringLiteral(".lock"));
+        const TakeLockOutcome taken = lock->take();
+        switch (taken.status) {
+        case TakeLockOutcome::Status::Taken:
+            gLock = std::move(lock);
+            break;
+        case TakeLockOutcome::Status::InUse:
+            return refuse(OpenResult::InUse, taken.otherProcess);
+        case TakeLockOutcome::Status::NotAFile:
+            return refuse(OpenResult::LockNotAFile);
+        case TakeLockOutcome::Status::NotWritable:
+            return refuse(diskFull(folder) ? OpenResult::DiskFull : OpenResult::NotWritable);
+        case TakeLockOutcome::Status::Failed:
+            return refuse(diskFull(folder) ? OpenResult::DiskFull : OpenResult::CannotOpen);
         }
-        gLock.reset();
-        if (diskFull(folder))
-            return refuse(OpenResult::DiskFull);
-        return refuse(why == QLockFile::PermissionError ? OpenResult::NotWritable : OpenResult::CannotOpen);
     }
     if (diskFull(folder))
         return refuse(OpenResult::DiskFull);

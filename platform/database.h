@@ -64,6 +64,7 @@ struct Schema {
 enum class OpenResult {
     Opened, Created,
     InUse,          // another program of ours holds the folder's lock
+    LockNotAFile,   // a folder (or a link) has the lock file's name; it is left alone
     NotWritable,    // the file or its folder refuses writes (or reads)
     DiskFull,
     Damaged,        // a page, a table or a column is missing or unreadable
@@ -71,9 +72,10 @@ enum class OpenResult {
     CannotOpen,     // any other failure
 };
 // Opens (creating with schema and reference data when missing) the database file.
-// First of all it takes the lock beside the file (<file>.lock), held until close():
-// a second program on the same folder is refused, the lock of a killed one taken
-// over. An existing file is read before it is used: its tables and columns
+// First of all it takes the lock beside the file (<file>.lock, see
+// platform/databaselock.h), held until close(): a second program on the same
+// folder is refused, a lock file that no process holds and that names no running
+// copy is taken over. An existing file is read before it is used: its tables and columns
 // against the schema, SQLite's quick check of its pages, then a write test that
 // writes nothing. A refused file is never written to, and nothing is left beside
 // it; on refusal *error holds the operator's message, naming the file. Journal
