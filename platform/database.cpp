@@ -326,7 +326,8 @@ OpenResult resultOf(const DbError& e)
     case SQLITE_PERM:
     case SQLITE_CANTOPEN: return OpenResult::NotWritable;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return OpenResult::Damaged;
+    case SQLITE_NOTADB:
+    case SQLITE_CONSTRAINT: return OpenResult::Damaged;   // rows that break a unique index built at open
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return OpenResult::InUse;
     default: return OpenResult::CannotOpen;

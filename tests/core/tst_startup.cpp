@@ -2,6 +2,7 @@
 #include "core/messages.h"
 #include "core/schema.h"
 #include "platform/database.h"
+#include "results/resultgrids.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -195,6 +196,15 @@ bool lockFreeForAnotherProcess(const QString& lockPath)
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+QStringList schemaIndexes()
+{
+    QStringList list;
+    SqlRows q = exec("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+    while (q.next())
+        list << q.value(0).toString() + QStringLiteral(" | ") + q.value(1).toString();
+    return list;
+}
+
 // What a test leaves in place of the lock file.
 enum class LockLeft { Empty, RandomBytes, GoneProcess, ParentProcess, FirstProcess, OtherProcessNumber, Folder };
 
@@ -368,6 +378,50 @@ private slots:
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts[0].contains(QStringLiteral("n'accepte pas l'écriture")));
         QVERIFY(filesOf(dir.path()).isEmpty());
+    }
+
+    // An index of the schema missing from a file is built again at open, as the
+    // schema defines it; the look-ups that name it work again. A unique one that
+    // the rows now break cannot be: the file is refused as damaged, untouched.
+    void missingIndexIsBuiltAgainAtOpen_data()
+    {
+        QTest::addColumn<QStringList>("dropped");   // empty: every index of the schema
+        QTest::addColumn<bool>("repeatedRow");
+        QTest::newRow("every index") << QStringList() << false;
+        QTest::newRow("an index a look-up names") << QStringList{"scores_EquipeKey1"} << false;
+        QTest::newRow("a unique index that the rows now break") << QStringList{"equipes_PrimaryKey"} << true;
+    }
+    void missingIndexIsBuiltAgainAtOpen()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(bool, repeatedRow);
+        TestDatabase db;
+        const int c = DrawnCompetition(8);
+        const QStringList schema = schemaIndexes();
+        QVERIFY(schema.size() > 10);
+        if (dropped.isEmpty())
+            for (const QString& index : schema)
+                dropped << index.section(QLatin1Char(' '), 0, 0);
+        for (const QString& name : dropped)
+            exec("DROP INDEX \"" + name + "\"");
+        if (repeatedRow)
+            exec("INSERT INTO equipes (concours, equipe, doublon, nom) VALUES (?, 1, 0, 'again')", {c});
+        Database::close();
+        const QString path = databasePath();
+        const QByteArray before = readFile(path);
+        QString error;
+        const Database::OpenResult r = OpenProgramDatabase(&error);
+        if (repeatedRow) {
+            QCOMPARE(r, Database::OpenResult::Damaged);
+            QVERIFY2(error.contains(QStringLiteral("est endommagée")), qPrintable(error));
+            QVERIFY(!Database::isOpen());
+            QCOMPARE(readFile(path), before);
+            return;
+        }
+        QCOMPARE(r, Database::OpenResult::Opened);
+        QCOMPARE(schemaIndexes(), schema);
+        const std::optional<MatchRow> match = FindCurrentRoundMatch(c, 1, 1, 0);
+        QVERIFY(match);
     }
 
     // One program per folder: a lock held by a live program refuses the second
