@@ -37,6 +37,8 @@ sqlite3* handleOf(QSqlDatabase& db)
 
 bool registerFolding(QSqlDatabase& db) { return ::registerFolding(handleOf(db)); }
 
+int sqliteCode(const QSqlError& e);
+
 // What the check of an existing file found, before anything is written to it.
 enum class FileVerdict { Ours, NotOurs, Damaged, Unreadable };
 
@@ -73,11 +75,15 @@ FileVerdict checkExistingFile(const QString& path, const QList<Database::TableCo
             while (readable && q.next())
                 found.insert(q.value(0).toString().toLower());
             readable = readable && !q.lastError().isValid();
+            // A folder that refuses the side files (an immutable one) stops the
+            // read before any page is read: the file is not writable, not damaged.
+            const int why = readable ? 0 : sqliteCode(q.lastError());
             int present = 0;
             for (const auto& t : tables)
                 present += found.contains(t.table.toLower()) ? 1 : 0;
             if (!readable)
-                verdict = FileVerdict::Damaged;
+                verdict = why == SQLITE_CANTOPEN || why == SQLITE_READONLY || why == SQLITE_PERM
+                              ? FileVerdict::Unreadable : FileVerdict::Damaged;
             else if (present == 0)
                 verdict = FileVerdict::NotOurs;
             else if (present < tables.size())

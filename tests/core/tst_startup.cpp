@@ -18,7 +18,9 @@
 #include <linux/capability.h>
 #include <memory>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -195,6 +197,36 @@ bool lockFreeForAnotherProcess(const QString& lockPath)
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// A folder made immutable (chattr +i) for the scope: nothing can be made, removed
+// or renamed in it, even by root (the call fails with EPERM).
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& folder) : folder_(folder) { made_ = set(true); }
+    ~ImmutableFolder()
+    {
+        if (made_)
+            set(false);
+    }
+    bool made() const { return made_; }
+private:
+    bool set(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QString folder_;
+    bool made_ = false;
+};
 
 QStringList schemaIndexes()
 {
@@ -378,6 +410,49 @@ private slots:
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts[0].contains(QStringLiteral("n'accepte pas l'écriture")));
         QVERIFY(filesOf(dir.path()).isEmpty());
+    }
+
+    // A folder that refuses every change (immutable) gets the not-writable text,
+    // whether the file is there or still to be made, and is left as it was.
+    void immutableFolderIsNotWritable_data()
+    {
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<bool>("lockLeft");
+        QTest::newRow("existing file") << true << false;
+        QTest::newRow("existing file, lock file left in the folder") << true << true;
+        QTest::newRow("no file yet") << false << false;
+    }
+    void immutableFolderIsNotWritable()
+    {
+        QFETCH(bool, fileThere);
+        QFETCH(bool, lockLeft);
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        const QString path = dir.filePath("ConcoursZub.db");
+        if (fileThere) {
+            QString error;
+            QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
+            InsertCompetition();
+            Database::close();
+        }
+        if (lockLeft)
+            QVERIFY(QFile(path + ".lock").open(QIODevice::WriteOnly));
+        const QByteArray before = readFile(path);
+        const QStringList files = filesOf(dir.path());
+        BoxScript boxes;
+        {
+            ImmutableFolder immutable(dir.path());
+            if (!immutable.made())
+                QSKIP("this file system or process cannot make a folder immutable");
+            QVERIFY(!std::unique_ptr<MainWindow>(MainWindow::start()));
+        }
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].contains(QStringLiteral("ne peut pas être modifiée : le fichier ou son dossier "
+                                                        "n'accepte pas l'écriture")),
+                 qPrintable(boxes.texts[0]));
+        QVERIFY(!Database::isOpen());
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(filesOf(dir.path()), files);
     }
 
     // An index of the schema missing from a file is built again at open, as the
