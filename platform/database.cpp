@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QSet>
 #include <QStringList>
@@ -141,6 +142,22 @@ int sqliteCode(const QSqlError& e)
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
     return ok ? (code & 0xff) : 0;
+}
+
+// The failure of a statement. A SELECT outside any write transaction only read:
+// the operator is told what it was reading (the first table it names), not that
+// a write was lost.
+DbError statementError(const QSqlError& e, const QString& sql)
+{
+    const QString text = e.text() + " [" + sql + "]";
+    const QString start = sql.trimmed().left(6).toUpper();
+    if (Transaction::active() || (start != QLatin1String("SELECT") && !start.startsWith(QLatin1String("WITH"))))
+        return DbError(text, sqliteCode(e));
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(?:\"([^\"]+)\"|(\\w+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(sql);
+    const QString table = m.hasMatch() ? (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)) : QString();
+    return DbError(text, sqliteCode(e), DbError::Access::Read, table);
 }
 
 // Prepared statements by text, ready for reuse; dropped when the connection closes.
@@ -481,6 +498,28 @@ void close()
 
 }
 
+namespace {
+// What a table of the program's file holds, as the operator knows it (a plural,
+// for "... n'ont pas pu être lus").
+QString whatTableHolds(const QString& table)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("concours"), QStringLiteral("les concours")},
+        {QStringLiteral("equipes"), QStringLiteral("les équipes et leurs joueurs")},
+        {QStringLiteral("evolution"), QStringLiteral("les tableaux des équipes")},
+        {QStringLiteral("scores"), QStringLiteral("les rencontres et leurs résultats")},
+        {QStringLiteral("tnequipes"), QStringLiteral("les tours des tableaux")},
+        {QStringLiteral("tirages_zub"), QStringLiteral("les tirages des tours suivants")},
+        {QStringLiteral("societes"), QStringLiteral("les clubs")},
+        {QStringLiteral("typconcours"), QStringLiteral("les types de concours")},
+        {QStringLiteral("catégories"), QStringLiteral("les libellés des catégories")},
+        {QStringLiteral("traduc"), QStringLiteral("les textes du programme")},
+        {QStringLiteral("langues"), QStringLiteral("les textes du programme")},
+    };
+    return names.value(table.toLower(), QStringLiteral("les éléments demandés"));
+}
+}
+
 QString DatabaseErrorText(const DbError& e)
 {
     QString reason;
@@ -508,8 +547,12 @@ QString DatabaseErrorText(const DbError& e)
     QString text = QStringLiteral("Erreur de la base de données");
     if (!reason.isEmpty())
         text += QStringLiteral(" : ") + reason;
-    text += QStringLiteral("\n\nL'opération n'a pas abouti ; ce qu'elle devait enregistrer ne l'a pas été.\n"
-                           "Fermez les autres programmes, vérifiez le disque (place libre, droits d'écriture), "
+    if (e.access() == DbError::Access::Read)
+        text += QStringLiteral("\n\nL'opération n'a pas abouti : %1 n'ont pas pu être lus dans le fichier. "
+                               "Rien n'a été modifié.\n").arg(whatTableHolds(e.table()));
+    else
+        text += QStringLiteral("\n\nL'opération n'a pas abouti ; ce qu'elle devait enregistrer ne l'a pas été.\n");
+    text += QStringLiteral("Fermez les autres programmes, vérifiez le disque (place libre, droits d'écriture), "
                            "puis recommencez.\n"
                            "Si l'erreur revient, fermez Varlune et restaurez une copie de %1.").arg(file);
     return text;
@@ -544,7 +587,7 @@ bool SqlRows::next()
         return true;
     const QSqlError e = q_->lastError();
     if (e.type() != QSqlError::NoError)
-        throw DbError(e.text() + " [" + sql_ + "]", sqliteCode(e));
+        throw statementError(e, sql_);
     return false;
 }
 
@@ -574,17 +617,16 @@ SqlRows exec(const QString& sql, const QVariantList& values)
         q = new QSqlQuery(db);
         q->setForwardOnly(true);
         if (!q->prepare(sql)) {
-            const QString why = q->lastError().text();
-            const int code = sqliteCode(q->lastError());
+            const QSqlError why = q->lastError();
             delete q;
-            throw DbError(why + " [" + sql + "]", code);
+            throw statementError(why, sql);
         }
     }
     SqlRows rows(sql, q, gGeneration);
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, values.at(i));
     if (!q->exec())
-        throw DbError(q->lastError().text() + " [" + sql + "]", sqliteCode(q->lastError()));
+        throw statementError(q->lastError(), sql);
     return rows;
 }
 
