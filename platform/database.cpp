@@ -298,7 +298,10 @@ bool diskFull(const QString& folder)
 QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0)
 {
     const QString file = QDir::toNativeSeparators(path);
-    const QString untouched = QStringLiteral("Le fichier n'a pas été modifié.");
+    // Where no file was there to begin with, nothing was made in its place.
+    const bool fileThere = QFileInfo::exists(path);
+    const QString untouched = fileThere ? QStringLiteral("Le fichier n'a pas été modifié.")
+                                        : QStringLiteral("Aucun fichier n'a été créé.");
     switch (r) {
     case OpenResult::InUse:
         return (otherProcess > 0
@@ -307,7 +310,7 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0)
                     : QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune : %1.")
                           .arg(file))
              + QStringLiteral("\nFermez l'autre programme, puis relancez Varlune. ")
-             + QStringLiteral("Le fichier n'a pas été touché.");
+             + (fileThere ? QStringLiteral("Le fichier n'a pas été touché.") : untouched);
     case OpenResult::LockNotAFile:
         return QStringLiteral("La base de données %1 ne peut pas être ouverte : %2 porte le nom de son fichier "
                               "de verrou mais n'est pas un fichier (c'est un dossier ou un lien), et Varlune ne "

@@ -409,6 +409,9 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts[0].contains(QStringLiteral("n'accepte pas l'écriture")));
+        // No file was there: the message does not speak of one left as it was.
+        QVERIFY2(boxes.texts[0].endsWith(QStringLiteral("Aucun fichier n'a été créé.")), qPrintable(boxes.texts[0]));
+        QVERIFY(!boxes.texts[0].contains(QStringLiteral("n'a pas été modifié")));
         QVERIFY(filesOf(dir.path()).isEmpty());
     }
 
@@ -453,6 +456,9 @@ private slots:
         QVERIFY(!Database::isOpen());
         QCOMPARE(readFile(path), before);
         QCOMPARE(filesOf(dir.path()), files);
+        QVERIFY2(boxes.texts[0].endsWith(fileThere ? QStringLiteral("Le fichier n'a pas été modifié.")
+                                                   : QStringLiteral("Aucun fichier n'a été créé.")),
+                 qPrintable(boxes.texts[0]));
     }
 
     // An index of the schema missing from a file is built again at open, as the
