@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <limits>
 
 namespace {
 
@@ -245,7 +246,8 @@ void CompetitionRecordWindow::majrefconcours(bool keepLoaded)
         return;
     }
     number_->setNumbers(numbers);
-    nextNumber_ = numbers.back() + 1;
+    // Past the largest number the field holds there is no next one: saving refuses it.
+    nextNumber_ = numbers.back() < std::numeric_limits<int>::max() ? numbers.back() + 1 : numbers.back();
     number_->showNumber(keepLoaded && loaded_ ? loaded_ : nextNumber_);
     number_->show();
     numberLabel_->show();
@@ -445,7 +447,7 @@ void CompetitionRecordWindow::saveCompetition()
 
     if (o.status == CompetitionSaveOutcome::Status::Created) {
         const bool numberWasHidden = number_->isHidden();
-        nextNumber_ = o.number + 1;
+        nextNumber_ = o.number < std::numeric_limits<int>::max() ? o.number + 1 : o.number;
         number_->addNumber(o.number);
         number_->showNumber(nextNumber_);
         if (numberWasHidden) {
@@ -509,6 +511,10 @@ void CompetitionRecordWindow::duplicateCompetition()
         copy = DuplicateCompetition(source);
         if (copy == 0) {
             messageBox(QString::fromUtf8(kSelectExistingText));
+            return;
+        }
+        if (copy < 0) {
+            messageBox(QString::fromUtf8(kNoNumberLeftText), Buttons::Ok, Icon::Exclamation);
             return;
         }
     } catch (const DbError& e) {

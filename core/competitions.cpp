@@ -7,11 +7,16 @@
 #include "core/teamcounts.h"
 #include "platform/database.h"
 
+#include <limits>
+
 const char* const kNothingLoadedGuard = "RAB";
 const char* const kInvalidDateText = "La date saisie n'est pas valide";
 const char* const kTablesRequiredText = "Vous devez cocher l'une des cases  : Concours A ou Concours A+B";
 const char* const kSelectExistingText = "Vous devez selectionner un concours existant ";
 const char* const kDuplicatedText = "Concours dupliqué sous le numéro ";
+const char* const kNoNumberLeftText =
+    "Le plus grand numéro de concours que le fichier peut tenir (2 147 483 647) est déjà donné : "
+    "aucun nouveau concours ne peut être créé dans cette base de données. Rien n'a été enregistré.";
 
 namespace {
 
@@ -64,6 +69,15 @@ CompetitionSaveOutcome refusal(const QString& message, CompetitionBox focus, Ico
     o.focus = focus;
     o.icon = icon;
     return o;
+}
+
+// True when the next competition number would pass the largest the field holds
+// (the file's counter goes on from the largest number ever given).
+bool noCompetitionNumberLeft()
+{
+    const qint64 last = scalar("SELECT max(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'concours'), 0),"
+                               " COALESCE((SELECT max(concours) FROM concours), 0))").toLongLong();
+    return last >= qint64(std::numeric_limits<int>::max());
 }
 
 } // namespace
@@ -170,6 +184,8 @@ CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const Competitio
         o.status = CompetitionSaveOutcome::Status::Updated;
         o.number = in.editing;
     } else {
+        if (noCompetitionNumberLeft())
+            return refusal(QString::fromUtf8(kNoNumberLeftText), CompetitionBox::None, Icon::Exclamation);
         exec("INSERT INTO concours (date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, "
              "nbtours_a, nbtours_b) VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0, 0, 0)",
              {date, in.place, in.organiser, in.discipline, in.category, tables});
@@ -250,6 +266,8 @@ int DuplicateCompetition(int source)
     if (!ReadCompetition(source))
         return 0;
     Transaction t;
+    if (noCompetitionNumberLeft())
+        return -1;
     exec("INSERT INTO concours (date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, "
          "nbtours_a, nbtours_b) SELECT date, lieu, ?, type, categorie, abc, zub, 0, 0, 0, 0 "
          "FROM concours WHERE concours = ?",

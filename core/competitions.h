@@ -79,7 +79,8 @@ struct CompetitionSaveOutcome {
 std::optional<CompetitionSaveOutcome> CheckCompetition(const CompetitionInput& in, const QDate& today);
 
 // Checks, then creates the competition (editing = 0 or no longer there) or
-// rewrites the descriptive fields of the edited one, in one transaction. Either
+// rewrites the descriptive fields of the edited one, in one transaction. A new
+// one past the largest number the field holds is refused (kNoNumberLeftText). Either
 // way the saved competition becomes state's competition, loaded in full.
 CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const CompetitionInput& in,
                                        const QDate& today = QDate::currentDate());
@@ -112,7 +113,8 @@ struct DeleteOutcome {
 DeleteOutcome DeleteCompetition(CompetitionState& state, int competition);
 
 // Copies the competition and its registered teams under a new number, nothing
-// drawn, in one transaction. Returns the new number, 0 when the source does not exist.
+// drawn, in one transaction. Returns the new number, 0 when the source does not
+// exist, -1 (writing nothing) when no competition number is left (kNoNumberLeftText).
 int DuplicateCompetition(int source);
 // The organiser text of a copy of that competition.
 QString DuplicateOrganiser(int source);
@@ -122,3 +124,4 @@ extern const char* const kInvalidDateText;        // "La date saisie n'est pas v
 extern const char* const kTablesRequiredText;     // "Vous devez cocher l'une des cases  : ..."
 extern const char* const kSelectExistingText;     // "Vous devez selectionner un concours existant "
 extern const char* const kDuplicatedText;         // "Concours dupliqué sous le numéro "
+extern const char* const kNoNumberLeftText;       // "Le plus grand numéro de concours ... est déjà donné ..."

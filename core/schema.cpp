@@ -133,6 +133,17 @@ void UpgradeDatabase()
             exec(sql);
         }
     }
+    // Indexes hold nothing of their own: one missing from the file (dropped by
+    // another tool, say) is built again from its definition here, since some
+    // statements name the index they use.
+    for (const char* statement : kSchema) {
+        QString sql = QString::fromUtf8(statement);
+        for (const QLatin1String kind : {QLatin1String("CREATE INDEX "), QLatin1String("CREATE UNIQUE INDEX ")})
+            if (sql.startsWith(kind)) {
+                sql.insert(kind.size(), QLatin1String("IF NOT EXISTS "));
+                exec(sql);
+            }
+    }
 }
 
 Database::OpenResult OpenProgramDatabase(QString* error)

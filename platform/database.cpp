@@ -1,4 +1,5 @@
 #include "platform/database.h"
+#include "platform/databaselock.h"
 #include "platform/journalmarker.h"
 #include "platform/textfold.h"
 
@@ -6,7 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QSet>
 #include <QStringList>
@@ -37,6 +38,8 @@ sqlite3* handleOf(QSqlDatabase& db)
 }
 
 bool registerFolding(QSqlDatabase& db) { return ::registerFolding(handleOf(db)); }
+
+int sqliteCode(const QSqlError& e);
 
 // What the check of an existing file found, before anything is written to it.
 enum class FileVerdict { Ours, NotOurs, Damaged, Unreadable };
@@ -74,11 +77,15 @@ FileVerdict checkExistingFile(const QString& path, const QList<Database::TableCo
             while (readable && q.next())
                 found.insert(q.value(0).toString().toLower());
             readable = readable && !q.lastError().isValid();
+            // A folder that refuses the side files (an immutable one) stops the
+            // read before any page is read: the file is not writable, not damaged.
+            const int why = readable ? 0 : sqliteCode(q.lastError());
             int present = 0;
             for (const auto& t : tables)
                 present += found.contains(t.table.toLower()) ? 1 : 0;
             if (!readable)
-                verdict = FileVerdict::Damaged;
+                verdict = why == SQLITE_CANTOPEN || why == SQLITE_READONLY || why == SQLITE_PERM
+                              ? FileVerdict::Unreadable : FileVerdict::Damaged;
             else if (present == 0)
                 verdict = FileVerdict::NotOurs;
             else if (present < tables.size())
@@ -138,6 +145,22 @@ int sqliteCode(const QSqlError& e)
     return ok ? (code & 0xff) : 0;
 }
 
+// The failure of a statement. A SELECT outside any write transaction only read:
+// the operator is told what it was reading (the first table it names), not that
+// a write was lost.
+DbError statementError(const QSqlError& e, const QString& sql)
+{
+    const QString text = e.text() + " [" + sql + "]";
+    const QString start = sql.trimmed().left(6).toUpper();
+    if (Transaction::active() || (start != QLatin1String("SELECT") && !start.startsWith(QLatin1String("WITH"))))
+        return DbError(text, sqliteCode(e));
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\s+(?:\"([^\"]+)\"|(\\w+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = from.match(sql);
+    const QString table = m.hasMatch() ? (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)) : QString();
+    return DbError(text, sqliteCode(e), DbError::Access::Read, table);
+}
+
 // Prepared statements by text, ready for reuse; dropped when the connection closes.
 QHash<QString, std::vector<QSqlQuery*>>& statementPool()
 {
@@ -172,7 +195,7 @@ QString path() { return gPath; }
 
 namespace {
 // The lock beside the open database: one program at a time writes a folder's file.
-std::unique_ptr<QLockFile> gLock;
+std::unique_ptr<DatabaseLock> gLock;
 QString gNotice;
 
 // Opens the connection on a file and sets it up; throws DbError.
@@ -266,6 +289,10 @@ bool diskFull(const QString& folder)
 QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0, const QStringList& journals = {})
 {
     const QString file = QDir::toNativeSeparators(path);
+    // Where no file was there to begin with, nothing was made in its place.
+    const bool fileThere = QFileInfo::exists(path);
+    const QString untouched = fileThere ? QStringLiteral("Le fichier n'a pas été modifié.")
+                                        : QStringLiteral("Aucun fichier n'a été créé.");
     switch (r) {
     case OpenResult::InUse:
         return (otherProcess > 0
@@ -273,15 +300,24 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0, cons
                                      "(processus %2) : %1.").arg(file).arg(otherProcess)
                     : QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune : %1.")
                           .arg(file))
-             + QStringLiteral("\nFermez l'autre programme, puis relancez Varlune. Le fichier n'a pas été touché.");
+             + QStringLiteral("\nFermez l'autre programme, puis relancez Varlune. ")
+             + (fileThere ? QStringLiteral("Le fichier n'a pas été touché.") : untouched);
+    case OpenResult::LockNotAFile:
+        return QStringLiteral("La base de données %1 ne peut pas être ouverte : %2 porte le nom de son fichier "
+                              "de verrou mais n'est pas un fichier (c'est un dossier ou un lien), et Varlune ne "
+                              "le supprime pas.\nSupprimez ou déplacez %2, puis relancez Varlune. ")
+                   .arg(file, QDir::toNativeSeparators(path + QStringLiteral(".lock")))
+             + untouched;
     case OpenResult::NotWritable:
         return QStringLiteral("La base de données %1 ne peut pas être modifiée : le fichier ou son dossier "
                               "n'accepte pas l'écriture.\nVérifiez les droits du dossier et du fichier "
-                              "(et que le disque n'est pas protégé en écriture), puis relancez Varlune. "
-                              "Le fichier n'a pas été modifié.").arg(file);
+                              "(et que le disque n'est pas protégé en écriture), puis relancez Varlune. ")
+                   .arg(file)
+             + untouched;
     case OpenResult::DiskFull:
         return QStringLiteral("Le disque qui contient la base de données %1 est plein.\nLibérez de la place, "
-                              "puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
+                              "puis relancez Varlune. ").arg(file)
+             + untouched;
     case OpenResult::Damaged:
         if (!journals.isEmpty()) {
             QStringList names;
@@ -307,7 +343,8 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0, cons
         break;
     }
     return QStringLiteral("La base de données %1 ne peut pas être ouverte.\nFermez les autres programmes, "
-                          "vérifiez le disque, puis relancez Varlune. Le fichier n'a pas été modifié.").arg(file);
+                          "vérifiez le disque, puis relancez Varlune. ").arg(file)
+         + untouched;
 }
 
 // The refusal that a failure of SQLite stands for.
@@ -319,7 +356,8 @@ OpenResult resultOf(const DbError& e)
     case SQLITE_PERM:
     case SQLITE_CANTOPEN: return OpenResult::NotWritable;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return OpenResult::Damaged;
+    case SQLITE_NOTADB:
+    case SQLITE_CONSTRAINT: return OpenResult::Damaged;   // rows that break a unique index built at open
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return OpenResult::InUse;
     default: return OpenResult::CannotOpen;
@@ -383,23 +421,25 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
     };
 
     // The lock comes before anything else touches the folder; it stays for the
-    // whole run. A lock left by a program that was killed is taken over.
+    // whole run. A lock file that no process holds and that names no running copy
+    // (left by a killed program, or cut short by a power cut) is taken over.
     const QString folder = QFileInfo(path).absolutePath();
-    gLock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    gLock->setStaleLockTime(0);   // a live program's lock is never taken, however old
-    if (!gLock->tryLock(0)) {
-        const QLockFile::LockError why = gLock->error();
-        qint64 pid = 0;
-        QString host, app;
-        if (why == QLockFile::LockFailedError) {
-            gLock->getLockInfo(&pid, &host, &app);
-            gLock.reset();
-            return refuse(OpenResult::InUse, pid);
+    {
+        auto lock = std::make_unique<DatabaseLock>(path + QStringLiteral(".lock"));
+        const TakeLockOutcome taken = lock->take();
+        switch (taken.status) {
+        case TakeLockOutcome::Status::Taken:
+            gLock = std::move(lock);
+            break;
+        case TakeLockOutcome::Status::InUse:
+            return refuse(OpenResult::InUse, taken.otherProcess);
+        case TakeLockOutcome::Status::NotAFile:
+            return refuse(OpenResult::LockNotAFile);
+        case TakeLockOutcome::Status::NotWritable:
+            return refuse(diskFull(folder) ? OpenResult::DiskFull : OpenResult::NotWritable);
+        case TakeLockOutcome::Status::Failed:
+            return refuse(diskFull(folder) ? OpenResult::DiskFull : OpenResult::CannotOpen);
         }
-        gLock.reset();
-        if (diskFull(folder))
-            return refuse(OpenResult::DiskFull);
-        return refuse(why == QLockFile::PermissionError ? OpenResult::NotWritable : OpenResult::CannotOpen);
     }
     if (diskFull(folder))
         return refuse(OpenResult::DiskFull);
@@ -478,6 +518,28 @@ void close()
 
 }
 
+namespace {
+// What a table of the program's file holds, as the operator knows it (a plural,
+// for "... n'ont pas pu être lus").
+QString whatTableHolds(const QString& table)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("concours"), QStringLiteral("les concours")},
+        {QStringLiteral("equipes"), QStringLiteral("les équipes et leurs joueurs")},
+        {QStringLiteral("evolution"), QStringLiteral("les tableaux des équipes")},
+        {QStringLiteral("scores"), QStringLiteral("les rencontres et leurs résultats")},
+        {QStringLiteral("tnequipes"), QStringLiteral("les tours des tableaux")},
+        {QStringLiteral("tirages_zub"), QStringLiteral("les tirages des tours suivants")},
+        {QStringLiteral("societes"), QStringLiteral("les clubs")},
+        {QStringLiteral("typconcours"), QStringLiteral("les types de concours")},
+        {QStringLiteral("catégories"), QStringLiteral("les libellés des catégories")},
+        {QStringLiteral("traduc"), QStringLiteral("les textes du programme")},
+        {QStringLiteral("langues"), QStringLiteral("les textes du programme")},
+    };
+    return names.value(table.toLower(), QStringLiteral("les éléments demandés"));
+}
+}
+
 QString DatabaseErrorText(const DbError& e)
 {
     QString reason;
@@ -505,8 +567,12 @@ QString DatabaseErrorText(const DbError& e)
     QString text = QStringLiteral("Erreur de la base de données");
     if (!reason.isEmpty())
         text += QStringLiteral(" : ") + reason;
-    text += QStringLiteral("\n\nL'opération n'a pas abouti ; ce qu'elle devait enregistrer ne l'a pas été.\n"
-                           "Fermez les autres programmes, vérifiez le disque (place libre, droits d'écriture), "
+    if (e.access() == DbError::Access::Read)
+        text += QStringLiteral("\n\nL'opération n'a pas abouti : %1 n'ont pas pu être lus dans le fichier. "
+                               "Rien n'a été modifié.\n").arg(whatTableHolds(e.table()));
+    else
+        text += QStringLiteral("\n\nL'opération n'a pas abouti ; ce qu'elle devait enregistrer ne l'a pas été.\n");
+    text += QStringLiteral("Fermez les autres programmes, vérifiez le disque (place libre, droits d'écriture), "
                            "puis recommencez.\n"
                            "Si l'erreur revient, fermez Varlune et restaurez une copie de %1.").arg(file);
     return text;
@@ -541,7 +607,7 @@ bool SqlRows::next()
         return true;
     const QSqlError e = q_->lastError();
     if (e.type() != QSqlError::NoError)
-        throw DbError(e.text() + " [" + sql_ + "]", sqliteCode(e));
+        throw statementError(e, sql_);
     return false;
 }
 
@@ -571,17 +637,16 @@ SqlRows exec(const QString& sql, const QVariantList& values)
         q = new QSqlQuery(db);
         q->setForwardOnly(true);
         if (!q->prepare(sql)) {
-            const QString why = q->lastError().text();
-            const int code = sqliteCode(q->lastError());
+            const QSqlError why = q->lastError();
             delete q;
-            throw DbError(why + " [" + sql + "]", code);
+            throw statementError(why, sql);
         }
     }
     SqlRows rows(sql, q, gGeneration);
     for (int i = 0; i < values.size(); ++i)
         q->bindValue(i, values.at(i));
     if (!q->exec())
-        throw DbError(q->lastError().text() + " [" + sql + "]", sqliteCode(q->lastError()));
+        throw statementError(q->lastError(), sql);
     return rows;
 }
 

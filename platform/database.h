@@ -16,24 +16,33 @@
 #include <QVariant>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 // A refused or failed database operation. text() is for the developer (it may
 // hold the statement); the operator is told through ShowDatabaseError, never this.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& what, int code = 0)
-        : std::runtime_error(what.toStdString()), code_(code) {}
+    // Read: a statement that only reads failed outside any write, so nothing was
+    // to be written; table names what it was reading (empty when not known).
+    enum class Access { Write, Read };
+    explicit DbError(const QString& what, int code = 0, Access access = Access::Write, QString table = {})
+        : std::runtime_error(what.toStdString()), code_(code), access_(access), table_(std::move(table)) {}
     QString text() const { return QString::fromStdString(what()); }
     // SQLite's primary result code (SQLITE_FULL, SQLITE_CORRUPT, ...); 0 when unknown.
     int code() const { return code_; }
+    Access access() const { return access_; }
+    QString table() const { return table_; }
 private:
     int code_;
+    Access access_;
+    QString table_;
 };
 
 // What the operator is told of a database failure: "Erreur de la base de
 // données", the reason when known (disk full, file not writable, file damaged,
-// file in use), what to do (close other programs, check the disk, restore a copy
-// of the file); never the statement. Shown by ShowDatabaseError (platform/dialogs.h),
+// file in use), what was lost (a write: nothing of it was recorded; a read: what
+// could not be read, and that nothing was changed), what to do (close other
+// programs, check the disk, restore a copy of the file); never the statement. Shown by ShowDatabaseError (platform/dialogs.h),
 // or put in a report where the logic reports in a text.
 QString DatabaseErrorText(const DbError& e);
 
@@ -64,6 +73,7 @@ struct Schema {
 enum class OpenResult {
     Opened, Created,
     InUse,          // another program of ours holds the folder's lock
+    LockNotAFile,   // a folder (or a link) has the lock file's name; it is left alone
     NotWritable,    // the file or its folder refuses writes (or reads)
     DiskFull,
     Damaged,        // a page, a table or a column is missing or unreadable
@@ -71,9 +81,10 @@ enum class OpenResult {
     CannotOpen,     // any other failure
 };
 // Opens (creating with schema and reference data when missing) the database file.
-// First of all it takes the lock beside the file (<file>.lock), held until close():
-// a second program on the same folder is refused, the lock of a killed one taken
-// over. An existing file is read before it is used: its tables and columns
+// First of all it takes the lock beside the file (<file>.lock, see
+// platform/databaselock.h), held until close(): a second program on the same
+// folder is refused, a lock file that no process holds and that names no running
+// copy is taken over. An existing file is read before it is used: its tables and columns
 // against the schema, SQLite's quick check of its pages, then a write test that
 // writes nothing. A refused file is never written to, and nothing is left beside
 // it; on refusal *error holds the operator's message, naming the file (and, for a

@@ -172,6 +172,37 @@ private slots:
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath(QStringLiteral("floor.db"))));
     }
 
+    // The benchmark opens its file as the program does: a lock file left empty or
+    // with random bytes, that no process holds, does not keep it off a good file.
+    void lockFileLeftBehindIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QByteArray bytes;
+        QRandomGenerator random(5);
+        for (int i = 0; i < 200; ++i)
+            bytes += char(random.bounded(256));
+        QTest::newRow("random bytes") << bytes;
+    }
+    void lockFileLeftBehindIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QStringList args{"--teams", "4", "--tables", "A", "--seed", "17", "--quiet", "--db", dbArg(dir)};
+        BenchRun r = runBench(args);
+        QVERIFY2(r.exitCode == 0 && !r.crashed, qPrintable(r.output));
+        {
+            QFile lock(QDir(dir.path()).filePath("ConcoursZub.db.lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            QCOMPARE(lock.write(content), content.size());
+        }
+        r = runBench(args);
+        QVERIFY2(r.exitCode == 0 && !r.crashed, qPrintable(r.output));
+        OpenedFile file(dir.path());
+        QVERIFY2(file.ok(), qPrintable(file.error()));
+        QCOMPARE(competitions().size(), 2);
+    }
+
     void refusesWhatItCannotPlay_data()
     {
         QTest::addColumn<QStringList>("args");

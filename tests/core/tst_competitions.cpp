@@ -8,6 +8,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 const QDate kToday(2026, 12, 16);
@@ -57,6 +58,8 @@ private slots:
     void deleteIsOneTransaction();
     void duplicate();
     void duplicateIsOneTransaction();
+    void noNumberLeftPastTheLargest_data();
+    void noNumberLeftPastTheLargest();
     void teamCounts();
     void choices();
 };
@@ -394,6 +397,41 @@ void TestCompetitions::duplicateIsOneTransaction()
     QVERIFY_THROWS_EXCEPTION(DbError, DuplicateCompetition(c));
     QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
     QCOMPARE(scalar("SELECT count(*) FROM equipes").toInt(), 4);
+}
+
+// The competition field holds numbers up to 2,147,483,647: the last one is given,
+// the next new competition (or copy) is refused with a message and nothing is
+// written, rather than wrapping to a negative number.
+void TestCompetitions::noNumberLeftPastTheLargest_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("new competition") << false;
+    QTest::newRow("copy of a competition") << true;
+}
+void TestCompetitions::noNumberLeftPastTheLargest()
+{
+    QFETCH(bool, copy);
+    TestDatabase db;
+    const int largest = std::numeric_limits<int>::max();
+    const int source = InsertCompetition(2);
+    InsertTeams(source, 2, 1);
+    exec("UPDATE sqlite_sequence SET seq = ? WHERE name = 'concours'", {qint64(largest) - 1});
+    const CompetitionSaveOutcome last = SaveCompetition(CompetitionState::instance(), input(), kToday);
+    QCOMPARE(last.status, CompetitionSaveOutcome::Status::Created);
+    QCOMPARE(last.number, largest);
+    QVERIFY(ReadCompetition(largest));
+    const QStringList before = TableRows("concours") + TableRows("equipes") + TableRows("evolution");
+    if (copy) {
+        QCOMPARE(DuplicateCompetition(source), -1);
+    } else {
+        const CompetitionSaveOutcome o = SaveCompetition(CompetitionState::instance(), input(), kToday);
+        QCOMPARE(o.status, CompetitionSaveOutcome::Status::Refused);
+        QCOMPARE(o.message, QString::fromUtf8(kNoNumberLeftText));
+        QVERIFY(o.message.contains(QStringLiteral("2 147 483 647")));
+    }
+    QCOMPARE(TableRows("concours") + TableRows("equipes") + TableRows("evolution"), before);
+    QCOMPARE(scalar("SELECT min(concours) FROM concours").toInt(), source);
+    QCOMPARE(CompetitionState::instance().competition(), largest);
 }
 
 void TestCompetitions::teamCounts()

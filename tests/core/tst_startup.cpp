@@ -2,6 +2,7 @@
 #include "core/messages.h"
 #include "core/schema.h"
 #include "platform/database.h"
+#include "results/resultgrids.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -17,7 +18,12 @@
 #include <functional>
 #include <linux/capability.h>
 #include <memory>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -170,7 +176,120 @@ enum class KilledRun { SmallCommits, JustCheckpointed, AfterCheckpoint };
 Q_DECLARE_METATYPE(KilledRun)
 
 namespace {
+// A process forked from this test, standing for another program on the folder:
+// it takes the system's lock of the lock file without writing in it (as a copy
+// that has just made its lock file), or only runs, until it goes out of scope.
+class OtherProcess {
+public:
+    enum Mode { HoldsLock, RunsOnly, EndsAtOnce };
+    OtherProcess(Mode mode, const QString& lockPath)
+    {
+        const QByteArray name = QFile::encodeName(lockPath);
+        int ready[2], hold[2];
+        if (::pipe(ready) != 0 || ::pipe(hold) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(hold[1]);
+            if (mode == EndsAtOnce)
+                ::_exit(0);
+            if (mode == HoldsLock) {
+                const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
+                if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                    ::_exit(1);
+            }
+            char c = 1;
+            if (::write(ready[1], &c, 1) != 1)
+                ::_exit(1);
+            while (::read(hold[0], &c, 1) > 0) {}   // until the test closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        hold_ = hold[1];
+        if (mode == EndsAtOnce) {
+            ::waitpid(pid_, nullptr, 0);
+        } else {
+            char c = 0;
+            ready_ = ::read(ready[0], &c, 1) == 1;
+        }
+        ::close(ready[0]);
+    }
+    ~OtherProcess()
+    {
+        ::close(hold_);
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+    qint64 pid() const { return pid_; }
+    bool ready() const { return ready_; }
+private:
+    pid_t pid_ = -1;
+    int hold_ = -1;
+    bool ready_ = false;
+};
+
+// Whether another process could take the system's lock of the file now.
+bool lockFreeForAnotherProcess(const QString& lockPath)
+{
+    const QByteArray name = QFile::encodeName(lockPath);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(name.constData(), O_RDWR);
+        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder made immutable (chattr +i) for the scope: nothing can be made, removed
+// or renamed in it, even by root (the call fails with EPERM).
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& folder) : folder_(folder) { made_ = set(true); }
+    ~ImmutableFolder()
+    {
+        if (made_)
+            set(false);
+    }
+    bool made() const { return made_; }
+private:
+    bool set(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QString folder_;
+    bool made_ = false;
+};
+
+QStringList schemaIndexes()
+{
+    QStringList list;
+    SqlRows q = exec("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name");
+    while (q.next())
+        list << q.value(0).toString() + QStringLiteral(" | ") + q.value(1).toString();
+    return list;
+}
+
+// What a test leaves in place of the lock file.
+enum class LockLeft { Empty, RandomBytes, GoneProcess, ParentProcess, FirstProcess, OtherProcessNumber, Folder };
+
 } // namespace
+
+Q_DECLARE_METATYPE(LockLeft)
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -337,7 +456,100 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.texts[0].contains(QStringLiteral("n'accepte pas l'écriture")));
+        // No file was there: the message does not speak of one left as it was.
+        QVERIFY2(boxes.texts[0].endsWith(QStringLiteral("Aucun fichier n'a été créé.")), qPrintable(boxes.texts[0]));
+        QVERIFY(!boxes.texts[0].contains(QStringLiteral("n'a pas été modifié")));
         QVERIFY(filesOf(dir.path()).isEmpty());
+    }
+
+    // A folder that refuses every change (immutable) gets the not-writable text,
+    // whether the file is there or still to be made, and is left as it was.
+    void immutableFolderIsNotWritable_data()
+    {
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<bool>("lockLeft");
+        QTest::newRow("existing file") << true << false;
+        QTest::newRow("existing file, lock file left in the folder") << true << true;
+        QTest::newRow("no file yet") << false << false;
+    }
+    void immutableFolderIsNotWritable()
+    {
+        QFETCH(bool, fileThere);
+        QFETCH(bool, lockLeft);
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        const QString path = dir.filePath("ConcoursZub.db");
+        if (fileThere) {
+            QString error;
+            QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
+            InsertCompetition();
+            Database::close();
+        }
+        if (lockLeft)
+            QVERIFY(QFile(path + ".lock").open(QIODevice::WriteOnly));
+        const QByteArray before = readFile(path);
+        const QStringList files = filesOf(dir.path());
+        BoxScript boxes;
+        {
+            ImmutableFolder immutable(dir.path());
+            if (!immutable.made())
+                QSKIP("this file system or process cannot make a folder immutable");
+            QVERIFY(!std::unique_ptr<MainWindow>(MainWindow::start()));
+        }
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].contains(QStringLiteral("ne peut pas être modifiée : le fichier ou son dossier "
+                                                        "n'accepte pas l'écriture")),
+                 qPrintable(boxes.texts[0]));
+        QVERIFY(!Database::isOpen());
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(filesOf(dir.path()), files);
+        QVERIFY2(boxes.texts[0].endsWith(fileThere ? QStringLiteral("Le fichier n'a pas été modifié.")
+                                                   : QStringLiteral("Aucun fichier n'a été créé.")),
+                 qPrintable(boxes.texts[0]));
+    }
+
+    // An index of the schema missing from a file is built again at open, as the
+    // schema defines it; the look-ups that name it work again. A unique one that
+    // the rows now break cannot be: the file is refused as damaged, untouched.
+    void missingIndexIsBuiltAgainAtOpen_data()
+    {
+        QTest::addColumn<QStringList>("dropped");   // empty: every index of the schema
+        QTest::addColumn<bool>("repeatedRow");
+        QTest::newRow("every index") << QStringList() << false;
+        QTest::newRow("an index a look-up names") << QStringList{"scores_EquipeKey1"} << false;
+        QTest::newRow("a unique index that the rows now break") << QStringList{"equipes_PrimaryKey"} << true;
+    }
+    void missingIndexIsBuiltAgainAtOpen()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(bool, repeatedRow);
+        TestDatabase db;
+        const int c = DrawnCompetition(8);
+        const QStringList schema = schemaIndexes();
+        QVERIFY(schema.size() > 10);
+        if (dropped.isEmpty())
+            for (const QString& index : schema)
+                dropped << index.section(QLatin1Char(' '), 0, 0);
+        for (const QString& name : dropped)
+            exec("DROP INDEX \"" + name + "\"");
+        if (repeatedRow)
+            exec("INSERT INTO equipes (concours, equipe, doublon, nom) VALUES (?, 1, 0, 'again')", {c});
+        Database::close();
+        const QString path = databasePath();
+        const QByteArray before = readFile(path);
+        QString error;
+        const Database::OpenResult r = OpenProgramDatabase(&error);
+        if (repeatedRow) {
+            QCOMPARE(r, Database::OpenResult::Damaged);
+            QVERIFY2(error.contains(QStringLiteral("est endommagée")), qPrintable(error));
+            QVERIFY(!Database::isOpen());
+            QCOMPARE(readFile(path), before);
+            return;
+        }
+        QCOMPARE(r, Database::OpenResult::Opened);
+        QCOMPARE(schemaIndexes(), schema);
+        const std::optional<MatchRow> match = FindCurrentRoundMatch(c, 1, 1, 0);
+        QVERIFY(match);
     }
 
     // One program per folder: a lock held by a live program refuses the second
@@ -398,6 +610,124 @@ private slots:
         w.reset();
         Database::close();
         QCOMPARE(filesOf(dir.path()), QStringList{"ConcoursZub.db"});
+    }
+
+    // A lock file that no process holds and that names no running copy of the
+    // program is taken over, whatever it holds; one held by a process (even
+    // before its number is written), or naming a running copy, keeps the program
+    // out; a folder of that name is left alone, and the message names it.
+    void lockFileLeftBehind_data()
+    {
+        QTest::addColumn<LockLeft>("left");
+        QTest::addColumn<int>("other");      // OtherProcess::Mode of a process beside the test, -1 for none
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("empty") << LockLeft::Empty << -1 << true;
+        QTest::newRow("random bytes") << LockLeft::RandomBytes << -1 << true;
+        QTest::newRow("a process that is gone") << LockLeft::GoneProcess << -1 << true;
+        QTest::newRow("a live process of another program (the test's parent)") << LockLeft::ParentProcess << -1 << true;
+        QTest::newRow("a live process of another program (process 1)") << LockLeft::FirstProcess << -1 << true;
+        QTest::newRow("held, nothing written yet") << LockLeft::Empty << int(OtherProcess::HoldsLock) << false;
+        QTest::newRow("held, random bytes") << LockLeft::RandomBytes << int(OtherProcess::HoldsLock) << false;
+        QTest::newRow("a running copy of the program, not held")
+            << LockLeft::OtherProcessNumber << int(OtherProcess::RunsOnly) << false;
+        QTest::newRow("a folder") << LockLeft::Folder << -1 << false;
+    }
+    void lockFileLeftBehind()
+    {
+        QFETCH(LockLeft, left);
+        QFETCH(int, other);
+        QFETCH(bool, takenOver);
+        QTemporaryDir dir;
+        setProgramFolder(dir.path());
+        QString error;
+        QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
+        InsertCompetition();
+        Database::close();
+        const QString path = dir.filePath("ConcoursZub.db");
+        const QString lockPath = path + ".lock";
+        const QByteArray before = readFile(path);
+
+        std::unique_ptr<OtherProcess> process;
+        if (other >= 0) {
+            process = std::make_unique<OtherProcess>(OtherProcess::Mode(other), lockPath);
+            QVERIFY(process->ready());
+        }
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QByteArray content;
+        switch (left) {
+        case LockLeft::Empty:
+            break;
+        case LockLeft::RandomBytes: {
+            QRandomGenerator random(3);
+            for (int i = 0; i < 200; ++i)
+                content += char(random.bounded(256));
+            break;
+        }
+        case LockLeft::GoneProcess:
+            content = QByteArray::number(OtherProcess(OtherProcess::EndsAtOnce, lockPath).pid()) + "\nvarlune\n" + host + "\n";
+            break;
+        case LockLeft::ParentProcess:
+            content = QByteArray::number(qint64(::getppid())) + "\nvarlune\n" + host + "\n";
+            break;
+        case LockLeft::FirstProcess:
+            content = "1\nvarlune\n" + host + "\n";
+            break;
+        case LockLeft::OtherProcessNumber:
+            // The forked process runs this program's executable, as a second copy would.
+            content = QByteArray::number(process->pid()) + "\ntst_startup\n" + host + "\n";
+            break;
+        case LockLeft::Folder:
+            QVERIFY(QDir(dir.path()).mkpath("ConcoursZub.db.lock"));
+            QVERIFY(QFile(lockPath + "/inside").open(QIODevice::WriteOnly));
+            break;
+        }
+        if (left != LockLeft::Folder) {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            QCOMPARE(lock.write(content), content.size());
+        }
+
+        BoxScript boxes;
+        std::unique_ptr<MainWindow> w(MainWindow::start());
+        if (takenOver) {
+            QVERIFY2(w, qPrintable(boxes.texts.join('\n')));
+            QVERIFY(boxes.texts.isEmpty());
+            QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
+            // The lock file now names this program, and a second copy is kept out.
+            QCOMPARE(readFile(lockPath).split('\n').value(0), QByteArray::number(QCoreApplication::applicationPid()));
+            QVERIFY(!lockFreeForAnotherProcess(lockPath));
+            w.reset();
+            Database::close();
+            QCOMPARE(filesOf(dir.path()), QStringList{"ConcoursZub.db"});
+            return;
+        }
+        QVERIFY(!w);
+        QVERIFY(!Database::isOpen());
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.requests[0].icon, Icon::Critical);
+        const QString text = boxes.texts[0];
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
+        QCOMPARE(readFile(path), before);
+        if (left == LockLeft::Folder) {
+            QVERIFY2(text.contains(QDir::toNativeSeparators(lockPath) + QStringLiteral(", puis relancez")),
+                     qPrintable(text));
+            QVERIFY(QFileInfo(lockPath).isDir());
+            QVERIFY(QFile::exists(lockPath + "/inside"));
+            QCOMPARE(filesOf(dir.path()), QStringList{"ConcoursZub.db"});
+            return;
+        }
+        const QString inUse = QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune");
+        QVERIFY2(text.startsWith(left == LockLeft::OtherProcessNumber
+                                     ? inUse + QStringLiteral(" (processus %1) :").arg(process->pid())
+                                     : inUse + QStringLiteral(" :")),
+                 qPrintable(text));
+        QCOMPARE(readFile(lockPath), content);
+        QCOMPARE(filesOf(dir.path()), (QStringList{"ConcoursZub.db", "ConcoursZub.db.lock"}));
+        // Once the other process has gone, the same file opens.
+        process.reset();
+        w.reset(MainWindow::start());
+        QVERIFY2(w, qPrintable(boxes.texts.join('\n')));
+        QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
     }
 
     // A log without its database belongs to that lost file: a new database does

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <optional>
 
 class TestDatabaseFile : public QObject {
     Q_OBJECT
@@ -91,9 +92,57 @@ private slots:
             failed = true;
             QVERIFY(DatabaseErrorText(e).startsWith(QStringLiteral("Erreur de la base de données : Le fichier est endommagé.")));
             QVERIFY(!DatabaseErrorText(e).contains(QStringLiteral("SELECT")));
+            // A read: the box says what could not be read, not that a save was lost.
+            QVERIFY2(DatabaseErrorText(e).contains(QStringLiteral("les textes du programme n'ont pas pu être lus")),
+                     qPrintable(DatabaseErrorText(e)));
+            QVERIFY(!DatabaseErrorText(e).contains(QStringLiteral("enregistrer")));
         }
         QVERIFY2(failed, qPrintable(QStringLiteral("%1 rows read as if they were all").arg(rows)));
         QVERIFY(rows > 0 && rows < 2000);
+    }
+    // A failed read says what it could not read and that nothing was changed; a
+    // failed write (or a read inside a write) says that nothing of it was recorded.
+    void failureTextSaysWhatWasLost_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("insideWrite");
+        QTest::addColumn<QString>("says");
+        const QString notRecorded = QStringLiteral("ce qu'elle devait enregistrer ne l'a pas été");
+        QTest::newRow("a read of the results")
+            << "SELECT score_1 FROM scores INDEXED BY scores_gone WHERE concours = 1" << false
+            << QStringLiteral("les rencontres et leurs résultats n'ont pas pu être lus dans le fichier. "
+                              "Rien n'a été modifié.");
+        QTest::newRow("a team look-up")
+            << "SELECT nom FROM equipes WHERE concours = 1 AND gone = 2" << false
+            << QStringLiteral("les équipes et leurs joueurs n'ont pas pu être lus");
+        QTest::newRow("a read of a quoted table")
+            << QString::fromUtf8("SELECT Libelle FROM \"catégories\" WHERE gone = 1") << false
+            << QStringLiteral("les libellés des catégories n'ont pas pu être lus");
+        QTest::newRow("a read of a table the program does not know")
+            << "SELECT x FROM gone" << false << QStringLiteral("les éléments demandés n'ont pas pu être lus");
+        QTest::newRow("a read inside a write")
+            << "SELECT score_1 FROM scores INDEXED BY scores_gone WHERE concours = 1" << true << notRecorded;
+        QTest::newRow("a write") << "INSERT INTO scores (gone) VALUES (1)" << false << notRecorded;
+    }
+    void failureTextSaysWhatWasLost()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, insideWrite);
+        QFETCH(QString, says);
+        TestDatabase db;
+        QString text;
+        try {
+            std::optional<Transaction> t;
+            if (insideWrite)
+                t.emplace();
+            exec(sql);
+        } catch (const DbError& e) {
+            text = DatabaseErrorText(e);
+        }
+        QVERIFY2(text.startsWith(QStringLiteral("Erreur de la base de données")), qPrintable(text));
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("enregistrer")), says.contains(QStringLiteral("enregistrer")));
+        QVERIFY(!text.contains(QStringLiteral("SELECT")) && !text.contains(QStringLiteral("INSERT")));
     }
     void bulkInsertWritesEveryRowInOrder_data()
     {
