@@ -93,3 +93,8 @@ void ShowDatabaseError(const DbError& e)
     qWarning("database error: %s", e.what());
     messageBox(DatabaseErrorText(e), Buttons::Ok, Icon::Critical);
 }
+
+void installDatabaseNoticeBoxes()
+{
+    Database::setNoticeTeller([](const QString& text) { messageBox(text, Buttons::Ok, Icon::Information); });
+}

@@ -39,6 +39,10 @@ QString inputBox(const QString& prompt, const QString& title = QString(), const 
 // runGuarded()/WorkWindow::guard().
 void ShowDatabaseError(const DbError& e);
 
+// What the database layer tells the operator on its own (a journal removed by
+// another program, platform/database.h) is shown in an information box from then on.
+void installDatabaseNoticeBoxes();
+
 // Tests: every box goes to the answerer instead of the screen. Pass {} to restore.
 using BoxAnswerer = std::function<BoxReply(const BoxRequest&)>;
 void setBoxAnswerer(BoxAnswerer answerer);
