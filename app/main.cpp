@@ -12,6 +12,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varlune"));
+    // Qt's own texts in French; without the translations installed, in English.
+    installQtFrench();
     // Started again by a program that a fault of the database's -shm stopped: only
     // its text, in a box (platform/database.h).
     const QStringList args = QCoreApplication::arguments();
