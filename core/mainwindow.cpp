@@ -68,6 +68,7 @@ const QString kQuestion = QStringLiteral("Attention cette opération est irréve
 
 MainWindow* MainWindow::start()
 {
+    installDatabaseNoticeBoxes();
     QString error;
     const auto r = OpenProgramDatabase(&error);
     if (r != Database::OpenResult::Opened && r != Database::OpenResult::Created) {

@@ -14,7 +14,12 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <sqlite3.h>
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -197,6 +202,7 @@ namespace {
 // The lock beside the open database: one program at a time writes a folder's file.
 std::unique_ptr<DatabaseLock> gLock;
 QString gNotice;
+NoticeTeller gTeller;
 
 // Opens the connection on a file and sets it up; throws DbError.
 void openConnection(const QString& file)
@@ -394,6 +400,82 @@ QList<TableColumns> tablesDefinedBy(const QStringList& statements)
     return tables;
 }
 
+namespace {
+// SQLite shares the journal's index (-shm) with the other programs through a
+// memory map. A -shm that refuses a write (cut short or made read-only by another
+// program, a disk that cannot give it its pages) then stops the program with
+// SIGBUS inside SQLite, where nothing can be undone or shown safely. The handler
+// only does what is safe in a signal: it writes the operator's French text beside
+// the file, starts the program again to show it in a box, and lets the program
+// end. What was committed is on disk (the journal is synced at each commit); the
+// next open replays it and shows the text again if no box could be shown.
+char gFaultRecord[4096];            // <file>.arret.txt
+char gFaultText[2048];
+char gFaultProgram[4096];            // the program that shows the box; empty: none
+char* gFaultArgs[4] = {gFaultProgram, const_cast<char*>("--avis-arret"), gFaultRecord, nullptr};
+
+void copyInto(char* to, size_t size, const QByteArray& from)
+{
+    const size_t n = std::min(size - 1, size_t(from.size()));
+    std::memcpy(to, from.constData(), n);
+    to[n] = '\0';
+}
+
+extern "C" void onSharedMemoryFault(int)
+{
+    const int fd = ::open(gFaultRecord, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t w = ::write(fd, gFaultText, std::strlen(gFaultText));
+        ::close(fd);
+    }
+    [[maybe_unused]] const ssize_t e = ::write(2, gFaultText, std::strlen(gFaultText));
+    if (gFaultProgram[0] != '\0' && ::fork() == 0) {
+        ::execv(gFaultProgram, gFaultArgs);
+        ::_exit(127);
+    }
+    // SA_RESETHAND gave the signal back its default action: it ends the program
+    // once the handler returns.
+    ::raise(SIGBUS);
+}
+
+QString faultRecordPath(const QString& file) { return file + QStringLiteral(".arret.txt"); }
+
+void watchSharedMemoryFaults(const QString& file)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    copyInto(gFaultRecord, sizeof gFaultRecord, QFile::encodeName(faultRecordPath(file)));
+    copyInto(gFaultText, sizeof gFaultText,
+             QStringLiteral("Varlune s'est arrêté : le fichier %1-shm, que la base de données partage avec les "
+                            "autres programmes qui l'ouvrent, a refusé une écriture (fichier tronqué ou protégé "
+                            "par un autre programme, disque en défaut).\nCe qui a été montré comme enregistré "
+                            "est dans la base de données %1 et sera repris au lancement.\nFermez les autres "
+                            "programmes qui ouvrent ce fichier, vérifiez le disque, puis relancez Varlune.\n")
+                 .arg(shown).toUtf8());
+    struct sigaction action = {};
+    action.sa_handler = onSharedMemoryFault;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, nullptr);
+}
+
+// The text that a fault during the last run left beside the file, taken away.
+QString takeFaultRecord(const QString& file)
+{
+    QFile record(faultRecordPath(file));
+    if (!record.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = QString::fromUtf8(record.read(4096)).trimmed();
+    record.close();
+    record.remove();
+    return text;
+}
+}
+
+void setFaultBoxProgram(const QString& program)
+{
+    copyInto(gFaultProgram, sizeof gFaultProgram, QFile::encodeName(program));
+}
+
 QString openNotice() { return gNotice; }
 
 OpenResult open(const QString& path, QString* error, const Schema& schema)
@@ -507,6 +589,10 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
     } catch (const DbError& e) {
         return refuse(resultOf(e) == OpenResult::CannotOpen && existed ? OpenResult::NotWritable : resultOf(e));
     }
+    const QString fault = takeFaultRecord(path);
+    if (!fault.isEmpty())
+        gNotice = gNotice.isEmpty() ? fault : gNotice + QStringLiteral("\n\n") + fault;
+    watchSharedMemoryFaults(path);
     return existed ? OpenResult::Opened : OpenResult::Created;
 }
 
@@ -514,6 +600,54 @@ void close()
 {
     closeConnection();
     gLock.reset();   // unlocks and removes the lock file
+}
+
+void setNoticeTeller(NoticeTeller teller) { gTeller = std::move(teller); }
+
+namespace {
+// Called once a commit has reached the journal. A journal removed by another
+// program still takes the connection's writes (the connection holds it open), but
+// nothing on disk would bring them back after a crash: they are written into the
+// file through the connection, and the file is opened again with a journal of its own.
+void checkJournalAfterCommit()
+{
+    if (gPath.isEmpty() || !connection().isOpen() || QFileInfo::exists(gPath + QStringLiteral("-wal")))
+        return;
+    const QString file = QDir::toNativeSeparators(gPath);
+    QString text;
+    try {
+        // busy is 0 when every frame of the journal reached the file.
+        SqlRows r = exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const bool written = r.next() && r.value(0).toInt() == 0;
+        if (!written)
+            throw DbError(QStringLiteral("checkpoint busy"), SQLITE_BUSY);
+    } catch (const DbError& e) {
+        qWarning("journal removed, checkpoint failed: %s", e.what());
+        if (gTeller)
+            gTeller(QStringLiteral("Un autre programme a supprimé le journal de la base de données %1 pendant que "
+                                   "Varlune l'utilisait, et Varlune n'a pas pu en reporter le contenu dans le "
+                                   "fichier.\nNe fermez pas Varlune : fermez d'abord les programmes qui lisent ce "
+                                   "fichier (sauvegarde, visionneuse), puis enregistrez encore une fois.").arg(file));
+        return;
+    }
+    try {
+        closeConnection();
+        openConnection(gPath);
+        prepareConnection();
+        text = QStringLiteral("Un autre programme a supprimé le journal de la base de données %1 pendant que "
+                              "Varlune l'utilisait.\nVarlune a reporté son contenu dans le fichier et l'a rouvert : "
+                              "rien de ce qui a été enregistré n'est perdu.\nFermez le programme qui lit ce fichier "
+                              "(sauvegarde, visionneuse) tant que Varlune est ouvert.").arg(file);
+    } catch (const DbError& e) {
+        qWarning("journal removed, reopen failed: %s", e.what());
+        text = QStringLiteral("Un autre programme a supprimé le journal de la base de données %1 pendant que "
+                              "Varlune l'utilisait.\nVarlune a reporté son contenu dans le fichier : rien de ce qui "
+                              "a été enregistré n'est perdu. Le fichier n'a pas pu être rouvert : fermez Varlune, "
+                              "puis relancez-le.").arg(file);
+    }
+    if (gTeller)
+        gTeller(text);
+}
 }
 
 }
@@ -713,6 +847,7 @@ void Transaction::commit()
     gRestores.clear();
     auto committed = std::move(gCommitted);
     gCommitted.clear();
+    Database::checkJournalAfterCommit();
     for (auto& f : committed)
         f();
 }

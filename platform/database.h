@@ -92,14 +92,31 @@ enum class OpenResult {
 // are moved aside (*.orphan) before a new one is made, and so is a journal that the
 // marker beside the file proves to belong to another state of it (a copy put back
 // beside a killed run's journal; platform/journalmarker.h); openNotice() then says so.
+//
+// While the file is open, a -shm that refuses a write (SIGBUS in SQLite's memory
+// map) ends the program with a French text written beside the file
+// (<file>.arret.txt), shown in a box by the program set with setFaultBoxProgram
+// (run with "--avis-arret <text file>"), and again by openNotice() at the next open
+// when no box could show it.
 OpenResult open(const QString& path, QString* error, const Schema& schema);
 QString openNotice();
+void setFaultBoxProgram(const QString& program);
 bool isOpen();
 // Closes the connection, writing the log into the file (the file alone is then a
 // complete copy), and releases the lock.
 void close();
 QSqlDatabase& connection();
 QString path();
+
+// After each commit the program checks that the file's journal (-wal) is still on
+// disk. Another program that took the file for unused (an outside reader once the
+// program's locks were gone) may have removed it while the connection still writes
+// into it: the connection then writes its journal into the file, opens the file
+// again, and the operator is told, in the text passed here, that nothing was lost.
+// The window layer installs the teller (installDatabaseNoticeBoxes(),
+// platform/dialogs.h); the database layer itself shows nothing.
+using NoticeTeller = std::function<void(const QString& text)>;
+void setNoticeTeller(NoticeTeller teller);
 }
 
 // The rows of one executed statement. Statements are prepared once per text and

@@ -2,9 +2,12 @@
 #include "platform/database.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 BoxAnswerer gAnswerer;
@@ -92,4 +95,26 @@ void ShowDatabaseError(const DbError& e)
     // The operator never sees the statement; the developer finds it here.
     qWarning("database error: %s", e.what());
     messageBox(DatabaseErrorText(e), Buttons::Ok, Icon::Critical);
+}
+
+void installDatabaseNoticeBoxes()
+{
+    Database::setNoticeTeller([](const QString& text) { messageBox(text, Buttons::Ok, Icon::Information); });
+}
+
+bool installQtFrench(const QString& folder)
+{
+    static QTranslator* installed = nullptr;
+    auto translator = std::make_unique<QTranslator>();
+    const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          from))
+        return false;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    installed = translator.release();
+    QCoreApplication::installTranslator(installed);
+    return true;
 }

@@ -39,6 +39,16 @@ QString inputBox(const QString& prompt, const QString& title = QString(), const 
 // runGuarded()/WorkWindow::guard().
 void ShowDatabaseError(const DbError& e);
 
+// What the database layer tells the operator on its own (a journal removed by
+// another program, platform/database.h) is shown in an information box from then on.
+void installDatabaseNoticeBoxes();
+
+// Installs Qt's own French texts (qtbase_fr from the folder, the system's Qt
+// translations by default): the buttons and labels that Qt draws itself, in the
+// file and print dialogs among others. Returns false, and changes nothing, when the
+// folder holds no such file; the program then runs with Qt's English texts.
+bool installQtFrench(const QString& folder = QString());
+
 // Tests: every box goes to the answerer instead of the screen. Pass {} to restore.
 using BoxAnswerer = std::function<BoxReply(const BoxRequest&)>;
 void setBoxAnswerer(BoxAnswerer answerer);

@@ -1,4 +1,5 @@
 #include "platform/page.h"
+#include "platform/filedialogs.h"
 
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -402,6 +403,14 @@ std::unique_ptr<Page> openPdfPage(const QString& documentName)
     return std::make_unique<PrinterPage>(newPdfPrinter(path, documentName), path, reserved);
 }
 
+std::unique_ptr<QPrintDialog> NewPrintDialog(QPrinter* printer)
+{
+    auto dialog = std::make_unique<QPrintDialog>(printer);
+    // Its completer of output file names lists folders as a file dialog does.
+    keepListedFilesClosed(dialog.get());
+    return dialog;
+}
+
 PrintJob openPrinter(const PrintRequest& request)
 {
     PrintJob job;
@@ -432,8 +441,8 @@ PrintJob openPrinter(const PrintRequest& request)
     printer->setPageOrientation(request.orientation == Page::Orientation::Landscape ? QPageLayout::Landscape
                                                                                     : QPageLayout::Portrait);
     if (request.showDialog) {
-        QPrintDialog dialog(printer.get());
-        if (dialog.exec() == QDialog::Accepted) {
+        const std::unique_ptr<QPrintDialog> dialog = NewPrintDialog(printer.get());
+        if (dialog->exec() == QDialog::Accepted) {
             job.copies = std::max(1, printer->copyCount());
         } else {
             job.cancelled = true;

@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+class QPrintDialog;
+class QPrinter;
+
 class Page {
 public:
     enum class Orientation { Portrait, Landscape };
@@ -131,6 +134,9 @@ struct PrintJob {
 // Opens the printer (or a PDF file when none is installed). After endDoc() on a PDF
 // page, the operator is told where the file was written.
 PrintJob openPrinter(const PrintRequest& request);
+// The print dialog openPrinter() shows when a printer is installed; its completer of
+// output file names lists folders without opening the files (platform/filedialogs.h).
+std::unique_ptr<QPrintDialog> NewPrintDialog(QPrinter* printer);
 
 // The PDF page used when no printer is installed: writes NewPdfPath(documentName).
 std::unique_ptr<Page> openPdfPage(const QString& documentName);

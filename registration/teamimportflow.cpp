@@ -4,8 +4,10 @@
 #include "core/messages.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/filedialogs.h"
 #include "platform/windows.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -16,15 +18,19 @@ ImportFileChooser& chooser()
     return c;
 }
 
+// The folder of the file imported last in this run; empty before the first.
+QString& lastImportFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 QString runOpenFileDialog(QWidget* parent, const QString& title)
 {
-    QFileDialog dialog(parent, title, programFolder(), QStringLiteral("dat (*.dat);;* (*)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.selectFile(QStringLiteral("*.dat"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = NewImportFileDialog(parent, title);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 class BoxAsker : public ImportAsker {
@@ -64,6 +70,22 @@ private:
 
 void setImportFileChooser(ImportFileChooser c) { chooser() = std::move(c); }
 
+std::unique_ptr<QFileDialog> NewImportFileDialog(QWidget* parent, const QString& title)
+{
+    const QString folder = !lastImportFolder().isEmpty() && QFileInfo(lastImportFolder()).isDir()
+                               ? lastImportFolder()
+                               : QDir::homePath();
+    auto dialog = std::make_unique<QFileDialog>(parent, title, folder);
+    keepListedFilesClosed(*dialog);
+    dialog->setNameFilters({QStringLiteral("Listes d'équipes (*.dat *.txt *.csv)"),
+                            QStringLiteral("Tous les fichiers (*)")});
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    return dialog;
+}
+
+void forgetLastImportFolder() { lastImportFolder().clear(); }
+
 bool ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request)
 {
     if (request.players < 1) {
@@ -76,6 +98,7 @@ bool ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request)
     // A cancelled dialog, no name or a file that does not exist: nothing happens.
     if (path.isEmpty() || path == QStringLiteral("*.dat") || !QFileInfo::exists(path))
         return false;
+    lastImportFolder() = QFileInfo(path).absolutePath();
 
     const Answer all = messageBox(msg(100), Buttons::YesNoCancel);
     if (all == Answer::Cancel)

@@ -5,13 +5,23 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 
 // The open-file dialog of the import; returns the chosen path, or the empty text
 // when the operator cancelled. Tests replace it; pass {} to restore the dialog.
 using ImportFileChooser = std::function<QString(QWidget* parent, const QString& title)>;
 void setImportFileChooser(ImportFileChooser chooser);
+
+// The import's open-file dialog: Qt's own dialog in the program's French, listing
+// files without opening them (platform/filedialogs.h), the team lists (*.dat *.txt
+// *.csv) first, then every file. It starts in the folder of the file imported last
+// in this run, else in the operator's home folder.
+std::unique_ptr<QFileDialog> NewImportFileDialog(QWidget* parent, const QString& title);
+// Tests: the next dialog starts in the home folder again.
+void forgetLastImportFolder();
 
 struct TeamImportRequest {
     int competition = 0;

@@ -1,15 +1,105 @@
 #include "core/messages.h"
 #include "core/schema.h"
 #include "platform/bulkinsert.h"
+#include "tests/support/outsideview.h"
 #include "tests/support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <csignal>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestDatabaseFile : public QObject {
     Q_OBJECT
 private slots:
+    // A -shm cut short under the program: the SIGBUS in SQLite's memory map ends it
+    // with the French text beside the file, shown at the next open, and what was
+    // committed before is there.
+    void sharedMemoryFaultLeavesAFrenchText()
+    {
+        TestDatabase db;
+        const QString file = Database::path();
+        {
+            Transaction t;
+            InsertCompetition();
+            t.commit();
+        }
+        Database::close();   // the child process runs the program on the file alone
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QString error;
+            if (OpenProgramDatabase(&error) != Database::OpenResult::Opened)
+                ::_exit(2);
+            try {
+                {
+                    Transaction t;
+                    InsertCompetition();
+                    t.commit();
+                }
+                if (::truncate(QFile::encodeName(file + "-shm").constData(), 0) != 0)
+                    ::_exit(3);
+                Transaction t;
+                InsertCompetition();
+                t.commit();
+            } catch (const DbError&) {
+            }
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS, qPrintable(QString::number(status)));
+        QVERIFY(QFileInfo::exists(file + ".arret.txt"));
+        db.reopen();
+        QVERIFY2(Database::openNotice().startsWith("Varlune s'est arrêté : le fichier "), qPrintable(Database::openNotice()));
+        QVERIFY(Database::openNotice().contains(QDir::toNativeSeparators(file) + "-shm"));
+        QVERIFY(!QFileInfo::exists(file + ".arret.txt"));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM concours").toInt(), 2);
+    }
+    // Another program (an outside reader that took the file for unused) removes the
+    // journal and the -shm while the program writes: the next commit writes the
+    // journal into the file through the connection, opens the file again and says so
+    // once; nothing shown as saved is lost to a kill -9 then or later.
+    void removedJournalIsRebuiltAtTheNextCommit()
+    {
+        TestDatabase db;
+        const QString file = Database::path();
+        auto save = [] {
+            Transaction t;
+            InsertCompetition();
+            bool announced = false;
+            Transaction::onCommit([&] { announced = true; });
+            t.commit();
+            return announced;
+        };
+        QVERIFY(save());
+        QVERIFY(QFile::remove(file + "-wal"));
+        QVERIFY(QFile::remove(file + "-shm"));
+        {
+            BoxScript boxes;
+            QVERIFY(save());
+            QCOMPARE(boxes.texts.size(), 1);
+            QCOMPARE(boxes.requests.at(0).icon, Icon::Information);
+            QVERIFY2(boxes.texts.at(0).contains("Un autre programme a supprimé le journal"), qPrintable(boxes.texts.at(0)));
+            QVERIFY(boxes.texts.at(0).contains("rien de ce qui a été enregistré n'est perdu"));
+            QVERIFY(boxes.texts.at(0).contains(QDir::toNativeSeparators(file)));
+        }
+        QVERIFY(QFileInfo::exists(file + "-wal"));
+        const OutsideView view = LookFromOutside(file, false);
+        QVERIFY(view.ran && view.fileLocked && view.indexLocked);
+        QCOMPARE(CompetitionsAfterKill(file), 2);
+        {
+            BoxScript boxes;
+            QVERIFY(save());
+            QVERIFY(boxes.texts.isEmpty());
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM concours").toInt(), 3);
+        QCOMPARE(CompetitionsAfterKill(file), 3);
+    }
     void createsCompleteDatabase()
     {
         TestDatabase db;

@@ -7,11 +7,16 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "platform/database.h"
+#include "platform/dialogs.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +93,8 @@ private slots:
     void importsFiles();
     void aPlanThatNoLongerFitsWritesNothing();
     void cancelledDialogOrCancelReadsNothing();
+    void qtTextsAreFrenchWhenInstalled();
+    void importDialogStartsInTheLastFolderAndOffersTeamLists();
 
 private:
     std::optional<TestDatabase> db_;
@@ -611,6 +618,61 @@ void TestTeamImport::cancelledDialogOrCancelReadsNothing()
         QCOMPARE(boxes.texts, QStringList{msg(100)});
     }
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 0);
+}
+
+namespace {
+QString cancelText(QFileDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QPushButton* cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+    return cancel ? cancel->text().remove(QLatin1Char('&')) : QString();
+}
+}
+
+void TestTeamImport::qtTextsAreFrenchWhenInstalled()
+{
+    // Without Qt's translations the program goes on with Qt's English texts.
+    QVERIFY(!installQtFrench(db_->folder() + "/absent"));
+    QCOMPARE(cancelText(*NewImportFileDialog(nullptr, QStringLiteral("Importation"))), QStringLiteral("Cancel"));
+    QVERIFY2(installQtFrench(), "qtbase_fr in the system's Qt translations (qt6-translations-l10n)");
+    const std::unique_ptr<QFileDialog> dialog = NewImportFileDialog(nullptr, QStringLiteral("Importation"));
+    dialog->show();
+    QCOMPARE(cancelText(*dialog), QStringLiteral("Annuler"));
+    auto* lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    QVERIFY(lookIn);
+    QVERIFY2(!lookIn->text().contains("Look in"), qPrintable(lookIn->text()));
+}
+
+void TestTeamImport::importDialogStartsInTheLastFolderAndOffersTeamLists()
+{
+    forgetLastImportFolder();
+    {
+        const std::unique_ptr<QFileDialog> dialog = NewImportFileDialog(nullptr, QStringLiteral("Importation"));
+        QCOMPARE(dialog->directory().absolutePath(), QDir(QDir::homePath()).absolutePath());
+        const QStringList filters = dialog->nameFilters();
+        QCOMPARE(filters.size(), 2);
+        QVERIFY2(filters.at(0).endsWith("(*.dat *.txt *.csv)"), qPrintable(filters.at(0)));
+        QVERIFY2(filters.at(1).endsWith("(*)"), qPrintable(filters.at(1)));
+        QCOMPARE(dialog->selectedNameFilter(), filters.at(0));
+    }
+    InsertCompetition(1, "3 - Tête à tête");
+    const QString folder = db_->folder() + "/listes";
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = writeFile(folder, "C|A|a|1|\r\n");
+    setImportFileChooser([&](QWidget*, const QString&) { return path; });
+    auto* w = qobject_cast<TeamRegistrationWindow*>(showWindow("Eequipes"));
+    QVERIFY(w);
+    {
+        BoxScript boxes;
+        boxes.answer(Answer::Cancel);
+        QTest::mouseClick(w->findChild<QPushButton*>("cImport"), Qt::LeftButton);
+    }
+    QCOMPARE(NewImportFileDialog(nullptr, QString())->directory().absolutePath(), QDir(folder).absolutePath());
+    // A folder that is gone: the home folder again.
+    QVERIFY(QDir(folder).removeRecursively());
+    QCOMPARE(NewImportFileDialog(nullptr, QString())->directory().absolutePath(),
+             QDir(QDir::homePath()).absolutePath());
+    forgetLastImportFolder();
 }
 
 QTEST_MAIN(TestTeamImport)

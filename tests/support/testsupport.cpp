@@ -18,6 +18,7 @@ TestDatabase::TestDatabase(unsigned seed)
 {
     QVERIFY2(dir_.isValid(), "temporary folder");
     setProgramFolder(dir_.path());
+    installDatabaseNoticeBoxes();
     QString error;
     const auto r = OpenProgramDatabase(&error);
     if (r != Database::OpenResult::Created)

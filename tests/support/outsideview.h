@@ -1,0 +1,22 @@
+#pragma once
+// The database file as another program sees it. POSIX locks belong to a process:
+// only a child process shows whether the program still holds its locks, and only
+// a reader in another process takes the file for unused when they are gone.
+#include <QString>
+
+struct OutsideView {
+    bool ran = false;            // the child process reported
+    bool fileLocked = false;     // the program holds SQLite's read lock on the file
+    bool indexLocked = false;    // ... and on its -shm
+    bool read = false;           // the outside connection opened, read and closed the file
+};
+
+// Looks at the locks on path from a child process (F_GETLK), then, with read, opens
+// the file there as an outside SQLite reader would (read-write, as the sqlite3 tool
+// does), reads it and closes it.
+OutsideView LookFromOutside(const QString& path, bool read = true);
+
+// What a kill -9 now would leave: the file and its journal copied, as they are on
+// disk, by a child process, and the competitions counted in the copy (-1 when the
+// copy fails or cannot be read).
+int CompetitionsAfterKill(const QString& path);
