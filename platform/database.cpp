@@ -634,6 +634,7 @@ void checkJournalAfterCommit()
         closeConnection();
         openConnection(gPath);
         prepareConnection();
+        JournalMarker::start(handleOf(connection()), gPath);   // the new journal's marker
         text = QStringLiteral("Un autre programme a supprimé le journal de la base de données %1 pendant que "
                               "Varlune l'utilisait.\nVarlune a reporté son contenu dans le fichier et l'a rouvert : "
                               "rien de ce qui a été enregistré n'est perdu.\nFermez le programme qui lit ce fichier "
