@@ -11,6 +11,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
+#include "tests/support/laptopscreen.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 #include "tests/support/windowdriver.h"
@@ -203,21 +204,6 @@ void TestWindowPlacement::chooserClosesWithEscape()
 }
 
 // The tests run on an offscreen screen of a usual laptop's size.
-int main(int argc, char** argv)
-{
-    QTemporaryDir dir;
-    const QString screen = dir.filePath(QStringLiteral("ecran.json"));
-    {
-        QFile f(screen);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write("{ \"screens\": [ { \"name\": \"Ecran\", \"x\": 0, \"y\": 0, \"width\": 1366,"
-                " \"height\": 768, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n");
-    }
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(screen));
-    QApplication app(argc, argv);
-    TestWindowPlacement t;
-    return QTest::qExec(&t, argc, argv);
-}
+LAPTOP_SCREEN_TEST_MAIN(TestWindowPlacement)
 
 #include "tst_windowplacement.moc"

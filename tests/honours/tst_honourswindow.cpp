@@ -482,13 +482,5 @@ void TestHonoursWindow::largeCompetition()
              QStringLiteral("2049"));
 }
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir screen;
-    UseLaptopScreen(screen.path());
-    QApplication app(argc, argv);
-    TestHonoursWindow test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+LAPTOP_SCREEN_TEST_MAIN(TestHonoursWindow)
 #include "tst_honourswindow.moc"

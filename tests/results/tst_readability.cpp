@@ -277,14 +277,6 @@ void TestReadability::windowsShowTheirTexts()
         QVERIFY2(bars, "no grid shows its vertical scroll bar");
 }
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir screen;
-    UseLaptopScreen(screen.path());
-    QApplication app(argc, argv);
-    TestReadability test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+LAPTOP_SCREEN_TEST_MAIN(TestReadability)
 
 #include "tst_readability.moc"

@@ -228,13 +228,5 @@ void TestTeamPickerWindow::pickerFindsEveryTeamTypingFinds()
 }
 
 // On a laptop's screen, wide enough for the longest names and clubs side by side.
-int main(int argc, char** argv)
-{
-    QTemporaryDir screen;
-    UseLaptopScreen(screen.path());
-    QApplication app(argc, argv);
-    TestTeamPickerWindow test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+LAPTOP_SCREEN_TEST_MAIN(TestTeamPickerWindow)
 #include "tst_teampickerwindow.moc"
