@@ -327,15 +327,23 @@ void playersStep(QWidget* main)
     Settle();
 }
 
+// The window ticks both table boxes again for each new team (and for an import);
+// the demonstration teams play table A only, the losers of table A feeding table B,
+// so Complémentaire is unticked by a click each time, as the secretary does.
+void untickComplement(QWidget* w)
+{
+    auto* a = child<QCheckBox>(w, QStringLiteral("niveau(0)"));
+    auto* b = child<QCheckBox>(w, QStringLiteral("niveau(1)"));
+    if (!a->isChecked() || !b->isChecked())
+        fail(QStringLiteral("the table boxes are not both ticked for a new team"));
+    ClickOn(b);
+    if (b->isChecked() || !a->isChecked())
+        fail(QStringLiteral("the click did not untick Complémentaire alone"));
+}
+
 void registerTeam(QWidget* w, const QList<Player>& players, const QString& club, const QString& picture = {})
 {
-    // Table A only: the losers of table A feed table B.
-    auto* b = child<QCheckBox>(w, QStringLiteral("niveau(1)"));
-    if (b->isChecked())
-        ClickOn(b);
-    auto* a = child<QCheckBox>(w, QStringLiteral("niveau(0)"));
-    if (!a->isChecked())
-        ClickOn(a);
+    untickComplement(w);
     for (int i = 0; i < players.size(); ++i) {
         TypeInto(child<QLineEdit>(w, QStringLiteral("LicenceJ(%1)").arg(i)), QString::fromUtf8(players[i].licence));
         TypeInto(child<QLineEdit>(w, QStringLiteral("NomJ(%1)").arg(i)), QString::fromUtf8(players[i].name));
@@ -382,6 +390,8 @@ void registrationStep(QWidget* main)
                 .toUtf8());
     f.close();
     gImportFile = f.fileName();
+    // The boxes' choice holds for every line of the file.
+    untickComplement(w);
     expect(QStringLiteral("Enregistrer toutes les équipes"), QMessageBox::Yes, QStringLiteral("import-question"));
     expect(QStringLiteral("enregistrée"), QMessageBox::Ok, QStringLiteral("import-bilan"));
     ClickOn(child<QWidget>(w, QStringLiteral("cImport")));
