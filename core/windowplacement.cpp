@@ -78,7 +78,13 @@ void PlaceWindow(QWidget* w, QPoint topLeft)
     // The frame's parts outside the inner area, known once the window shows.
     const int extraWidth = std::max(0, frame.width() - inner.width());
     const int extraHeight = std::max(0, frame.height() - inner.height());
-    const int top = std::clamp(BelowMainToolbar(), area.top(), area.bottom());
+    int top = std::clamp(BelowMainToolbar(), area.top(), area.bottom());
+    // Before a window manager has framed the window, the place given is its inner
+    // area's and the frame comes above it: keep room for a title bar as high as the
+    // main window's.
+    if (frame == inner)
+        if (const QWidget* main = findWindow(WindowId::Main))
+            top += std::max(0, main->geometry().top() - main->frameGeometry().top());
     const int width = w->width() + extraWidth;
     const int height = w->height() + extraHeight;
     const int x = std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - width));
