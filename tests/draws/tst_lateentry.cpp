@@ -19,32 +19,6 @@ Row matchRow(int c, int table, int match)
 }
 int count(const QString& sql, const QVariantList& v) { return scalar(sql, v).toInt(); }
 
-// Matches written as "table/round/match/Equipe_1/Equipe_2/score_1/score_2", a score
-// "-" for none, separated by blanks.
-void addMatches(int c, const QString& rows)
-{
-    for (const QString& r : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QStringList f = r.split(QLatin1Char('/'));
-        const auto score = [](const QString& v) { return v == QLatin1String("-") ? QVariant() : QVariant(v.toInt()); };
-        AddMatch(c, f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt(), score(f[5]), score(f[6]));
-    }
-}
-
-// Every scores row of the competition in the same form, by table and match.
-QString storedMatches(int c)
-{
-    SqlRows q = exec("SELECT tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores"
-                     " WHERE concours = ? ORDER BY tableau, rencontre, tour", {c});
-    QStringList rows;
-    while (q.next()) {
-        QStringList f;
-        for (int i = 0; i < 7; ++i)
-            f << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
-        rows << f.join(QLatin1Char('/'));
-    }
-    return rows.join(QLatin1Char(' '));
-}
-
 sqlite3* connectionHandle()
 {
     const QVariant v = Database::connection().driver()->handle();
@@ -181,7 +155,7 @@ void TestLateEntry::placesALateTeam()
         exec("UPDATE evolution SET principal = ?, complement = ? WHERE concours = ? AND equipe = ?",
              {pc[0].toInt(), pc[1].toInt(), c, team});
     }
-    addMatches(c, matches);
+    AddMatches(c, matches);
     const auto previewed = PreviewLateEntry(c, table, team);
     const auto out = PlaceLateEntry(c, table, team);
     QCOMPARE(int(out.kind), kind);
@@ -193,7 +167,7 @@ void TestLateEntry::placesALateTeam()
         QCOMPARE(previewed.kind, out.kind);
         QCOMPARE(previewed.match, out.match);
     }
-    QCOMPARE(storedMatches(c), matchesAfter);
+    QCOMPARE(StoredMatches(c), matchesAfter);
     // A new or filled row is neither typed nor called.
     QCOMPARE(count("SELECT COUNT(*) FROM scores WHERE score_reel <> 0 OR lancee <> 0", {}), 0);
     QCOMPARE(scalar("SELECT principal || '/' || complement FROM evolution WHERE concours = ? AND equipe = ?",
