@@ -631,22 +631,22 @@ void TestTeamImport::aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothin
 {
     QTest::addColumn<bool>("tableDrawn");
     QTest::addColumn<QString>("write");
-    QTest::addColumn<QStringList>("laterQuestions");   // asked after the club question
+    QTest::addColumn<bool>("newMatchAsked");   // line 2's new-match question, after its club question
     QTest::newRow("licence registered")
         << false << QStringLiteral("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe, engage)"
                                    " VALUES (?, 9, 0, 'Autre', 'Zoé', 'n1', 'Club 2', 1)")
-        << QStringList();
+        << false;
     QTest::newRow("result in the table entered late")
         << true << QStringLiteral("UPDATE scores SET score_1 = 13, score_2 = 7, score_reel = 1"
                                   " WHERE concours = ? AND tableau = 1 AND tour = 1 AND rencontre = 1")
-        << QStringList{"Ligne 2 du fichier : société Club Neuf, licences N3, N4\r\n\r\n" + NewMatchQuestionText(1)};
+        << true;
 }
 
 void TestTeamImport::aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothing()
 {
     QFETCH(bool, tableDrawn);
     QFETCH(QString, write);
-    QFETCH(QStringList, laterQuestions);
+    QFETCH(bool, newMatchAsked);
     const int c = InsertCompetition(2, "1 - Doublettes");
     addClub("Club 1", 1);
     if (tableDrawn) {
@@ -683,7 +683,10 @@ void TestTeamImport::aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothin
     setBoxAnswerer({});
 
     QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere));
-    QCOMPARE(texts.mid(0, texts.size() - 1), QStringList{msg(100)} << clubQuestion << laterQuestions);
+    QStringList asked{msg(100), clubQuestion};
+    if (newMatchAsked)
+        asked << "Ligne 2 du fichier : société Club Neuf, licences N3, N4\r\n\r\n" + NewMatchQuestionText(1);
+    QCOMPARE(texts.mid(0, texts.size() - 1), asked);
     QCOMPARE(texts.last(), QStringLiteral("L'équipe de la ligne 1 ne peut plus être enregistrée telle qu'elle a été lue :"
                                          " aucune équipe n'a été importée."));
     QCOMPARE(icons.last(), Icon::Critical);
