@@ -14,7 +14,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -81,6 +86,49 @@ QStringList drawnState()
     return TableRows(QStringLiteral("scores")) + TableRows(QStringLiteral("tnequipes"))
         + TableRows(QStringLiteral("tirages_zub")) + TableRows(QStringLiteral("concours"));
 }
+
+// Commits write from another connection at the moment the program's connection starts
+// its next write transaction, after every check made before it and before it takes the
+// write lock: only what is read inside the transaction can see that write.
+class CommitAtNextBegin {
+public:
+    explicit CommitAtNextBegin(QString write) : write_(std::move(write))
+    {
+        const QVariant h = Database::connection().driver()->handle();
+        handle_ = *static_cast<sqlite3* const*>(h.data());
+        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &CommitAtNextBegin::seen, this);
+    }
+    ~CommitAtNextBegin() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+    bool armed = false;      // set when the next BEGIN is the one to precede
+    bool committed = false;
+    QString error;
+private:
+    static int seen(unsigned, void* self, void* statement, void*)
+    {
+        auto* me = static_cast<CommitAtNextBegin*>(self);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (me->armed && !me->committed && sql && QByteArray(sql).startsWith("BEGIN"))
+            me->commitElsewhere();
+        return 0;
+    }
+    void commitElsewhere()
+    {
+        const QString name = QStringLiteral("another program");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(databasePath());
+            QSqlQuery q(other);
+            committed = other.open() && q.exec(write_);
+            if (!committed)
+                error = q.lastError().text() + other.lastError().text();
+            q = QSqlQuery();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QString write_;
+    sqlite3* handle_ = nullptr;
+};
 
 } // namespace
 
@@ -443,6 +491,61 @@ private slots:
         QCOMPARE(TableRows(QStringLiteral("scores"), others), before);
         QCOMPARE(ScalarInt(QStringLiteral("SELECT count(*) FROM scores WHERE ") + written), 1);
         QCOMPARE(ScalarInt(QStringLiteral("SELECT count(*) FROM scores WHERE ") + kept), 1);
+    }
+
+    // Through the window: the redraw question is answered Yes, and another program stores
+    // a result once the draw has made its checks before the lock. The draw stores nothing,
+    // the result stays, and the window says the draw is refused.
+    void resultStoredElsewhereAfterTheChecksBeforeTheLock_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<int>("matches");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("table A") << 1 << 5 << QStringList{RedrawQuestionText(), DrawRefusedText()};
+        QTest::newRow("table B")
+            << 2 << 4 << QStringList{LeftOutWarningText(3), RedrawQuestionText(), DrawRefusedText()};
+    }
+    void resultStoredElsewhereAfterTheChecksBeforeTheLock()
+    {
+        QFETCH(int, table);
+        QFETCH(int, matches);
+        QFETCH(QStringList, asked);
+        TestDatabase db;
+        DrawWindow* w = nullptr;
+        const int c = bothTablesDrawn(w);
+        QVERIFY(w);
+        QCOMPARE(rowsOf(c, table), matches);
+        const QString match1 = QStringLiteral("concours = %1 AND tableau = %2 AND tour = 1 AND rencontre = 1")
+                                   .arg(c).arg(table);
+        QCOMPARE(ScalarInt(QStringLiteral("SELECT count(*) FROM scores WHERE score_1 > 0 AND ") + match1), 0);
+
+        // Everything but the match the other program writes, as it was before the click.
+        const auto untouched = [&] {
+            return TableRows(QStringLiteral("scores"), QStringLiteral("NOT (%1)").arg(match1))
+                + TableRows(QStringLiteral("tnequipes")) + TableRows(QStringLiteral("tirages_zub"))
+                + TableRows(QStringLiteral("concours"));
+        };
+        const QStringList before = untouched();
+
+        CommitAtNextBegin elsewhere(QStringLiteral("UPDATE scores SET score_1 = 13, score_2 = 7, score_reel = 1 WHERE ")
+                                    + match1);
+        QStringList texts;
+        setBoxAnswerer([&](const BoxRequest& r) {
+            texts << r.text;
+            if (r.text == RedrawQuestionText())
+                elsewhere.armed = true;
+            return BoxReply{r.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes, QString()};
+        });
+        QTest::mouseClick(table == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
+        setBoxAnswerer({});
+
+        QVERIFY2(elsewhere.committed, qPrintable(elsewhere.error));
+        QCOMPARE(texts, asked);
+        QCOMPARE(untouched(), before);
+        QCOMPARE(scalar(QStringLiteral("SELECT group_concat(score_1 || '-' || score_2) FROM scores WHERE ")
+                        + match1).toString(), QStringLiteral("13-7"));
+        QLabel* line = table == 1 ? w->Tour_P : w->Tour_C;
+        QCOMPARE(line->text().count(msg(59)), 1);
     }
 
     void countLabel()

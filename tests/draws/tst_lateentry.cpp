@@ -74,66 +74,104 @@ private:
 class TestLateEntry : public QObject {
     Q_OBJECT
 private slots:
-    void notDrawnWritesNothing();
-    void takesFirstFreePlaceInMatchOrder_data();
-    void takesFirstFreePlaceInMatchOrder();
+    void placesALateTeam_data();
+    void placesALateTeam();
     void placesFillInMatchOrderWhateverTheirRowOrder_data();
     void placesFillInMatchOrderWhateverTheirRowOrder();
     void placementLooksUpWithoutSorting();
-    void addsNewMatchAfterEveryNumberOfTheTable();
     void refusedOnceTheTableHasAResult_data();
     void refusedOnceTheTableHasAResult();
-    void tableBEntrySetsComplement();
-    void teamAlreadyInRoundOneIsNotPlacedTwice();
     void joinsTheCallersTransaction();
 };
 
-void TestLateEntry::notDrawnWritesNothing()
+// One late team entered into a table as it stands: what it is given, every match of the
+// competition afterwards and its evolution row.
+void TestLateEntry::placesALateTeam_data()
 {
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 3);
-    const auto out = PlaceLateEntry(c, 1, 3);
-    QCOMPARE(out.kind, LateEntryKind::NotDrawn);
-    QCOMPARE(count("SELECT COUNT(*) FROM scores", {}), 0);
-    QCOMPARE(count("SELECT principal FROM evolution WHERE concours = ? AND equipe = 3", {c}), 1);
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<int>("engage");
+    QTest::addColumn<QString>("evolution");   // the entering team's principal/complement before, if set
+    QTest::addColumn<QString>("matches");
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("team");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("match");           // -1: not looked at
+    QTest::addColumn<int>("opponent");        // -1: not looked at
+    QTest::addColumn<bool>("preview");        // the preview says the same
+    QTest::addColumn<QString>("matchesAfter");
+    QTest::addColumn<QString>("evolutionAfter");
+
+    QTest::newRow("not drawn writes nothing")
+        << 3 << 1 << QString() << QString() << 1 << 3 << int(LateEntryKind::NotDrawn) << -1 << -1 << false
+        << QString() << "1/0";
+    // Match 4 is written before match 3: the first free place in match order is taken.
+    const QString twoFull = QStringLiteral("2/1/1/1/2/-/- 2/1/2/3/4/-/- ");
+    QTest::newRow("bye")
+        << 8 << 3 << QString() << twoFull + "2/1/4/6/0/-/- 2/1/3/5/0/-/-" << 2 << 7
+        << int(LateEntryKind::PlacedInFreePlace) << 3 << 5 << true
+        << twoFull + "2/1/3/5/7/-/- 2/1/4/6/0/-/-" << "1/1";
+    QTest::newRow("cadrage bye")
+        << 8 << 3 << QString() << twoFull + "2/1/4/6/0/0/- 2/1/3/5/0/0/-" << 2 << 7
+        << int(LateEntryKind::PlacedInFreePlace) << 3 << 5 << true
+        << twoFull + "2/1/3/5/7/-/- 2/1/4/6/0/0/-" << "1/1";
+    QTest::newRow("waiting place")
+        << 8 << 3 << QString() << twoFull + "2/1/4/6/-9/-9/-9 2/1/3/5/-9/-9/-9" << 2 << 7
+        << int(LateEntryKind::PlacedInFreePlace) << 3 << 5 << true
+        << twoFull + "2/1/3/5/7/-/- 2/1/4/6/-9/-9/-9" << "1/1";
+    // Table B numbers do not count for table A. A round-1 row with no real first team is
+    // no free place; its number (after a gap) still counts, so a count of the rows plus 1
+    // would collide with it.
+    QTest::newRow("new match after every number of the table")
+        << 5 << 1 << QString() << "1/1/1/1/2/-/- 1/1/2/3/4/-/- 2/1/9/1/2/-/- 1/1/4/-9/0/-9/-9" << 1 << 5
+        << int(LateEntryKind::NewMatch) << 5 << -1 << false
+        << "1/1/1/1/2/-/- 1/1/2/3/4/-/- 1/1/4/-9/0/-9/-9 1/1/5/5/0/-/- 2/1/9/1/2/-/-" << "1/0";
+    QTest::newRow("table B entry sets the complement only")
+        << 3 << 1 << "2/-1" << "2/1/1/1/2/-/-" << 2 << 3 << int(LateEntryKind::NewMatch) << 2 << -1 << false
+        << "2/1/1/1/2/-/- 2/1/2/3/0/-/-" << "2/1";
+    QTest::newRow("team already in round 1 is not placed twice")
+        << 3 << 1 << QString() << "1/1/1/1/2/-/- 1/1/2/3/0/-/-" << 1 << 3 << int(LateEntryKind::AlreadyInRoundOne)
+        << -1 << -1 << false << "1/1/1/1/2/-/- 1/1/2/3/0/-/-" << "1/0";
 }
 
-void TestLateEntry::takesFirstFreePlaceInMatchOrder_data()
+void TestLateEntry::placesALateTeam()
 {
-    QTest::addColumn<int>("secondSide");
-    QTest::addColumn<QVariant>("score1");
-    QTest::newRow("bye") << 0 << QVariant();
-    QTest::newRow("cadrage bye") << 0 << QVariant(0);
-    QTest::newRow("waiting place") << -9 << QVariant(-9);
-}
-
-void TestLateEntry::takesFirstFreePlaceInMatchOrder()
-{
-    QFETCH(int, secondSide);
-    QFETCH(QVariant, score1);
+    QFETCH(int, teams);
+    QFETCH(int, engage);
+    QFETCH(QString, evolution);
+    QFETCH(QString, matches);
+    QFETCH(int, table);
+    QFETCH(int, team);
+    QFETCH(int, kind);
+    QFETCH(int, match);
+    QFETCH(int, opponent);
+    QFETCH(bool, preview);
+    QFETCH(QString, matchesAfter);
+    QFETCH(QString, evolutionAfter);
     TestDatabase db;
     const int c = InsertCompetition();
-    InsertTeams(c, 8, 3);
-    // Inserted out of order: match 4 comes before match 3 in the table's rows.
-    AddMatch(c, 2, 1, 1, 1, 2);
-    AddMatch(c, 2, 1, 2, 3, 4);
-    AddMatch(c, 2, 1, 4, 6, secondSide, score1, secondSide == -9 ? QVariant(-9) : QVariant());
-    AddMatch(c, 2, 1, 3, 5, secondSide, score1, secondSide == -9 ? QVariant(-9) : QVariant());
-    const auto preview = PreviewLateEntry(c, 2, 7);
-    const auto out = PlaceLateEntry(c, 2, 7);
-    QCOMPARE(out.kind, LateEntryKind::PlacedInFreePlace);
-    QCOMPARE(out.match, 3);
-    QCOMPARE(out.opponent, 5);
-    QCOMPARE(preview.kind, out.kind);
-    QCOMPARE(preview.match, out.match);
-    const Row r = matchRow(c, 2, 3);
-    QCOMPARE(r.e1, 5);
-    QCOMPARE(r.e2, 7);
-    QVERIFY(r.s1.isNull());
-    QVERIFY(r.s2.isNull());
-    QCOMPARE(matchRow(c, 2, 4).e2, secondSide);
-    QCOMPARE(count("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2", {c}), 4);
+    InsertTeams(c, teams, engage);
+    if (!evolution.isEmpty()) {
+        const QStringList pc = evolution.split(QLatin1Char('/'));
+        exec("UPDATE evolution SET principal = ?, complement = ? WHERE concours = ? AND equipe = ?",
+             {pc[0].toInt(), pc[1].toInt(), c, team});
+    }
+    AddMatches(c, matches);
+    const auto previewed = PreviewLateEntry(c, table, team);
+    const auto out = PlaceLateEntry(c, table, team);
+    QCOMPARE(int(out.kind), kind);
+    if (match >= 0)
+        QCOMPARE(out.match, match);
+    if (opponent >= 0)
+        QCOMPARE(out.opponent, opponent);
+    if (preview) {
+        QCOMPARE(previewed.kind, out.kind);
+        QCOMPARE(previewed.match, out.match);
+    }
+    QCOMPARE(StoredMatches(c), matchesAfter);
+    // A new or filled row is neither typed nor called.
+    QCOMPARE(count("SELECT COUNT(*) FROM scores WHERE score_reel <> 0 OR lancee <> 0", {}), 0);
+    QCOMPARE(scalar("SELECT principal || '/' || complement FROM evolution WHERE concours = ? AND equipe = ?",
+                    {c, team}).toString(), evolutionAfter);
 }
 
 // Byes and waiting places mixed, written in an order unlike their numbers, with
@@ -238,30 +276,6 @@ void TestLateEntry::placementLooksUpWithoutSorting()
     QVERIFY(planned >= 4);
 }
 
-void TestLateEntry::addsNewMatchAfterEveryNumberOfTheTable()
-{
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 5, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 2, 3, 4);
-    // Table B numbers do not count for table A.
-    AddMatch(c, 2, 1, 9, 1, 2);
-    // A round-1 row with no real first team is no free place; its number (after a
-    // gap) still counts, so a count of the rows plus 1 would collide with it.
-    AddMatch(c, 1, 1, 4, -9, 0, -9, -9);
-    const auto out = PlaceLateEntry(c, 1, 5);
-    QCOMPARE(out.kind, LateEntryKind::NewMatch);
-    QCOMPARE(out.match, 5);
-    const Row r = matchRow(c, 1, 5);
-    QCOMPARE(r.e1, 5);
-    QCOMPARE(r.e2, 0);
-    QVERIFY(r.s1.isNull() && r.s2.isNull());
-    QCOMPARE(count("SELECT tour FROM scores WHERE concours = ? AND tableau = 1 AND rencontre = 5", {c}), 1);
-    QCOMPARE(count("SELECT score_reel + lancee FROM scores WHERE concours = ? AND tableau = 1 AND rencontre = 5",
-                   {c}), 0);
-}
-
 void TestLateEntry::refusedOnceTheTableHasAResult_data()
 {
     QTest::addColumn<int>("e2");
@@ -298,33 +312,6 @@ void TestLateEntry::refusedOnceTheTableHasAResult()
     } else {
         QVERIFY(out.kind == LateEntryKind::PlacedInFreePlace || out.kind == LateEntryKind::NewMatch);
     }
-}
-
-void TestLateEntry::tableBEntrySetsComplement()
-{
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 3, 1);
-    exec("UPDATE evolution SET principal = 2, complement = -1 WHERE concours = ? AND equipe = 3", {c});
-    AddMatch(c, 2, 1, 1, 1, 2);
-    const auto out = PlaceLateEntry(c, 2, 3);
-    QCOMPARE(out.kind, LateEntryKind::NewMatch);
-    QCOMPARE(out.match, 2);
-    QCOMPARE(count("SELECT complement FROM evolution WHERE concours = ? AND equipe = 3", {c}), 1);
-    QCOMPARE(count("SELECT principal FROM evolution WHERE concours = ? AND equipe = 3", {c}), 2);
-}
-
-void TestLateEntry::teamAlreadyInRoundOneIsNotPlacedTwice()
-{
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 3, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 2, 3, 0);
-    const auto out = PlaceLateEntry(c, 1, 3);
-    QCOMPARE(out.kind, LateEntryKind::AlreadyInRoundOne);
-    QCOMPARE(matchRow(c, 1, 2).e2, 0);
-    QCOMPARE(count("SELECT COUNT(*) FROM scores", {}), 2);
 }
 
 void TestLateEntry::joinsTheCallersTransaction()

@@ -20,6 +20,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <optional>
 
@@ -35,6 +38,31 @@ void registerPlayer(int number, const QString& licence, const QString& nom, cons
 void addClub(const QString& name, int code)
 {
     exec("INSERT INTO societes (societe, codesoc) VALUES (?, ?)", {name, code});
+}
+
+// Runs one statement on a connection of its own, as another program would: committed at
+// once, outside anything the program's connection holds. Returns its error, empty if none.
+QString commitElsewhere(const QString& sql, const QVariantList& values)
+{
+    const QString name = QStringLiteral("another program");
+    QString error;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(databasePath());
+        if (!other.open()) {
+            error = other.lastError().text();
+        } else {
+            QSqlQuery q(other);
+            q.prepare(sql);
+            for (const QVariant& v : values)
+                q.addBindValue(v);
+            if (!q.exec())
+                error = q.lastError().text();
+        }
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
 }
 
 QString writeFile(const QString& folder, const QByteArray& bytes)
@@ -92,6 +120,8 @@ private slots:
     void importsFiles_data();
     void importsFiles();
     void aPlanThatNoLongerFitsWritesNothing();
+    void aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothing_data();
+    void aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothing();
     void cancelledDialogOrCancelReadsNothing();
     void qtTextsAreFrenchWhenInstalled();
     void importDialogStartsInTheLastFolderAndOffersTeamLists();
@@ -591,6 +621,79 @@ void TestTeamImport::aPlanThatNoLongerFitsWritesNothing()
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 1);
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ?", {c}), 0);
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 0);
+}
+
+// Through the window: while the operator answers the club question of line 2, another
+// program writes what refuses line 1, read as fitting when that line was read: one of its
+// licences registered, or a result in the table it entered late. The import writes
+// nothing, the club of line 2 included, and says which line stopped it.
+void TestTeamImport::aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothing_data()
+{
+    QTest::addColumn<bool>("tableDrawn");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("newMatchAsked");   // line 2's new-match question, after its club question
+    QTest::newRow("licence registered")
+        << false << QStringLiteral("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe, engage)"
+                                   " VALUES (?, 9, 0, 'Autre', 'Zoé', 'n1', 'Club 2', 1)")
+        << false;
+    QTest::newRow("result in the table entered late")
+        << true << QStringLiteral("UPDATE scores SET score_1 = 13, score_2 = 7, score_reel = 1"
+                                  " WHERE concours = ? AND tableau = 1 AND tour = 1 AND rencontre = 1")
+        << true;
+}
+
+void TestTeamImport::aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothing()
+{
+    QFETCH(bool, tableDrawn);
+    QFETCH(QString, write);
+    QFETCH(bool, newMatchAsked);
+    const int c = InsertCompetition(2, "1 - Doublettes");
+    addClub("Club 1", 1);
+    if (tableDrawn) {
+        // Table A drawn with a bye: line 1 takes it without a question.
+        InsertTeams(c, 3, 1, 1);
+        AddMatch(c, 1, 1, 1, 1, 2);
+        AddMatch(c, 1, 1, 2, 3, 0);
+    }
+    const QString path = writeFile(db_->folder(),
+                                   "Club 1|Martin|Anne|N1|Petit|Marc|N2|\r\n"
+                                   "Club Neuf|Roux|Eve|N3|Blanc|Paul|N4|\r\n");
+    setImportFileChooser([&](QWidget*, const QString&) { return path; });
+    auto* w = qobject_cast<TeamRegistrationWindow*>(showWindow("Eequipes"));
+    QVERIFY(w);
+
+    const auto stored = [] {
+        return TableRows("equipes") + TableRows("evolution") + TableRows("scores") + TableRows("societes");
+    };
+    const QString clubQuestion = "Ligne 2 du fichier : société Club Neuf\r\n\r\n" + msg(92);
+    QStringList texts;
+    QList<Icon> icons;
+    QString elsewhere = QStringLiteral("not run");
+    QStringList afterElsewhere;
+    setBoxAnswerer([&](const BoxRequest& r) {
+        texts << r.text;
+        icons << r.icon;
+        if (r.text == clubQuestion) {
+            elsewhere = commitElsewhere(write, {c});
+            afterElsewhere = stored();
+        }
+        return BoxReply{r.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes, QString()};
+    });
+    QTest::mouseClick(w->findChild<QPushButton*>("cImport"), Qt::LeftButton);
+    setBoxAnswerer({});
+
+    QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere));
+    QStringList asked{msg(100), clubQuestion};
+    if (newMatchAsked)
+        asked << "Ligne 2 du fichier : société Club Neuf, licences N3, N4\r\n\r\n" + NewMatchQuestionText(1);
+    QCOMPARE(texts.mid(0, texts.size() - 1), asked);
+    QCOMPARE(texts.last(), QStringLiteral("L'équipe de la ligne 1 ne peut plus être enregistrée telle qu'elle a été lue :"
+                                         " aucune équipe n'a été importée."));
+    QCOMPARE(icons.last(), Icon::Critical);
+    // The other program's write alone: no team of the file, no evolution row, no new club.
+    QCOMPARE(stored(), afterElsewhere);
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ? AND licence GLOB 'N?'", {c}), 0);
+    QVERIFY(!scalar("SELECT 1 FROM societes WHERE societe = 'Club Neuf'").isValid());
 }
 
 void TestTeamImport::cancelledDialogOrCancelReadsNothing()

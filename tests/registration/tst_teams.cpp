@@ -45,15 +45,10 @@ private slots:
     void editKeepsEvolutionUnlessATableChanges_data();
     void editKeepsEvolutionUnlessATableChanges();
     void editLeavingADrawnTableIsRefused();
-    void editJoiningADrawnTableIsALateEntry();
     void editRewritesTheTeamAsExactlyItsPlayers();
     void saveNeverChangesCurrentRounds();
-    void lateEntryIntoABye();
-    void lateEntryIntoANewMatchNeedsTheAnswer();
-    void lateEntryRefusedOnceTableHasResult();
-    void tableAQuestionThenTableBRefusalLeavesNothing();
-    void tableBWithOnlyWaitingScoresAcceptsLateEntry();
-    void lateEntryIntoBothTables();
+    void lateEntry_data();
+    void lateEntry();
     void deleteRemovesRowsAndRefusesATeamWithAMatch();
     void deletedHighestNumberIsProposedAgain();
 };
@@ -235,27 +230,6 @@ void TestTeams::editLeavingADrawnTableIsRefused()
     QVERIFY(!EntryChangeRefusedText(1).isEmpty());
 }
 
-void TestTeams::editJoiningADrawnTableIsALateEntry()
-{
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 5, 1);
-    exec("UPDATE equipes SET engage = 0, tableau = '.' WHERE concours = ? AND equipe = 5", {c});
-    exec("UPDATE evolution SET principal = 0 WHERE concours = ? AND equipe = 5", {c});
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 2, 3, 4);
-    TeamForm f = form(c, 5, true, false);
-    QCOMPARE(SaveTeam(f).status, SaveStatus::AskNewMatch);
-    QCOMPARE(scoresCount(c), 2);
-    SaveAnswers yes;
-    yes.newMatchA = true;
-    const SaveOutcome out = SaveTeam(f, yes);
-    QCOMPARE(out.status, SaveStatus::Saved);
-    QCOMPARE(out.placedA.kind, LateEntryKind::NewMatch);
-    QCOMPARE(out.placedA.match, 3);
-    QCOMPARE(evolution(c, 5), qMakePair(1, 0));
-}
-
 void TestTeams::editRewritesTheTeamAsExactlyItsPlayers()
 {
     TestDatabase db;
@@ -291,146 +265,175 @@ void TestTeams::saveNeverChangesCurrentRounds()
     QCOMPARE(ScalarInt("SELECT tourcom FROM concours WHERE concours = ?", {c}), 1);
 }
 
-void TestTeams::lateEntryIntoABye()
+// A team saved into tables already drawn: what it is told, what it is given, every
+// match of the competition afterwards and the rows it stores. Teams 1..teams are
+// registered for the engage value given; the saved team has licences of its own.
+void TestTeams::lateEntry_data()
 {
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 11, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 2, 3, 4);
-    AddMatch(c, 1, 1, 3, 7, 0);
-    const SaveOutcome out = SaveTeam(form(c, 12, true, false));
-    QCOMPARE(out.status, SaveStatus::Saved);
-    QCOMPARE(out.placedA.kind, LateEntryKind::PlacedInFreePlace);
-    QCOMPARE(out.placedA.opponent, 7);
-    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 1 AND rencontre = 3", {c}), 12);
-    QCOMPARE(scoresCount(c), 3);
-    QCOMPARE(MatchCanStartText(12, out.placedA.opponent), QStringLiteral("La rencontre 12 contre 7 peut être lancée"));
-    QCOMPARE(rowsOfTeam(c, 12), 2);
-    QCOMPARE(evolution(c, 12), qMakePair(1, 0));
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<int>("engage");
+    QTest::addColumn<QString>("matches");
+    QTest::addColumn<QStringList>("before");   // statements run first, with the competition bound
+    QTest::addColumn<int>("team");
+    QTest::addColumn<bool>("a");
+    QTest::addColumn<bool>("b");
+    QTest::addColumn<bool>("newMatchA");       // the answer given to table A's question
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("table");            // the table the outcome names; -1: not looked at
+    QTest::addColumn<bool>("askedA");          // table A's new-match question is asked
+    QTest::addColumn<int>("placedA");
+    QTest::addColumn<int>("placedB");
+    QTest::addColumn<int>("match");            // the placed side's match; -1: not looked at
+    QTest::addColumn<int>("opponent");         // the placed side's opponent; -1: not looked at
+    QTest::addColumn<QString>("announced");    // what the operator is told of the free place taken
+    QTest::addColumn<QString>("matchesAfter");
+    QTest::addColumn<QString>("evolutionAfter");   // principal/complement, or none
+    QTest::addColumn<int>("teamRows");
+    QTest::addColumn<int>("engageAfter");      // -1: not looked at
+
+    const int saved = int(SaveStatus::Saved);
+    const int ask = int(SaveStatus::AskNewMatch);
+    const int hasResult = int(SaveStatus::TableHasResult);
+    const int notDrawn = int(LateEntryKind::NotDrawn);
+    const int free = int(LateEntryKind::PlacedInFreePlace);
+    const int newMatch = int(LateEntryKind::NewMatch);
+
+    const QString withBye = QStringLiteral("1/1/1/1/2/-/- 1/1/2/3/4/-/- 1/1/3/7/0/-/-");
+    QTest::newRow("into a bye")
+        << 11 << 1 << withBye << QStringList() << 12 << true << false << false
+        << saved << -1 << false << free << notDrawn << 3 << 7
+        << QStringLiteral("La rencontre 12 contre 7 peut être lancée")
+        << "1/1/1/1/2/-/- 1/1/2/3/4/-/- 1/1/3/7/12/-/-" << "1/0" << 2 << 1;
+
+    const QString full = QStringLiteral("1/1/1/1/2/-/- 1/1/2/3/4/-/-");
+    QTest::newRow("new match, not answered yet")
+        << 4 << 1 << full << QStringList() << 5 << true << false << false
+        << ask << 1 << true << notDrawn << notDrawn << -1 << -1 << QString()
+        << full << "none" << 0 << -1;
+    QTest::newRow("new match, answered yes")
+        << 4 << 1 << full << QStringList() << 5 << true << false << true
+        << saved << -1 << false << newMatch << notDrawn << 3 << 0 << QString()
+        << full + " 1/1/3/5/0/-/-" << "1/0" << 2 << 1;
+
+    // An edit that ticks a drawn table is a late entry like a new team's.
+    const QStringList outOfBoth{"UPDATE equipes SET engage = 0, tableau = '.' WHERE concours = ? AND equipe = 5",
+                                "UPDATE evolution SET principal = 0 WHERE concours = ? AND equipe = 5"};
+    QTest::newRow("edit joining a drawn table, not answered yet")
+        << 5 << 1 << full << outOfBoth << 5 << true << false << false
+        << ask << 1 << true << notDrawn << notDrawn << -1 << -1 << QString()
+        << full << "0/0" << 2 << 0;
+    QTest::newRow("edit joining a drawn table, answered yes")
+        << 5 << 1 << full << outOfBoth << 5 << true << false << true
+        << saved << -1 << false << newMatch << notDrawn << 3 << 0 << QString()
+        << full + " 1/1/3/5/0/-/-" << "1/0" << 2 << 1;
+
+    const QString played = QStringLiteral("1/1/1/1/2/13/5 1/1/2/3/0/-/-");
+    QTest::newRow("refused once the table has a result")
+        << 4 << 1 << played << QStringList() << 5 << true << true << false
+        << hasResult << 1 << false << notDrawn << notDrawn << -1 << -1 << QString()
+        << played << "none" << 0 << -1;
+
+    // A team of both tables enters table A only: table B's result refuses nothing; a
+    // table-B-only team is refused by that same result, and writes nothing.
+    const QString bPlayed = QStringLiteral("1/1/1/1/2/-/- 1/1/2/3/4/-/- 2/1/1/1/3/13/2");
+    QTest::newRow("both tables, table A's question first")
+        << 4 << 3 << bPlayed << QStringList() << 5 << true << true << false
+        << ask << 1 << true << notDrawn << notDrawn << -1 << -1 << QString()
+        << bPlayed << "none" << 0 << -1;
+    QTest::newRow("both tables, table A's question answered yes")
+        << 4 << 3 << bPlayed << QStringList() << 5 << true << true << true
+        << saved << -1 << false << newMatch << notDrawn << 3 << 0 << QString()
+        << "1/1/1/1/2/-/- 1/1/2/3/4/-/- 1/1/3/5/0/-/- 2/1/1/1/3/13/2" << "1/0" << 2 << 3;
+    QTest::newRow("table B only, refused by table B's result")
+        << 4 << 3 << bPlayed << QStringList() << 6 << false << true << true
+        << hasResult << 2 << false << notDrawn << notDrawn << -1 << -1 << QString()
+        << bPlayed << "none" << 0 << -1;
+
+    const QString waiting = QStringLiteral("2/1/1/1/2/-/- 2/1/2/3/-9/-9/-9");
+    QTest::newRow("table B with only waiting scores")
+        << 3 << 2 << waiting << QStringList() << 4 << false << true << false
+        << saved << -1 << false << notDrawn << free << 2 << 3 << QString()
+        << "2/1/1/1/2/-/- 2/1/2/3/4/-/-" << "0/1" << 2 << 2;
+
+    // Ticked for both tables, a late team plays table A and reaches B only by losing
+    // there; the same for an edit that adds the B box to a team of the drawn table A;
+    // a table-B-only late team still enters table B.
+    const QString both = QStringLiteral("1/1/1/1/2/-/- 1/1/2/3/0/-/- 2/1/1/1/2/-/- 2/1/2/3/0/0/-");
+    QTest::newRow("both tables drawn, ticked for both")
+        << 3 << 3 << both << QStringList() << 4 << true << true << false
+        << saved << -1 << false << free << notDrawn << 2 << 3
+        << QStringLiteral("La rencontre 4 contre 3 peut être lancée")
+        << "1/1/1/1/2/-/- 1/1/2/3/4/-/- 2/1/1/1/2/-/- 2/1/2/3/0/0/-" << "1/0" << 2 << 3;
+    QTest::newRow("both tables drawn, the B box added by an edit")
+        << 3 << 3 << both
+        << QStringList{"UPDATE equipes SET engage = 1 WHERE concours = ? AND equipe = 3",
+                       "UPDATE evolution SET principal = 1, complement = 0 WHERE concours = ? AND equipe = 3"}
+        << 3 << true << true << false
+        << saved << -1 << false << notDrawn << notDrawn << -1 << -1 << QString()
+        << both << "1/0" << 2 << 3;
+    QTest::newRow("both tables drawn, table B only")
+        << 3 << 3 << both << QStringList() << 5 << false << true << false
+        << saved << -1 << false << notDrawn << free << 2 << 3 << QString()
+        << "1/1/1/1/2/-/- 1/1/2/3/0/-/- 2/1/1/1/2/-/- 2/1/2/3/5/-/-" << "0/1" << 2 << 2;
 }
 
-void TestTeams::lateEntryIntoANewMatchNeedsTheAnswer()
+void TestTeams::lateEntry()
 {
+    QFETCH(int, teams);
+    QFETCH(int, engage);
+    QFETCH(QString, matches);
+    QFETCH(QStringList, before);
+    QFETCH(int, team);
+    QFETCH(bool, a);
+    QFETCH(bool, b);
+    QFETCH(bool, newMatchA);
+    QFETCH(int, status);
+    QFETCH(int, table);
+    QFETCH(bool, askedA);
+    QFETCH(int, placedA);
+    QFETCH(int, placedB);
+    QFETCH(int, match);
+    QFETCH(int, opponent);
+    QFETCH(QString, announced);
+    QFETCH(QString, matchesAfter);
+    QFETCH(QString, evolutionAfter);
+    QFETCH(int, teamRows);
+    QFETCH(int, engageAfter);
     TestDatabase db;
     const int c = InsertCompetition();
-    InsertTeams(c, 4, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 2, 3, 4);
-    const SaveOutcome ask = SaveTeam(form(c, 5, true, false));
-    QCOMPARE(ask.status, SaveStatus::AskNewMatch);
-    QCOMPARE(ask.table, 1);
-    QCOMPARE(rowsOfTeam(c, 5), 0);
-    QCOMPARE(NewMatchQuestionText(1), QStringLiteral("Le tableau A a déjà été lancé, \r\n") + msg(126));
-    SaveAnswers yes;
-    yes.newMatchA = true;
-    const SaveOutcome out = SaveTeam(form(c, 5, true, false), yes);
-    QCOMPARE(out.status, SaveStatus::Saved);
-    QCOMPARE(out.placedA.kind, LateEntryKind::NewMatch);
-    SqlRows q = exec("SELECT tour, rencontre, Equipe_2, score_1 FROM scores WHERE concours = ? AND Equipe_1 = 5", {c});
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 1);
-    QCOMPARE(q.value(1).toInt(), 3);
-    QCOMPARE(q.value(2).toInt(), 0);
-    QVERIFY(q.value(3).isNull());
-}
+    InsertTeams(c, teams, engage);
+    AddMatches(c, matches);
+    for (const QString& sql : before)
+        exec(sql, {c});
 
-void TestTeams::lateEntryRefusedOnceTableHasResult()
-{
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 4, 1);
-    AddMatch(c, 1, 1, 1, 1, 2, 13, 5);
-    AddMatch(c, 1, 1, 2, 3, 0);
-    const SaveOutcome out = SaveTeam(form(c, 5, true, true));
-    QCOMPARE(out.status, SaveStatus::TableHasResult);
-    QCOMPARE(out.table, 1);
-    QCOMPARE(rowsOfTeam(c, 5), 0);
-    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe = 5", {c}), 0);
-    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND rencontre = 2", {c}), 0);
-}
+    SaveAnswers answers;
+    answers.newMatchA = newMatchA;
+    const SaveOutcome out = SaveTeam(form(c, team, a, b), answers);
+    QCOMPARE(int(out.status), status);
+    if (table >= 0)
+        QCOMPARE(out.table, table);
+    if (askedA)
+        QCOMPARE(NewMatchQuestionText(out.table), QStringLiteral("Le tableau A a déjà été lancé, \r\n") + msg(126));
+    QCOMPARE(int(out.placedA.kind), placedA);
+    QCOMPARE(int(out.placedB.kind), placedB);
+    const LateEntryOutcome& placed = out.placedA.kind != LateEntryKind::NotDrawn ? out.placedA : out.placedB;
+    if (match >= 0)
+        QCOMPARE(placed.match, match);
+    if (opponent >= 0)
+        QCOMPARE(placed.opponent, opponent);
+    if (!announced.isEmpty())
+        QCOMPARE(MatchCanStartText(team, placed.opponent), announced);
 
-void TestTeams::tableAQuestionThenTableBRefusalLeavesNothing()
-{
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 4, 3);
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 2, 3, 4);
-    AddMatch(c, 2, 1, 1, 1, 3, 13, 2);
-    // A team of both tables enters table A only: table B's result refuses nothing.
-    const SaveOutcome asked = SaveTeam(form(c, 5, true, true));
-    QCOMPARE(asked.status, SaveStatus::AskNewMatch);
-    QCOMPARE(asked.table, 1);
-    QCOMPARE(rowsOfTeam(c, 5), 0);
-    SaveAnswers yes;
-    yes.newMatchA = true;
-    const SaveOutcome out = SaveTeam(form(c, 5, true, true), yes);
-    QCOMPARE(out.status, SaveStatus::Saved);
-    QCOMPARE(out.placedA.kind, LateEntryKind::NewMatch);
-    QCOMPARE(out.placedB.kind, LateEntryKind::NotDrawn);
-    QCOMPARE(scoresCount(c), 4);
-    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2", {c}), 1);
-    QCOMPARE(evolution(c, 5), qMakePair(1, 0));
-
-    // A table-B-only team is refused by that same result, and writes nothing.
-    const SaveOutcome bOnly = SaveTeam(form(c, 6, false, true), yes);
-    QCOMPARE(bOnly.status, SaveStatus::TableHasResult);
-    QCOMPARE(bOnly.table, 2);
-    QCOMPARE(rowsOfTeam(c, 6), 0);
-}
-
-void TestTeams::tableBWithOnlyWaitingScoresAcceptsLateEntry()
-{
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 3, 2);
-    AddMatch(c, 2, 1, 1, 1, 2);
-    AddMatch(c, 2, 1, 2, 3, -9, -9, -9);
-    const SaveOutcome out = SaveTeam(form(c, 4, false, true));
-    QCOMPARE(out.status, SaveStatus::Saved);
-    QCOMPARE(out.placedB.kind, LateEntryKind::PlacedInFreePlace);
-    QCOMPARE(out.placedB.match, 2);
-    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 4);
-    QVERIFY(scalar("SELECT score_1 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}).isNull());
-    QCOMPARE(evolution(c, 4), qMakePair(0, 1));
-}
-
-void TestTeams::lateEntryIntoBothTables()
-{
-    TestDatabase db;
-    const int c = InsertCompetition();
-    InsertTeams(c, 3, 3);
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 2, 3, 0);
-    AddMatch(c, 2, 1, 1, 1, 2);
-    AddMatch(c, 2, 1, 2, 3, 0, 0);
-    const SaveOutcome out = SaveTeam(form(c, 4, true, true));
-    QCOMPARE(out.status, SaveStatus::Saved);
-    // Ticked for both tables, the late team plays table A and reaches B only by losing there.
-    QCOMPARE(out.placedA.kind, LateEntryKind::PlacedInFreePlace);
-    QCOMPARE(out.placedB.kind, LateEntryKind::NotDrawn);
-    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 1 AND Equipe_2 = 4", {c}), 1);
-    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = 2 AND (Equipe_1 = 4 OR Equipe_2 = 4)",
-                 {c}), 0);
-    QCOMPARE(evolution(c, 4), qMakePair(1, 0));
-    QCOMPARE(ScalarInt("SELECT engage FROM equipes WHERE concours = ? AND equipe = 4", {c}), 3);
-
-    // The same for an edit that adds the B box to a team of the drawn table A.
-    exec("UPDATE equipes SET engage = 1 WHERE concours = ? AND equipe = 3", {c});
-    exec("UPDATE evolution SET principal = 1, complement = 0 WHERE concours = ? AND equipe = 3", {c});
-    const SaveOutcome edit = SaveTeam(form(c, 3, true, true));
-    QCOMPARE(edit.status, SaveStatus::Saved);
-    QCOMPARE(edit.placedB.kind, LateEntryKind::NotDrawn);
-    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 0);
-    QCOMPARE(evolution(c, 3), qMakePair(1, 0));
-
-    // A table-B-only late team still enters table B.
-    const SaveOutcome bOnly = SaveTeam(form(c, 5, false, true));
-    QCOMPARE(bOnly.status, SaveStatus::Saved);
-    QCOMPARE(bOnly.placedB.kind, LateEntryKind::PlacedInFreePlace);
-    QCOMPARE(ScalarInt("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}), 5);
-    QCOMPARE(evolution(c, 5), qMakePair(0, 1));
+    QCOMPARE(StoredMatches(c), matchesAfter);
+    QCOMPARE(rowsOfTeam(c, team), teamRows);
+    if (evolutionAfter == QLatin1String("none"))
+        QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ? AND equipe = ?", {c, team}), 0);
+    else
+        QCOMPARE(evolution(c, team), qMakePair(evolutionAfter.section('/', 0, 0).toInt(),
+                                               evolutionAfter.section('/', 1, 1).toInt()));
+    if (engageAfter >= 0)
+        QCOMPARE(ScalarInt("SELECT engage FROM equipes WHERE concours = ? AND equipe = ? AND doublon = 0", {c, team}),
+                 engageAfter);
 }
 
 void TestTeams::deleteRemovesRowsAndRefusesATeamWithAMatch()

@@ -148,6 +148,30 @@ void AddMatch(int competition, int table, int round, int match, int team1, int t
          {competition, table, round, match, team1, team2, score1, score2, typed ? 1 : 0, called ? -1 : 0});
 }
 
+void AddMatches(int competition, const QString& rows)
+{
+    const auto score = [](const QString& v) { return v == QLatin1String("-") ? QVariant() : QVariant(v.toInt()); };
+    for (const QString& r : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList f = r.split(QLatin1Char('/'));
+        AddMatch(competition, f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt(), score(f[5]),
+                 score(f[6]));
+    }
+}
+
+QString StoredMatches(int competition)
+{
+    SqlRows q = exec("SELECT tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores"
+                     " WHERE concours = ? ORDER BY tableau, rencontre, tour", {competition});
+    QStringList rows;
+    while (q.next()) {
+        QStringList f;
+        for (int i = 0; i < 7; ++i)
+            f << (q.value(i).isNull() ? QStringLiteral("-") : q.value(i).toString());
+        rows << f.join(QLatin1Char('/'));
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
 bool CommitElsewhereWhileLocked(const QString& write, const std::function<void()>& action, QString* error)
 {
     const QString name = QStringLiteral("elsewhere");

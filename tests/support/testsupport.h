@@ -49,6 +49,11 @@ int ScalarInt(const QString& sql, const QVariantList& values = {});
 // (score_reel), not won by a double-click; called: the match was called (lancee).
 void AddMatch(int competition, int table, int round, int match, int team1, int team2,
               const QVariant& score1 = {}, const QVariant& score2 = {}, bool typed = false, bool called = false);
+// Writes matches given as "table/round/match/Equipe_1/Equipe_2/score_1/score_2"
+// (a score "-" for none), separated by blanks, with AddMatch.
+void AddMatches(int competition, const QString& rows);
+// Every scores row of the competition in that same form, by table and match.
+QString StoredMatches(int competition);
 
 // The columns and rows of a _data table over the four choices of the table A and
 // table B boxes: bool a, bool b, then what a team so entered stores: QString
