@@ -1,4 +1,5 @@
 #include "bench/benchactions.h"
+#include "core/codes.h"
 #include "core/competitionstate.h"
 
 #include "core/competitions.h"
@@ -19,8 +20,8 @@ int CreateBenchCompetition(int tables, QString* error)
         if (d.startsWith(QLatin1String("1 - ")))
             in.discipline = d;
     in.category = QStringLiteral("Open");
-    in.tableA = tables == 1;
-    in.tableAB = tables == 2;
+    in.tableA = tables == TableAOnly;
+    in.tableAB = tables == TablesAAndB;
     const CompetitionSaveOutcome out = SaveCompetition(CompetitionState::instance(), in, today);
     if (out.status != CompetitionSaveOutcome::Status::Created) {
         if (error)

@@ -1,4 +1,5 @@
 #include "bench/benchoptions.h"
+#include "core/codes.h"
 
 namespace {
 bool readInt(const QString& text, int low, int high, int* value)
@@ -49,9 +50,9 @@ bool ParseBenchOptions(const QStringList& args, BenchOptions* options, QString* 
             if (!value(&v))
                 return fail(QStringLiteral("--tables wants A or AB"));
             if (v.compare("A", Qt::CaseInsensitive) == 0)
-                o.tables = 1;
+                o.tables = TableAOnly;
             else if (v.compare("AB", Qt::CaseInsensitive) == 0)
-                o.tables = 2;
+                o.tables = TablesAAndB;
             else
                 return fail(QStringLiteral("--tables wants A or AB, not %1").arg(v));
         } else if (a == "--cadrage") {
@@ -84,7 +85,7 @@ bool ParseBenchOptions(const QStringList& args, BenchOptions* options, QString* 
         }
     }
     for (int n : o.sizes)
-        if (o.tables == 2 && n < 4)
+        if (o.tables == TablesAAndB && n < 4)
             return fail(QStringLiteral("tables AB need at least 4 teams"));
     if (o.sizes.size() > 1 && (o.resume || o.checkOnly))
         return fail(QStringLiteral("--continue and --check take one size"));

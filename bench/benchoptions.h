@@ -1,5 +1,7 @@
 #pragma once
 // Command line of varlune-bench.
+#include "core/codes.h"
+
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -8,7 +10,7 @@ struct BenchOptions {
     int teams = 64;            // the size being played (one of sizes)
     QList<int> sizes{64};      // --teams N[,N...]: the sizes played one after the other
     bool windows = false;      // --windows: results typed into the real windows (offscreen)
-    int tables = 2;            // 1 = table A only, 2 = tables A and B
+    int tables = TablesAAndB;  // the competition's abc code: TableAOnly or TablesAAndB
     bool cadrage = false;      // round 1 of each table drawn with the cadrage option
     unsigned seed = 1;
     QString db;                // the database file; empty: a temporary one, removed at the end

@@ -390,7 +390,7 @@ bool CompetitionFinished(int competition)
     const Competition c = readCompetition(competition);
     if (!c.exists || openMatches(competition) > 0)
         return false;
-    for (int table = 1; table <= (c.tables == 2 ? 2 : 1); ++table)
+    for (int table = 1; table <= (c.tables == TablesAAndB ? 2 : 1); ++table)
         if (!ReadTableFinal(competition, table).played)
             return false;
     return true;
@@ -411,7 +411,7 @@ QStringList CheckFinishedCompetition(int competition)
             if (team > 0)
                 inTableB.insert(team);
     QSet<int> lostInTableA;
-    for (int table = 1; table <= (c.tables == 2 ? 2 : 1); ++table) {
+    for (int table = 1; table <= (c.tables == TablesAAndB ? 2 : 1); ++table) {
         const TableFinal f = ReadTableFinal(competition, table);
         if (f.round < 1) {
             problems << QStringLiteral("%1: no round structure").arg(where(competition, table));
@@ -440,7 +440,7 @@ QStringList CheckFinishedCompetition(int competition)
                                 .arg(where(competition, table)).arg(team).arg(lost).arg(f.winner);
         }
     }
-    if (c.tables == 2 || !lostInTableA.isEmpty()) {
+    if (c.tables == TablesAAndB || !lostInTableA.isEmpty()) {
         SqlRows q = exec("SELECT equipe, complement FROM evolution WHERE concours = ?", {competition});
         while (q.next()) {
             const int team = q.value(0).toInt();

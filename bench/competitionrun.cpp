@@ -160,7 +160,7 @@ public:
         CompetitionState& state = CompetitionState::instance();
         if (state.load(c) < 0)
             return fail(QStringLiteral("competition %1 cannot be loaded").arg(c));
-        tables_ = state.tables() == 2 ? 2 : 1;
+        tables_ = state.tables() == TablesAAndB ? 2 : 1;
         players_ = std::max(1, state.discipline());
 
         if (!BenchTableDrawn(c, TableA)) {

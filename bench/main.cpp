@@ -1,6 +1,7 @@
 // varlune-bench: plays whole competitions through the program's logic on a real
 // database file, times each kind of operation and checks the final bracket.
 #include "bench/benchdatabase.h"
+#include "core/codes.h"
 #include "bench/benchoptions.h"
 #include "bench/bracketcheck.h"
 #include "bench/competitionrun.h"
@@ -216,7 +217,7 @@ int runBench(int argc, char** argv)
     bool allFinished = true;
     for (int teams : options.sizes) {
         options.teams = teams;
-        out() << "varlune-bench: " << options.teams << " teams, tables " << (options.tables == 2 ? "AB" : "A")
+        out() << "varlune-bench: " << options.teams << " teams, tables " << (options.tables == TablesAAndB ? "AB" : "A")
               << (options.cadrage ? ", cadrage" : "") << ", seed " << options.seed << ", repeat " << options.repeat
               << (options.windows ? ", through the windows" : "") << Qt::endl;
         seedRandom(options.seed);

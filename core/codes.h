@@ -2,6 +2,16 @@
 // The codes the database stores for tables, places and entries. SQL receives
 // them as bound values; a literal that stays in SQL text says why.
 
+// concours.abc: the tables a competition plays. A file may hold 3 (tables A, B
+// and C) from elsewhere: shown as it is, never written by the program.
+constexpr int TableAOnly = 1;
+constexpr int TablesAAndB = 2;
+constexpr int TablesABC = 3;
+
+// equipes.concours of the pre-registered players: a number of its own, which no
+// competition takes (competition numbers start at 1).
+constexpr int PreregisteredPlayers = 0;
+
 // scores.tableau, tnequipes.tableau, tirages_zub.tableau.
 constexpr int TableA = 1;   // the main table ("Principal")
 constexpr int TableB = 2;   // the complementary table, fed by table A's losers

@@ -1,4 +1,5 @@
 #include "core/competitionrecordwindow.h"
+#include "core/codes.h"
 #include "core/competitionchooser.h"
 #include "core/windowids.h"
 #include "core/competitionstate.h"
@@ -314,9 +315,9 @@ void CompetitionRecordWindow::LoadCompetitionRecord()
         place_->setText(r->place);
         organiser_->setText(r->organiser);
         category_->setEditText(r->category);
-        if (r->tables == 1) tick(check1_);
-        else if (r->tables == 2) tick(check2_);
-        else if (r->tables == 3) tick(check3_);
+        if (r->tables == TableAOnly) tick(check1_);
+        else if (r->tables == TablesAAndB) tick(check2_);
+        else if (r->tables == TablesABC) tick(check3_);
         loaded_ = r->number;
     } else {
         emptyFields();

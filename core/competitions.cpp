@@ -86,7 +86,7 @@ QString CompetitionRecord::dateText() const { return FormatDate(date); }
 
 QString CompetitionRecord::categoryText() const
 {
-    return category + (tables == 1 ? QStringLiteral(" A") : tables == 2 ? QStringLiteral(" AB") : QString());
+    return category + (tables == TableAOnly ? QStringLiteral(" A") : tables == TablesAAndB ? QStringLiteral(" AB") : QString());
 }
 
 std::optional<CompetitionRecord> ReadCompetition(int number)
@@ -172,7 +172,7 @@ CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const Competitio
 
     const QString date = DateToStorage(ParseDate(in.date));
     // The table boxes exclude each other; a ticked A+B box wins over the others.
-    const int tables = in.tableAB ? 2 : 1;
+    const int tables = in.tableAB ? TablesAAndB : TableAOnly;
     CompetitionSaveOutcome o;
     o.focus = CompetitionBox::Date;
 

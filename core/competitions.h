@@ -20,7 +20,7 @@ struct CompetitionRecord {
     QString organiser;
     QString type;           // the discipline: code, " - ", label
     QString category;
-    int tables = 0;         // abc: 1 = table A only, 2 = tables A and B
+    int tables = 0;         // abc: TableAOnly, TablesAAndB (TablesABC from elsewhere)
     bool zub = false;
     int roundA = 0;         // tourpri, 0 = not drawn
     int roundB = 0;         // tourcom

@@ -22,7 +22,7 @@ public:
     QString date() const { return f_.date; }               // formatted with message 117
     QString place() const { return f_.place; }
     QString categoryText() const { return f_.categoryText; }   // categorie + " A" or " AB"
-    int tables() const { return f_.tables; }               // abc: 1 = table A only, 2 = tables A and B
+    int tables() const { return f_.tables; }               // abc: TableAOnly, TablesAAndB
     int currentRound(int table) const;                     // tourpri / tourcom, 0 = not drawn
     int roundCount(int table) const;                       // nbtours_a / nbtours_b, 0 = not built
     bool zub() const { return f_.zub; }

@@ -1,4 +1,5 @@
 #include "core/databasereset.h"
+#include "core/codes.h"
 #include "platform/database.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ ResetOutcome ResetDatabaseContents(const std::function<void()>& afterDeletes)
         exec("DELETE FROM scores");
         exec("DELETE FROM evolution");
         exec("DELETE FROM concours");
-        exec("DELETE FROM equipes WHERE concours <> 0");
+        exec("DELETE FROM equipes WHERE concours <> ?", {PreregisteredPlayers});
         exec("DELETE FROM tnequipes");
         exec("DELETE FROM tirages_zub");
         t.commit();

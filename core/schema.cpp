@@ -21,7 +21,7 @@ const char* const kSchema[] = {
     " tableau TEXT, engage INTEGER NOT NULL DEFAULT 0, ne TEXT, sexe TEXT)",
     "CREATE UNIQUE INDEX equipes_PrimaryKey ON equipes (concours, equipe, doublon)",
     // Licences are compared without their letters' case: the indexes sort them so.
-    "CREATE INDEX equipes_engage ON equipes (licence COLLATE NOCASE, concours)",
+    "CREATE INDEX " INDEX_EQUIPES_ENGAGE " ON equipes (licence COLLATE NOCASE, concours)",
     "CREATE INDEX equipes_licence ON equipes (licence COLLATE NOCASE)",
 
     "CREATE TABLE evolution ("
@@ -34,15 +34,15 @@ const char* const kSchema[] = {
     " rencontre INTEGER NOT NULL, Equipe_1 INTEGER NOT NULL, Equipe_2 INTEGER NOT NULL,"
     " score_1 INTEGER, score_2 INTEGER,"
     " score_reel INTEGER NOT NULL DEFAULT 0, lancee INTEGER NOT NULL DEFAULT 0)",
-    "CREATE INDEX scores_Equipes ON scores (concours, tableau, Equipe_1, Equipe_2)",
-    "CREATE INDEX scores_EquipeKey1 ON scores (concours, tableau, tour, Equipe_1)",
-    "CREATE INDEX scores_EquipeKey2 ON scores (concours, tableau, tour, Equipe_2)",
+    "CREATE INDEX " INDEX_SCORES_EQUIPES " ON scores (concours, tableau, Equipe_1, Equipe_2)",
+    "CREATE INDEX " INDEX_SCORES_EQUIPEKEY1 " ON scores (concours, tableau, tour, Equipe_1)",
+    "CREATE INDEX " INDEX_SCORES_EQUIPEKEY2 " ON scores (concours, tableau, tour, Equipe_2)",
     "CREATE INDEX scores_rencontre ON scores (concours, tableau, rencontre)",
     // Result entry: a team's matches by its second place, and cheap counts of the
     // matches still to play, of the counted results of a round and of a table's results.
-    "CREATE INDEX scores_Equipe2 ON scores (concours, tableau, Equipe_2)",
-    "CREATE INDEX scores_pending ON scores (concours, tableau, tour) WHERE score_1 IS NULL AND Equipe_2 > 0",
-    "CREATE INDEX scores_counted ON scores (concours, tableau, tour)"
+    "CREATE INDEX " INDEX_SCORES_EQUIPE2 " ON scores (concours, tableau, Equipe_2)",
+    "CREATE INDEX " INDEX_SCORES_PENDING " ON scores (concours, tableau, tour) WHERE score_1 IS NULL AND Equipe_2 > 0",
+    "CREATE INDEX " INDEX_SCORES_COUNTED " ON scores (concours, tableau, tour)"
     " WHERE score_1 > 0 AND score_2 > 0 AND Equipe_1 > 0 AND Equipe_2 > 0",
     "CREATE INDEX scores_played ON scores (concours, tableau) WHERE score_1 IS NOT NULL AND score_2 IS NOT NULL",
 
@@ -119,7 +119,7 @@ void UpgradeDatabase()
     const struct {
         const char* name;
         const char* drop;
-    } licenceIndexes[] = {{"equipes_engage", "DROP INDEX IF EXISTS equipes_engage"},
+    } licenceIndexes[] = {{INDEX_EQUIPES_ENGAGE, "DROP INDEX IF EXISTS " INDEX_EQUIPES_ENGAGE},
                           {"equipes_licence", "DROP INDEX IF EXISTS equipes_licence"}};
     for (const auto& index : licenceIndexes) {
         const QString prefix = QStringLiteral("CREATE INDEX %1 ON").arg(QLatin1String(index.name));

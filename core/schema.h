@@ -1,6 +1,26 @@
 #pragma once
 #include "platform/database.h"
 
+// The indexes that statements name in an INDEXED BY hint, by the names the schema
+// gives them. Each is a literal, so that a statement naming one stays a single
+// literal that the compiler joins:
+//     "SELECT ... FROM scores INDEXED BY " INDEX_SCORES_PENDING " WHERE ..."
+// A new hint names its index here and adds it to kHintedIndexes.
+#define INDEX_EQUIPES_ENGAGE "equipes_engage"
+#define INDEX_SCORES_EQUIPES "scores_Equipes"
+#define INDEX_SCORES_EQUIPE2 "scores_Equipe2"
+#define INDEX_SCORES_EQUIPEKEY1 "scores_EquipeKey1"
+#define INDEX_SCORES_EQUIPEKEY2 "scores_EquipeKey2"
+#define INDEX_SCORES_PENDING "scores_pending"
+#define INDEX_SCORES_COUNTED "scores_counted"
+
+// Every index above: a statement that names one fails when the file lacks it, so
+// each must be one that the schema creates.
+inline constexpr const char* kHintedIndexes[] = {
+    INDEX_EQUIPES_ENGAGE,    INDEX_SCORES_EQUIPES, INDEX_SCORES_EQUIPE2, INDEX_SCORES_EQUIPEKEY1,
+    INDEX_SCORES_EQUIPEKEY2, INDEX_SCORES_PENDING, INDEX_SCORES_COUNTED,
+};
+
 // Creates every table, index and default, and the reference data (disciplines,
 // categories, language 1 and its texts). Runs inside the creating transaction.
 void CreateDatabaseContents();

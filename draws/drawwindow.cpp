@@ -254,7 +254,7 @@ void DrawWindow::RefreshDrawWindow()
         Tour_P->setText(text);
         Command1->show();
     }
-    if (state.tables() < 2) {
+    if (state.tables() < TablesAAndB) {
         Command2->hide();
         cadrage[2]->hide();
         Label4->hide();

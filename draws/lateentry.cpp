@@ -1,5 +1,6 @@
 #include "draws/lateentry.h"
 #include "core/codes.h"
+#include "core/schema.h"
 #include "core/resultevents.h"
 #include "platform/database.h"
 
@@ -13,7 +14,7 @@ namespace {
 // minimum (SQLite gives a bare column the values of the MIN row).
 bool findFreePlace(int competition, int table, int& match, int& opponent)
 {
-    SqlRows q = exec("SELECT MIN(rencontre), Equipe_1 FROM scores INDEXED BY scores_EquipeKey2"
+    SqlRows q = exec("SELECT MIN(rencontre), Equipe_1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPEKEY2
                        " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 IN (?, ?)"
                        " AND Equipe_1 > 0",
                        {competition, table, ByeTeam, WaitingTeam});
@@ -38,9 +39,9 @@ int nextMatchNumber(int competition, int table)
 bool teamInRoundOne(int competition, int table, int team)
 {
     return team > 0
-        && scalar("SELECT 1 FROM scores INDEXED BY scores_EquipeKey1"
+        && scalar("SELECT 1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPEKEY1
                   " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_1 = ?"
-                  " UNION ALL SELECT 1 FROM scores INDEXED BY scores_EquipeKey2"
+                  " UNION ALL SELECT 1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPEKEY2
                   " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ? LIMIT 1",
                   {competition, table, team, competition, table, team}).isValid();
 }

@@ -50,9 +50,9 @@ public:
             return teamClub;
         auto it = cache_.constFind(licence);
         if (it == cache_.constEnd()) {
-            SqlRows q = exec(QStringLiteral("SELECT societe FROM equipes WHERE concours = 0 AND licence = ?"
+            SqlRows q = exec(QStringLiteral("SELECT societe FROM equipes WHERE concours = ? AND licence = ?"
                                               " ORDER BY equipe, doublon LIMIT 1"),
-                               {licence});
+                               {PreregisteredPlayers, licence});
             it = cache_.insert(licence, q.next() ? q.value(0).toString() : QString());
         }
         // A register row with an empty club tells nothing: keep the team's.

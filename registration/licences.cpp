@@ -1,4 +1,5 @@
 #include "registration/licences.h"
+#include "core/codes.h"
 #include "registration/clubs.h"
 #include "registration/registrationstate.h"
 #include "platform/database.h"
@@ -18,7 +19,7 @@ KnownPlayer knownPlayer(const QString& licence)
     if (licence.isEmpty())
         return k;
     SqlRows q = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ? COLLATE NOCASE"
-                       " ORDER BY concours = 0 DESC, concours DESC, rowid DESC LIMIT 1", {licence});
+                       " ORDER BY concours = ? DESC, concours DESC, rowid DESC LIMIT 1", {licence, PreregisteredPlayers});
     if (q.next())
         k = {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
     return k;

@@ -1,4 +1,5 @@
 #include "registration/playerlistwindow.h"
+#include "core/codes.h"
 #include "core/windowids.h"
 #include "registration/listsort.h"
 #include "registration/playerlistprint.h"
@@ -18,7 +19,7 @@ QVector<QStringList> PlayerListRows()
 {
     QVector<QStringList> rows;
     SqlRows q = exec("SELECT equipe, nom, prenom, licence, societe, ne, sexe FROM equipes"
-                       " WHERE concours = 0 ORDER BY nom, societe, equipe");
+                       " WHERE concours = ? ORDER BY nom, societe, equipe", {PreregisteredPlayers});
     while (q.next()) {
         const QDate birth = DateFromStorage(q.value(5));
         rows.push_back({QString::number(q.value(0).toInt()),

@@ -1,4 +1,5 @@
 #include "registration/players.h"
+#include "core/codes.h"
 #include "registration/clubs.h"
 #include "core/state.h"
 #include "platform/database.h"
@@ -15,7 +16,7 @@ QVariant birthValue(const QString& typed)
 
 int HighestPlayerNumber()
 {
-    return scalar("SELECT COALESCE(MAX(equipe), 0) FROM equipes WHERE concours = 0").toInt();
+    return scalar("SELECT COALESCE(MAX(equipe), 0) FROM equipes WHERE concours = ?", {PreregisteredPlayers}).toInt();
 }
 
 int NextPlayerNumber() { return HighestPlayerNumber() + 1; }
@@ -23,7 +24,7 @@ int NextPlayerNumber() { return HighestPlayerNumber() + 1; }
 QList<int> PlayerNumbers()
 {
     QList<int> numbers;
-    SqlRows q = exec("SELECT DISTINCT equipe FROM equipes WHERE concours = 0 ORDER BY equipe");
+    SqlRows q = exec("SELECT DISTINCT equipe FROM equipes WHERE concours = ? ORDER BY equipe", {PreregisteredPlayers});
     while (q.next())
         numbers << q.value(0).toInt();
     return numbers;
@@ -33,7 +34,7 @@ StoredPlayer ReadPlayer(int number)
 {
     StoredPlayer p;
     SqlRows q = exec("SELECT societe, licence, nom, prenom, sexe, ne FROM equipes"
-                       " WHERE concours = 0 AND equipe = ? ORDER BY doublon LIMIT 1", {number});
+                       " WHERE concours = ? AND equipe = ? ORDER BY doublon LIMIT 1", {PreregisteredPlayers, number});
     if (!q.next())
         return p;
     p.exists = true;
@@ -74,8 +75,8 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
     }
     if (!licence.isEmpty()) {
         SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
-                           " WHERE licence = ? COLLATE NOCASE AND concours = 0 AND equipe <> ? ORDER BY equipe LIMIT 1",
-                           {licence, form.number});
+                           " WHERE licence = ? COLLATE NOCASE AND concours = ? AND equipe <> ? ORDER BY equipe LIMIT 1",
+                           {licence, PreregisteredPlayers, form.number});
         if (q.next()) {
             out.status = PlayerSaveStatus::DuplicateLicence;
             out.duplicate = {0, licence, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -86,12 +87,12 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
     const QString sexe = form.male ? QStringLiteral("M") : QStringLiteral("F");
     if (out.isNew) {
         exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe, ne, sexe)"
-             " VALUES (0, ?, 0, ?, ?, ?, ?, ?, ?)",
-             {form.number, nom, prenom, licence, club, birthValue(form.birthDate), sexe});
+             " VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?)",
+             {PreregisteredPlayers, form.number, nom, prenom, licence, club, birthValue(form.birthDate), sexe});
     } else {
         exec("UPDATE equipes SET nom = ?, prenom = ?, licence = ?, societe = ?, ne = ?, sexe = ?"
-             " WHERE concours = 0 AND equipe = ?",
-             {nom, prenom, licence, club, birthValue(form.birthDate), sexe, form.number});
+             " WHERE concours = ? AND equipe = ?",
+             {nom, prenom, licence, club, birthValue(form.birthDate), sexe, PreregisteredPlayers, form.number});
     }
     t.commit();
     out.status = PlayerSaveStatus::Saved;
@@ -101,7 +102,7 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
 bool DeletePlayer(int number)
 {
     Transaction t;
-    SqlRows q = exec("DELETE FROM equipes WHERE concours = 0 AND equipe = ?", {number});
+    SqlRows q = exec("DELETE FROM equipes WHERE concours = ? AND equipe = ?", {PreregisteredPlayers, number});
     const bool deleted = q.numRowsAffected() > 0;
     t.commit();
     return deleted;
@@ -115,7 +116,8 @@ PlayerLicenceResult LookUpPlayerLicence(int number, const QString& licence, cons
     if (l.isEmpty())
         return r;
     SqlRows q = exec("SELECT equipe, doublon, nom, prenom, societe FROM equipes"
-                       " WHERE licence = ? COLLATE NOCASE AND concours = 0 ORDER BY equipe <> ?, equipe LIMIT 1", {l, number});
+                       " WHERE licence = ? COLLATE NOCASE AND concours = ? ORDER BY equipe <> ?, equipe LIMIT 1",
+                       {l, PreregisteredPlayers, number});
     if (q.next()) {
         if (q.value(0).toInt() == number && q.value(1).toInt() == 0) {
             r.status = PlayerLicenceStatus::OwnRow;

@@ -1,5 +1,6 @@
 #include "registration/teams.h"
 #include "core/codes.h"
+#include "core/schema.h"
 #include "registration/clubs.h"
 #include "core/messages.h"
 #include "core/state.h"
@@ -26,7 +27,7 @@ bool findDuplicate(const TeamForm& form, DuplicateLicence& d)
                 return true;
             }
         }
-        SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes INDEXED BY equipes_engage"
+        SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes INDEXED BY " INDEX_EQUIPES_ENGAGE
                             " WHERE licence = ? COLLATE NOCASE AND concours = ? AND equipe <> ?"
                            " ORDER BY equipe, doublon LIMIT 1",
                            {l, form.competition, form.team});

@@ -1,5 +1,6 @@
 #include "results/matchentry.h"
 #include "core/codes.h"
+#include "core/schema.h"
 #include "results/remainingcount.h"
 #include "core/competitions.h"
 #include "core/competitionstate.h"
@@ -66,9 +67,9 @@ std::optional<MatchRow> FindPendingTeamMatch(int competition, int team)
     if (competition <= 0 || team <= 0)
         return std::nullopt;
     for (int table : {TableA, TableB}) {
-        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY scores_Equipes WHERE concours = ? AND tableau = ?"
+        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
                                              " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 IS NULL AND score_2 IS NULL"
-                                             " UNION ALL SELECT %1 FROM scores INDEXED BY scores_Equipe2 WHERE concours = ?"
+                                             " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2 " WHERE concours = ?"
                                              " AND tableau = ?"
                                              " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 IS NULL"
                                              " AND score_2 IS NULL) ORDER BY tour LIMIT 1")
@@ -91,9 +92,9 @@ std::optional<MatchRow> FindLastPlayedMatch(int competition, int team)
     if (competition <= 0 || team <= 0)
         return std::nullopt;
     for (int table : {TableB, TableA}) {
-        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY scores_Equipes WHERE concours = ? AND tableau = ?"
+        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
                                              " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 <> ? AND score_2 <> ?"
-                                             " UNION ALL SELECT %1 FROM scores INDEXED BY scores_Equipe2 WHERE concours = ?"
+                                             " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2 " WHERE concours = ?"
                                              " AND tableau = ?"
                                              " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 <> ? AND score_2 <> ?)"
                                              " ORDER BY tour DESC LIMIT 1")
@@ -173,7 +174,7 @@ ResultSaveOutcome ResolveMatch(const SaveRequest& request)
     } else {
         const int order[2] = {request.from == SaveFrom::Score1 ? 2 : 1, request.from == SaveFrom::Score1 ? 1 : 2};
         for (int table : order) {
-            auto r = firstRow(QStringLiteral("SELECT %1 FROM scores INDEXED BY scores_Equipes WHERE concours = ?"
+            auto r = firstRow(QStringLiteral("SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ?"
                                              " AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ? LIMIT 1")
                                   .arg(QLatin1String(kMatchColumns)),
                               {request.competition, table, request.team1, request.team2});
@@ -281,7 +282,7 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
 int RemainingMatches(int competition, int table, int round)
 {
     if (round > 0)
-        return scalar("SELECT count(*) FROM scores INDEXED BY scores_pending WHERE concours = ? AND tableau = ?"
+        return scalar("SELECT count(*) FROM scores INDEXED BY " INDEX_SCORES_PENDING " WHERE concours = ? AND tableau = ?"
                       " AND tour = ?"
                       " AND score_1 IS NULL AND Equipe_2 > 0",
                       {competition, table, round}).toInt();

@@ -1,5 +1,6 @@
 #include "results/progression.h"
 #include "core/codes.h"
+#include "core/schema.h"
 
 #include "core/competitionstate.h"
 #include "draws/bracket.h"
@@ -46,7 +47,7 @@ void raiseCurrentRound(CompetitionState& state, int competition, int table, int 
 // table's first result can never be filled any more: it becomes a bye.
 void turnWaitingPlacesIntoByes(int competition)
 {
-    exec("UPDATE scores INDEXED BY scores_EquipeKey2 SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL"
+    exec("UPDATE scores INDEXED BY " INDEX_SCORES_EQUIPEKEY2 " SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL"
          " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ? AND Equipe_1 > 0",
          {ByeTeam, competition, TableB, WaitingTeam});
 }
@@ -201,7 +202,7 @@ QString TableBQuestionText()
 
 int CountFinishedMatches(int competition, int table, int round)
 {
-    return scalar("SELECT count(*) FROM (SELECT 1 FROM scores INDEXED BY scores_counted"
+    return scalar("SELECT count(*) FROM (SELECT 1 FROM scores INDEXED BY " INDEX_SCORES_COUNTED
                   " WHERE concours = ? AND tableau = ? AND tour = ?"
                   " AND score_1 > 0 AND score_2 > 0 AND Equipe_1 > 0 AND Equipe_2 > 0 LIMIT 2)",
                   {competition, table, round}).toInt();
@@ -296,9 +297,9 @@ void CorrectEnteredResult(int competition, int table, int round, int winner, int
 {
     Transaction t;
     std::vector<std::pair<qint64, int>> sides;   // row, side (1 or 2) holding the loser
-    SqlRows q = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY scores_Equipes"
+    SqlRows q = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES
                        " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND tour > ?"
-                       " UNION ALL SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY scores_Equipe2"
+                       " UNION ALL SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2
                        " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? AND tour > ?",
                        {competition, table, loser, round, competition, table, loser, round});
     while (q.next())

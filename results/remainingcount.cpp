@@ -1,5 +1,6 @@
 #include "results/remainingcount.h"
 #include "core/codes.h"
+#include "core/schema.h"
 
 #include "platform/database.h"
 #include "platform/rowchanges.h"
@@ -27,7 +28,7 @@ void countAll(TableCount& t, int competition, int table)
     t.position = changes.position();
     t.competition = competition;
     t.pending.clear();
-    SqlRows q = exec("SELECT rowid FROM scores INDEXED BY scores_pending WHERE concours = ? AND tableau = ?"
+    SqlRows q = exec("SELECT rowid FROM scores INDEXED BY " INDEX_SCORES_PENDING " WHERE concours = ? AND tableau = ?"
                      " AND score_1 IS NULL AND Equipe_2 > 0", {competition, table});
     while (q.next())
         t.pending.insert(q.value(0).toLongLong());
@@ -43,7 +44,7 @@ int CountRemainingMatches(int competition, int table)
     if (Transaction::active()) {
         // Rows written by an action still open may yet be rolled back: counted
         // from the table, and nothing kept.
-        return scalar("SELECT count(*) FROM scores INDEXED BY scores_pending WHERE concours = ? AND tableau = ?"
+        return scalar("SELECT count(*) FROM scores INDEXED BY " INDEX_SCORES_PENDING " WHERE concours = ? AND tableau = ?"
                       " AND score_1 IS NULL AND Equipe_2 > 0", {competition, table}).toInt();
     }
     TableCount& t = gCounts[table - 1];

@@ -274,7 +274,7 @@ void ResultEntryWindow::initResultEntry()
     }
     Label3->clear();
     tour_c1->clear();
-    if (state.tables() > 1 && state.currentRound(2) > 0) {
+    if (state.tables() >= TablesAAndB && state.currentRound(2) > 0) {
         Label3->setText(msg(16));
         tour_c1->setText(RemainingMatchesText(competition_, TableB));
     }
@@ -352,7 +352,7 @@ void ResultEntryWindow::selectEntryCompetition()
             Label2->clear();
             tour_P1->clear();
         }
-        if (!(state.tables() > 1 && state.currentRound(2) > 0)) {
+        if (!(state.tables() >= TablesAAndB && state.currentRound(2) > 0)) {
             Label3->hide();
             tour_c1->hide();
         } else {

@@ -1,5 +1,6 @@
 #include "results/resultgrids.h"
 #include "core/codes.h"
+#include "core/schema.h"
 
 #include "core/messages.h"
 #include "platform/database.h"
@@ -36,7 +37,7 @@ std::vector<MissingLine> MissingResultLines(int competition, int table)
 {
     std::vector<MissingLine> lines;
     // Not called (lancee 0) first, whichever value a called match holds.
-    SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, lancee FROM scores INDEXED BY scores_pending"
+    SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, lancee FROM scores INDEXED BY " INDEX_SCORES_PENDING
                        " WHERE concours = ? AND tableau = ? AND score_1 IS NULL AND Equipe_2 > 0"
                        " ORDER BY (lancee <> 0), tour, Equipe_1",
                        {competition, table});
@@ -116,7 +117,7 @@ std::vector<RecordedResultLine> RecordedResultLines(int competition, int table)
 {
     std::vector<RecordedResultLine> lines;
     SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
-                       " INDEXED BY scores_EquipeKey1 WHERE concours = ? AND tableau = ?"
+                       " INDEXED BY " INDEX_SCORES_EQUIPEKEY1 " WHERE concours = ? AND tableau = ?"
                        " AND (score_1 IS NOT NULL OR Equipe_2 = ?) ORDER BY tour DESC, Equipe_1",
                        {competition, table, ByeTeam});
     while (q.next()) {
@@ -182,9 +183,9 @@ std::optional<MatchRow> FindCurrentRoundMatch(int competition, int team, int rou
     // The first side's statement leaves a waiting place out (its Equipe_2 is the
     // qualifier still to come); both take the same first values.
     static const char* const kBySide[2] = {
-        "SELECT rencontre FROM scores INDEXED BY scores_EquipeKey1"
+        "SELECT rencontre FROM scores INDEXED BY " INDEX_SCORES_EQUIPEKEY1
         " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ? AND Equipe_2 <> ? LIMIT 1",
-        "SELECT rencontre FROM scores INDEXED BY scores_EquipeKey2"
+        "SELECT rencontre FROM scores INDEXED BY " INDEX_SCORES_EQUIPEKEY2
         " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_2 = ? LIMIT 1",
     };
     const int rounds[2] = {roundA, roundB};

@@ -552,6 +552,19 @@ private slots:
         QVERIFY(match);
     }
 
+    // A statement that names its index fails on a file that lacks it: a new file
+    // holds every index that a statement names.
+    void newFileHoldsEveryHintedIndex()
+    {
+        TestDatabase db;
+        QStringList indexes;
+        SqlRows q = exec("SELECT name FROM sqlite_master WHERE type = 'index'");
+        while (q.next())
+            indexes << q.value(0).toString();
+        for (const char* index : kHintedIndexes)
+            QVERIFY2(indexes.contains(QLatin1String(index)), index);
+    }
+
     // One program per folder: a lock held by a live program refuses the second
     // one, which touches nothing; the lock of a killed one is taken over.
     void secondProgramOnTheFolderIsRefused()
