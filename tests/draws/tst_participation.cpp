@@ -138,7 +138,7 @@ private slots:
         addTeam(c, 3, -1, {"Rouge"}, "R");
         auto* draws = qobject_cast<DrawWindow*>(showWindow(QStringLiteral("Tirages")));
         QVERIFY(draws);
-        QTest::mouseClick(draws->voirb, Qt::LeftButton);
+        QTest::mouseClick(draws->voirb_, Qt::LeftButton);
         auto* w = qobject_cast<ParticipationWindow*>(findWindow(QStringLiteral("TableauB")));
         QVERIFY(w);
         QVERIFY(w->isVisible());
