@@ -87,6 +87,18 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
     setPalette(pal);
     setTwipsGeometry(this, 3060, 1845, 5220, 6015);
 
+    buildCompetitionHeader();
+    buildTableBoxes();
+    buildEntryBoxes();
+    buildButtons();
+    setEntryTabOrder();
+    watchEntryBoxes();
+    connectButtons();
+    TranslateTeamRegistration(this);
+}
+
+void TeamRegistrationWindow::buildCompetitionHeader()
+{
     lReference_ = MakeFormLabel(this, QStringLiteral("Lréférence"), QStringLiteral("Concours"), 240, 120, 1695, 255);
     reference_ = new CompetitionChooser(this);
     reference_->setObjectName(QStringLiteral("référence"));
@@ -113,7 +125,10 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
     line->setFrameShape(QFrame::HLine);
     setTwipsGeometry(line, 120, 1560, 4320, 15);
     line_ = line;
+}
 
+void TeamRegistrationWindow::buildTableBoxes()
+{
     const int levelLeft[2] = {240, 2160};
     const int labelLeft[2] = {480, 2400};
     const int labelWidth[2] = {1695, 2055};
@@ -127,7 +142,10 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
                                    labelWidth[i], 255);
         setIndex(levelLabel_[i], i);
     }
+}
 
+void TeamRegistrationWindow::buildEntryBoxes()
+{
     label2_ = MakeFormLabel(this, QStringLiteral("Label2"), QStringLiteral("Equipe N°"), 120, 2280, 1815, 375);
     team_ = new QComboBox(this);
     team_->setObjectName(QStringLiteral("Equipe"));
@@ -170,7 +188,10 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
         club_->setFont(f);
     }
     setTwipsGeometry(club_, 1680, 4680, 3375, 375);
+}
 
+void TeamRegistrationWindow::buildButtons()
+{
     auto makeButton = [this](const QString& name, const QString& text, int left, int width = 735) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -184,7 +205,10 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
     delete_ = makeButton(QStringLiteral("SupprimerC"), QStringLiteral("Suppr."), 3480);
     delete_->hide();
     ok_ = makeButton(QStringLiteral("Okc"), QStringLiteral("Ok"), 4320);
+}
 
+void TeamRegistrationWindow::setEntryTabOrder()
+{
     // Tab order follows the entry: competition, tables, number, players, club, buttons.
     QWidget* order[] = {reference_, level_[0], level_[1], team_};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
@@ -199,7 +223,10 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
     }
     setTabOrder(prev, club_);
     setTabOrder(club_, ok_);
+}
 
+void TeamRegistrationWindow::watchEntryBoxes()
+{
     for (QObject* o : std::initializer_list<QObject*>{reference_, team_, club_, label1_})
         o->installEventFilter(this);
     for (QComboBox* box : {static_cast<QComboBox*>(reference_), team_})
@@ -211,6 +238,10 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
         firstName_[i]->installEventFilter(this);
     }
     ok_->installEventFilter(this);
+}
+
+void TeamRegistrationWindow::connectButtons()
+{
     connect(ok_, &QPushButton::clicked, this, [this] { guarded([this] { SaveTeam(); }); });
     connect(reference_, &CompetitionChooser::chosen, this, [this] { guarded([this] { SelectCompetition(); }); });
     connect(delete_, &QPushButton::clicked, this, [this] { guarded([this] { DeleteTeam(); }); });
@@ -243,8 +274,6 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
                 licence_[0]->setFocus();
         });
     });
-
-    TranslateTeamRegistration(this);
 }
 
 TeamRegistrationWindow::~TeamRegistrationWindow()

@@ -45,6 +45,14 @@ protected:
 
 private:
     friend void TranslateTeamRegistration(TeamRegistrationWindow* w);
+    // The constructor's steps, in the order the controls are made.
+    void buildCompetitionHeader();
+    void buildTableBoxes();
+    void buildEntryBoxes();
+    void buildButtons();
+    void setEntryTabOrder();
+    void watchEntryBoxes();
+    void connectButtons();
     void fillCompetitionLabels(int competition);
     void rebuildTeamList();
     void setTeamCount(int count);
