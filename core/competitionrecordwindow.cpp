@@ -58,6 +58,19 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
     pal.setColor(QPalette::Window, QColor(0x1f, 0x4e, 0x6e));
     setPalette(pal);
 
+    buildNumberBox();
+    buildRecordBoxes();
+    buildTableBoxes();
+    buildButtons();
+    connectButtons();
+    setRecordTabOrder();
+
+    setTwipsGeometry(this, 3060, 1845, 5130, 4845);
+    TranslateCompetitionRecord(this);
+}
+
+void CompetitionRecordWindow::buildNumberBox()
+{
     // The Right arrow loads the competition only once the box holds a number.
     number_ = new CompetitionChooser(this, CompetitionChooser::RightArrow::ChoosesNumber);
     number_->setObjectName(QStringLiteral("référence"));
@@ -77,7 +90,10 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(twipsToPixels(240), twipsToPixels(600) - 1, twipsToPixels(4920 - 240), 3);
+}
 
+void CompetitionRecordWindow::buildRecordBoxes()
+{
     label("Label1", QStringLiteral("Date"), 255, 720, 1700, 285);
     date_ = new QLineEdit(this);
     date_->setObjectName(QStringLiteral("Text2"));
@@ -113,7 +129,10 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
     category_->setEditable(true);
     category_->setInsertPolicy(QComboBox::NoInsert);
     setTwipsGeometry(category_, 2040, 2280, 1815, 315);
+}
 
+void CompetitionRecordWindow::buildTableBoxes()
+{
     label("Label7", QStringLiteral("Concours A"), 240, 3120, 1300, 255);
     check1_ = new QCheckBox(this);
     check1_->setObjectName(QStringLiteral("Check1"));
@@ -132,7 +151,10 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
     check3_->hide();
     for (QCheckBox* box : {check1_, check2_, check3_})
         connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { if (checked) tick(box); });
+}
 
+void CompetitionRecordWindow::buildButtons()
+{
     list_ = pictureButton(this, "Command1", QStyle::SP_FileDialogDetailedView, QStringLiteral("Liste"));
     setTwipsGeometry(list_, 120, 3840, 735, 735);
     duplicate_ = new QPushButton(QStringLiteral("Dupliquer"), this);
@@ -142,7 +164,10 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
     setTwipsGeometry(delete_, 3000, 3840, 735, 735);
     ok_ = pictureButton(this, "ok", QStyle::SP_DialogSaveButton, QStringLiteral("OK"));
     setTwipsGeometry(ok_, 3720, 3840, 735, 735);
+}
 
+void CompetitionRecordWindow::connectButtons()
+{
     connect(list_, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::CompetitionList); }); });
     connect(ok_, &QPushButton::clicked, this, [this] { guard([this] { saveCompetition(); }); });
     connect(delete_, &QPushButton::clicked, this, [this] { guard([this] { deleteCompetition(); }); });
@@ -153,7 +178,10 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
             moveFocus(date_);
         });
     });
+}
 
+void CompetitionRecordWindow::setRecordTabOrder()
+{
     for (QWidget* w : std::initializer_list<QWidget*>{number_, date_, place_, organiser_, discipline_})
         w->installEventFilter(this);
     setTabOrder(number_, date_);
@@ -167,9 +195,6 @@ CompetitionRecordWindow::CompetitionRecordWindow() : WorkWindow(WindowId::Compet
     setTabOrder(list_, duplicate_);
     setTabOrder(duplicate_, delete_);
     setTabOrder(delete_, ok_);
-
-    setTwipsGeometry(this, 3060, 1845, 5130, 4845);
-    TranslateCompetitionRecord(this);
 }
 
 QLabel* CompetitionRecordWindow::label(const char* name, const QString& text, int left, int top, int width,

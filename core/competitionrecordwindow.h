@@ -41,6 +41,13 @@ protected:
     bool filterEvent(QObject* watched, QEvent* e) override;
 
 private:
+    // The constructor's steps, in the order the controls are made.
+    void buildNumberBox();
+    void buildRecordBoxes();
+    void buildTableBoxes();
+    void buildButtons();
+    void connectButtons();
+    void setRecordTabOrder();
     QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);
     // The competition number the box stands for (kept beside its text, or typed); 0 when none.
     int numberInBox() const;

@@ -75,12 +75,12 @@ void TranslateDraws(DrawWindow* w)
     if (!w)
         return;
     w->setWindowTitle(msg(3));
-    w->Label1->setText(msg(1));
-    w->cadrage[1]->setText(msg(39));
-    w->cadrage[2]->setText(msg(39));
-    w->hit->setToolTip(msg(33));
-    w->Command1->setToolTip(msg(38));
-    w->Command2->setToolTip(msg(38));
+    w->label1_->setText(msg(1));
+    w->cadrage_[1]->setText(msg(39));
+    w->cadrage_[2]->setText(msg(39));
+    w->hit_->setToolTip(msg(33));
+    w->command1_->setToolTip(msg(38));
+    w->command2_->setToolTip(msg(38));
 }
 
 DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
@@ -115,59 +115,59 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
         return b;
     };
 
-    Label1 = label("Label1", 240, 120, 1455, 375, true);
-    Label1->setText(QStringLiteral("Concours"));
-    listconcours = new CompetitionChooser(this);
-    listconcours->setObjectName(QStringLiteral("listconcours"));
+    label1_ = label("Label1", 240, 120, 1455, 375, true);
+    label1_->setText(QStringLiteral("Concours"));
+    listconcours_ = new CompetitionChooser(this);
+    listconcours_->setObjectName(QStringLiteral("listconcours"));
     {
-        FitComboFont(listconcours, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
-        QPalette p = listconcours->palette();
+        FitComboFont(listconcours_, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
+        QPalette p = listconcours_->palette();
         p.setColor(QPalette::Text, Qt::red);
-        listconcours->setPalette(p);
+        listconcours_->setPalette(p);
     }
-    setTwipsGeometry(listconcours, 1920, 0, 1575, 555);
-    connect(listconcours, &CompetitionChooser::chosen, this, [this] { guard([this] { SelectDrawCompetition(); }); });
-    connect(listconcours, &CompetitionChooser::picked, this, [this] { guard([this] { SelectDrawCompetition(); }); });
+    setTwipsGeometry(listconcours_, 1920, 0, 1575, 555);
+    connect(listconcours_, &CompetitionChooser::chosen, this, [this] { guard([this] { SelectDrawCompetition(); }); });
+    connect(listconcours_, &CompetitionChooser::picked, this, [this] { guard([this] { SelectDrawCompetition(); }); });
 
-    datet = label("datet", 4080, 0, 1455, 240, false, Qt::AlignRight);
-    typet = label("typet", 4080, 240, 1455, 240, false, Qt::AlignRight);
-    categorie = label("categorie", 240, 360, 1575, 240, false);
-    Lieut = label("Lieut", 2520, 555, 3015, 240, false, Qt::AlignRight);
-    Label2 = label("Label2", 240, 1200, 3015, 375, true);
+    datet_ = label("datet", 4080, 0, 1455, 240, false, Qt::AlignRight);
+    typet_ = label("typet", 4080, 240, 1455, 240, false, Qt::AlignRight);
+    categorie_ = label("categorie", 240, 360, 1575, 240, false);
+    lieut_ = label("Lieut", 2520, 555, 3015, 240, false, Qt::AlignRight);
+    label2_ = label("Label2", 240, 1200, 3015, 375, true);
 
-    imprimer = button("imprimer", 3480, 1140, QStyle::SP_FileDialogContentsView);
-    imprimer->setToolTip(QStringLiteral("Imprimer le tirage"));
-    connect(imprimer, &QPushButton::clicked, this, [this] { guard([this] { OpenDrawPrintBox(this); }); });
-    voirb = new QPushButton(QStringLiteral("B"), this);
-    voirb->setObjectName(QStringLiteral("voirb"));
-    setTwipsGeometry(voirb, 4200, 1140, 615, 495);
-    voirb->setToolTip(QStringLiteral("inscrits B"));
-    voirb->setStyleSheet(QStringLiteral("background-color: #ff8000;"));
-    connect(voirb, &QPushButton::clicked, this, [this] { guard([this] { OpenTableB(); }); });
-    hit = button("hit", 4965, 1140, QStyle::SP_FileDialogDetailedView);
-    connect(hit, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::Honours); }); });
+    imprimer_ = button("imprimer", 3480, 1140, QStyle::SP_FileDialogContentsView);
+    imprimer_->setToolTip(QStringLiteral("Imprimer le tirage"));
+    connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { OpenDrawPrintBox(this); }); });
+    voirb_ = new QPushButton(QStringLiteral("B"), this);
+    voirb_->setObjectName(QStringLiteral("voirb"));
+    setTwipsGeometry(voirb_, 4200, 1140, 615, 495);
+    voirb_->setToolTip(QStringLiteral("inscrits B"));
+    voirb_->setStyleSheet(QStringLiteral("background-color: #ff8000;"));
+    connect(voirb_, &QPushButton::clicked, this, [this] { guard([this] { OpenTableB(); }); });
+    hit_ = button("hit", 4965, 1140, QStyle::SP_FileDialogDetailedView);
+    connect(hit_, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::Honours); }); });
 
-    Tour_P = label("Tour_P", 120, 1680, 3615, 630, true);
-    Tour_P->installEventFilter(this);
-    Tour_C = label("Tour_C", 120, 2400, 3735, 615, true);
-    Tour_C->installEventFilter(this);
+    tourP_ = label("Tour_P", 120, 1680, 3615, 630, true);
+    tourP_->installEventFilter(this);
+    tourC_ = label("Tour_C", 120, 2400, 3735, 615, true);
+    tourC_->installEventFilter(this);
     for (int t = 1; t <= 2; ++t) {
-        cadrage[t] = new QCheckBox(this);
-        cadrage[t]->setObjectName(QStringLiteral("cadrage"));
-        cadrage[t]->setProperty("controlIndex", t);
-        setTwipsGeometry(cadrage[t], 3720, t == TableA ? 1920 : 2520, 135, 195);
-        cadrage[t]->hide();
+        cadrage_[t] = new QCheckBox(this);
+        cadrage_[t]->setObjectName(QStringLiteral("cadrage"));
+        cadrage_[t]->setProperty("controlIndex", t);
+        setTwipsGeometry(cadrage_[t], 3720, t == TableA ? 1920 : 2520, 135, 195);
+        cadrage_[t]->hide();
     }
-    Label3 = label("Label3", 3960, 1920, 975, 255, true);
-    Label3->setText(QStringLiteral("Cadrage"));
-    Label3->hide();
-    Label4 = label("Label4", 3960, 2520, 975, 255, true);
-    Label4->setText(QStringLiteral("Cadrage"));
-    Label4->hide();
-    Command1 = button("Command1", 4965, 1770, QStyle::SP_MediaPlay);
-    Command2 = button("Command2", 4965, 2370, QStyle::SP_MediaPlay);
-    connect(Command1, &QPushButton::clicked, this, [this] { guard([this] { LaunchTableDraw(1); }); });
-    connect(Command2, &QPushButton::clicked, this, [this] { guard([this] { LaunchTableDraw(2); }); });
+    label3_ = label("Label3", 3960, 1920, 975, 255, true);
+    label3_->setText(QStringLiteral("Cadrage"));
+    label3_->hide();
+    label4_ = label("Label4", 3960, 2520, 975, 255, true);
+    label4_->setText(QStringLiteral("Cadrage"));
+    label4_->hide();
+    command1_ = button("Command1", 4965, 1770, QStyle::SP_MediaPlay);
+    command2_ = button("Command2", 4965, 2370, QStyle::SP_MediaPlay);
+    connect(command1_, &QPushButton::clicked, this, [this] { guard([this] { LaunchTableDraw(1); }); });
+    connect(command2_, &QPushButton::clicked, this, [this] { guard([this] { LaunchTableDraw(2); }); });
 
     int index = 0;
     for (int y : {1080, 1680, 2280, 3120}) {
@@ -193,9 +193,9 @@ void DrawWindow::resizeEvent(QResizeEvent* e)
 
 bool DrawWindow::filterEvent(QObject* watched, QEvent* e)
 {
-    if ((watched == Tour_P || watched == Tour_C) && e->type() == QEvent::MouseButtonPress) {
+    if ((watched == tourP_ || watched == tourC_) && e->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
-            CancelTableDraw(watched == Tour_P ? 1 : 2);
+            CancelTableDraw(watched == tourP_ ? 1 : 2);
             return true;
         }
     }
@@ -214,7 +214,7 @@ void DrawWindow::InitDrawWindow()
         CompetitionState& state = CompetitionState::instance();
         if (state.competition() == 0 || !CompetitionExists(state.competition()))
             state.load(0);
-        listconcours->setNumbers(numbers);
+        listconcours_->setNumbers(numbers);
         RefreshDrawWindow();
     } catch (const DbError& e) {
         ShowDatabaseError(e);
@@ -230,69 +230,69 @@ void DrawWindow::RefreshDrawWindow()
     CompetitionState& state = CompetitionState::instance();
     const DrawWindowFacts f = ReadDrawWindowFacts(state.competition());
     if (f.found) {
-        datet->setText(f.date);
-        typet->setText(f.discipline);
-        categorie->setText(f.category);
-        Lieut->setText(f.place);
+        datet_->setText(f.date);
+        typet_->setText(f.discipline);
+        categorie_->setText(f.category);
+        lieut_->setText(f.place);
         state.load(state.competition());
     }
-    listconcours->showNumber(state.competition());
-    hit->hide();
-    Label2->setText(QString::number(f.teams) + ' ' + msg(74));
-    cadrage[1]->hide();
+    listconcours_->showNumber(state.competition());
+    hit_->hide();
+    label2_->setText(QString::number(f.teams) + ' ' + msg(74));
+    cadrage_[1]->hide();
     if (f.teams == 0)
         return;
 
-    hit->show();
-    Tour_P->clear();
+    hit_->show();
+    tourP_->clear();
     if (f.teamsA > 1) {
         QString text = msg(15) + QStringLiteral(": ") + CountLabel(f.teamsA, QStringLiteral(" équipe"));
         if (f.drawnA) {
             text += '\n' + msg(59);
-            Label3->hide();
+            label3_->hide();
         }
-        Tour_P->setText(text);
-        Command1->show();
+        tourP_->setText(text);
+        command1_->show();
     }
     if (state.tables() < TablesAAndB) {
-        Command2->hide();
-        cadrage[2]->hide();
-        Label4->hide();
+        command2_->hide();
+        cadrage_[2]->hide();
+        label4_->hide();
     } else {
-        Tour_C->clear();
+        tourC_->clear();
         if (f.teamsB > 1) {
             QString text = msg(16) + QStringLiteral(": ") + CountLabel(f.teamsB, QStringLiteral(" équipe"));
             if (f.drawnB)
                 text += '\n' + msg(59);
-            Tour_C->setText(text);
-            Command2->show();
+            tourC_->setText(text);
+            command2_->show();
         } else {
-            Command2->hide();
-            cadrage[2]->hide();
-            Label4->hide();
+            command2_->hide();
+            cadrage_[2]->hide();
+            label4_->hide();
         }
     }
 }
 
 void DrawWindow::SelectDrawCompetition()
 {
-    const std::optional<int> typed = listconcours->number();
+    const std::optional<int> typed = listconcours_->number();
     if (!typed) {
-        listconcours->clearText();
+        listconcours_->clearText();
         return;
     }
     try {
-        if (!listconcours->exists()) {
+        if (!listconcours_->exists()) {
             // The competition being worked on stays the current one.
             showBox(msg(91));
-            listconcours->showNumber(CompetitionState::instance().competition());
+            listconcours_->showNumber(CompetitionState::instance().competition());
             return;
         }
         if (*typed != CompetitionState::instance().competition())
             CloseWindowsOfFormerCompetition();
         CompetitionState::instance().load(*typed);
-        Tour_P->clear();
-        Tour_C->clear();
+        tourP_->clear();
+        tourC_->clear();
         RefreshDrawWindow();
     } catch (const DbError& e) {
         ShowDatabaseError(e);
@@ -306,7 +306,7 @@ void DrawWindow::LaunchTableDraw(int table)
     LaunchRequest request;
     request.competition = CompetitionState::instance().competition();
     request.table = table;
-    request.cadrage = cadrage[table]->isChecked();
+    request.cadrage = cadrage_[table]->isChecked();
     LaunchOutcome out;
     try {
         for (;;) {
@@ -351,7 +351,7 @@ void DrawWindow::LaunchTableDraw(int table)
         else
             status->setText(kept + '\n' + msg(59));
         drawButton(table)->hide();
-        cadrage[table]->hide();
+        cadrage_[table]->hide();
         cadrageLabel(table)->hide();
         break;
     }
@@ -364,8 +364,8 @@ void DrawWindow::LaunchTableDraw(int table)
         status->setText(kept);
         break;
     }
-    Tour_P->show();
-    Tour_C->show();
+    tourP_->show();
+    tourC_->show();
     update();
     processPendingEvents();
 }
@@ -398,7 +398,7 @@ void DrawWindow::CancelTableDraw(int table)
     const int drawn = msg(59).isEmpty() ? -1 : text.indexOf(msg(59));
     status->setText(drawn >= 0 ? text.left(drawn) + msg(60) : text + '\n' + msg(60));
     drawButton(table)->show();
-    cadrage[table]->show();
+    cadrage_[table]->show();
     cadrageLabel(table)->show();
 }
 

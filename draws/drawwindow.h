@@ -29,23 +29,23 @@ public:
     void OpenTableB();
 
     // Controls, by the names the caption procedure and the tests use.
-    CompetitionChooser* listconcours = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* datet = nullptr;
-    QLabel* typet = nullptr;
-    QLabel* categorie = nullptr;
-    QLabel* Lieut = nullptr;
-    QPushButton* imprimer = nullptr;
-    QPushButton* voirb = nullptr;
-    QPushButton* hit = nullptr;
-    QLabel* Tour_P = nullptr;
-    QLabel* Tour_C = nullptr;
-    QCheckBox* cadrage[3] = {};     // 1: table A, 2: table B
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
+    CompetitionChooser* listconcours_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* datet_ = nullptr;
+    QLabel* typet_ = nullptr;
+    QLabel* categorie_ = nullptr;
+    QLabel* lieut_ = nullptr;
+    QPushButton* imprimer_ = nullptr;
+    QPushButton* voirb_ = nullptr;
+    QPushButton* hit_ = nullptr;
+    QLabel* tourP_ = nullptr;
+    QLabel* tourC_ = nullptr;
+    QCheckBox* cadrage_[3] = {};     // 1: table A, 2: table B
+    QLabel* label3_ = nullptr;
+    QLabel* label4_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
 
 protected:
     void onActivated() override;
@@ -54,9 +54,9 @@ protected:
 
 private:
     void InitDrawWindow();
-    QLabel* statusLabel(int table) const { return table == TableA ? Tour_P : Tour_C; }
-    QPushButton* drawButton(int table) const { return table == TableA ? Command1 : Command2; }
-    QLabel* cadrageLabel(int table) const { return table == TableA ? Label3 : Label4; }
+    QLabel* statusLabel(int table) const { return table == TableA ? tourP_ : tourC_; }
+    QPushButton* drawButton(int table) const { return table == TableA ? command1_ : command2_; }
+    QLabel* cadrageLabel(int table) const { return table == TableA ? label3_ : label4_; }
 };
 
 // The caption procedure of the draw window (acts on the given window).

@@ -44,22 +44,22 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     setWindowTitle(QStringLiteral("Equipes inscrites au tableau B"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
-    les_equipes = new ParticipationGrid(this);
-    les_equipes->setObjectName(QStringLiteral("les_equipes"));
-    les_equipes->setFixedCols(0);
-    les_equipes->setFixedRows(1);
-    les_equipes->setFormatString(QStringLiteral("<  |<Equipes") + QString(106, ' '));
-    les_equipes->setRows(1);
-    les_equipes->setColWidth(0, kColourColumnTwips);
-    setTwipsGeometry(les_equipes, 0, 120, 3735, 6015);
-    connect(les_equipes, &Grid::cellClicked, this, [this](int row, int) { guard([this, row] { ToggleRow(row); }); });
+    lesEquipes_ = new ParticipationGrid(this);
+    lesEquipes_->setObjectName(QStringLiteral("les_equipes"));
+    lesEquipes_->setFixedCols(0);
+    lesEquipes_->setFixedRows(1);
+    lesEquipes_->setFormatString(QStringLiteral("<  |<Equipes") + QString(106, ' '));
+    lesEquipes_->setRows(1);
+    lesEquipes_->setColWidth(0, kColourColumnTwips);
+    setTwipsGeometry(lesEquipes_, 0, 120, 3735, 6015);
+    connect(lesEquipes_, &Grid::cellClicked, this, [this](int row, int) { guard([this, row] { ToggleRow(row); }); });
 
-    imprimer = new QPushButton(this);
-    imprimer->setObjectName(QStringLiteral("imprimer"));
-    imprimer->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    imprimer->setToolTip(QStringLiteral("Imprimer la sélection"));
-    setTwipsGeometry(imprimer, 2880, 6060, 615, 495);
-    connect(imprimer, &QPushButton::clicked, this, [this] { guard([this] { PrintParticipation(); }); });
+    imprimer_ = new QPushButton(this);
+    imprimer_->setObjectName(QStringLiteral("imprimer"));
+    imprimer_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    imprimer_->setToolTip(QStringLiteral("Imprimer la sélection"));
+    setTwipsGeometry(imprimer_, 2880, 6060, 615, 495);
+    connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { PrintParticipation(); }); });
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);
     // A saved result can send a team to table B or take it back (a corrected
@@ -92,24 +92,24 @@ void ParticipationWindow::FillTableBParticipation()
         texts.push_back({QString(), l.text});
         data.push_back(l.team);
     }
-    les_equipes->setAllRows(texts, data);
+    lesEquipes_->setAllRows(texts, data);
     for (size_t i = 0; i < lines.size(); ++i)
-        les_equipes->setCellBackColor(int(i) + 1, 0, lines[i].takesPart ? kTakesPart : kLeftOut);
+        lesEquipes_->setCellBackColor(int(i) + 1, 0, lines[i].takesPart ? kTakesPart : kLeftOut);
     // The team column as wide as its longest text: the 106 blanks of its heading made
     // it wider than the grid, so that scrolling to a team's text (the arrow keys, the
     // scroll bar) pushed the colour column out of sight.
-    les_equipes->setColumnWidth(1, les_equipes->columnTextWidth(1));
-    WidenToShowGrid(this, les_equipes);
+    lesEquipes_->setColumnWidth(1, lesEquipes_->columnTextWidth(1));
+    WidenToShowGrid(this, lesEquipes_);
 }
 
 void ParticipationWindow::ToggleRow(int row)
 {
-    if (row < les_equipes->fixedRows() || row >= les_equipes->rows())
+    if (row < lesEquipes_->fixedRows() || row >= lesEquipes_->rows())
         return;
-    const QVariant team = les_equipes->rowData(row);
+    const QVariant team = lesEquipes_->rowData(row);
     if (!team.isValid())
         return;
-    les_equipes->setRow(row);
+    lesEquipes_->setRow(row);
     SwitchStep step;
     try {
         step = ToggleTableBParticipation(CompetitionState::instance().competition(), team.toInt());
@@ -119,10 +119,10 @@ void ParticipationWindow::ToggleRow(int row)
     }
     switch (step) {
     case SwitchStep::NowTakesPart:
-        les_equipes->setCellBackColor(row, 0, kTakesPart);
+        lesEquipes_->setCellBackColor(row, 0, kTakesPart);
         break;
     case SwitchStep::NowLeftOut:
-        les_equipes->setCellBackColor(row, 0, kLeftOut);
+        lesEquipes_->setCellBackColor(row, 0, kLeftOut);
         break;
     case SwitchStep::TableBDrawn:
         messageBox(SwitchRefusedText(), Buttons::Ok, Icon::Exclamation);
@@ -131,19 +131,19 @@ void ParticipationWindow::ToggleRow(int row)
         FillTableBParticipation();   // the list was out of date
         break;
     }
-    les_equipes->setTextMatrix(row, 0, QString());
+    lesEquipes_->setTextMatrix(row, 0, QString());
 }
 
 std::vector<ParticipationPrintLine> ParticipationWindow::PrintLines() const
 {
     std::vector<ParticipationPrintLine> lines;
-    for (int r = les_equipes->fixedRows(); r < les_equipes->rows(); ++r) {
-        const QColor colour = les_equipes->cellBackColor(r, 0);
+    for (int r = lesEquipes_->fixedRows(); r < lesEquipes_->rows(); ++r) {
+        const QColor colour = lesEquipes_->cellBackColor(r, 0);
         ParticipationPrintLine line;
         line.state = colour == kTakesPart ? ParticipationPrintLine::State::TakesPart
                    : colour == kLeftOut   ? ParticipationPrintLine::State::LeftOut
                                           : ParticipationPrintLine::State::Neither;
-        line.text = les_equipes->textMatrix(r, 1);
+        line.text = lesEquipes_->textMatrix(r, 1);
         lines.push_back(std::move(line));
     }
     return lines;
@@ -152,8 +152,8 @@ std::vector<ParticipationPrintLine> ParticipationWindow::PrintLines() const
 void ParticipationWindow::PrintParticipation()
 {
     PrintTableBParticipation(PrintLines());
-    if (les_equipes->rows() > les_equipes->fixedRows())
-        les_equipes->setRow(les_equipes->rows() - 1);
+    if (lesEquipes_->rows() > lesEquipes_->fixedRows())
+        lesEquipes_->setRow(lesEquipes_->rows() - 1);
 }
 
 QWidget* CreateParticipationWindow() { return new ParticipationWindow; }

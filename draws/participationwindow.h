@@ -22,8 +22,8 @@ public:
     // The list's rows as the printout takes them (state by the colour of column 0).
     std::vector<ParticipationPrintLine> PrintLines() const;
 
-    Grid* les_equipes = nullptr;
-    QPushButton* imprimer = nullptr;
+    Grid* lesEquipes_ = nullptr;
+    QPushButton* imprimer_ = nullptr;
 
 protected:
     void onActivated() override;

@@ -32,23 +32,23 @@ DrawPrintBox::DrawPrintBox() : WorkWindow(WindowId::DrawPrintBox)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Option1 = new QRadioButton(QStringLiteral("Tableau A"), this);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    setTwipsGeometry(Option1, 360, 240, 1455, 255);
-    Option2 = new QRadioButton(QStringLiteral("Tableau B"), this);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    setTwipsGeometry(Option2, 360, 600, 1335, 255);
+    option1_ = new QRadioButton(QStringLiteral("Tableau A"), this);
+    option1_->setObjectName(QStringLiteral("Option1"));
+    setTwipsGeometry(option1_, 360, 240, 1455, 255);
+    option2_ = new QRadioButton(QStringLiteral("Tableau B"), this);
+    option2_->setObjectName(QStringLiteral("Option2"));
+    setTwipsGeometry(option2_, 360, 600, 1335, 255);
     auto* label = new QLabel(QStringLiteral("Tour n°"), this);
     label->setObjectName(QStringLiteral("Label1"));
     setTwipsGeometry(label, 1920, 120, 615, 255);
-    Tour = new QLineEdit(this);
-    Tour->setObjectName(QStringLiteral("Tour"));
-    setTwipsGeometry(Tour, 1920, 480, 735, 375);
-    imprime = new QPushButton(QStringLiteral("ok"), this);
-    imprime->setObjectName(QStringLiteral("imprime"));
-    setTwipsGeometry(imprime, 1920, 960, 735, 255);
-    connect(imprime, &QPushButton::clicked, this, [this] { guard([this] { StartDrawPrint(); }); });
-    connect(Tour, &QLineEdit::returnPressed, this, [this] { guard([this] { StartDrawPrint(); }); });
+    tour_ = new QLineEdit(this);
+    tour_->setObjectName(QStringLiteral("Tour"));
+    setTwipsGeometry(tour_, 1920, 480, 735, 375);
+    imprime_ = new QPushButton(QStringLiteral("ok"), this);
+    imprime_->setObjectName(QStringLiteral("imprime"));
+    setTwipsGeometry(imprime_, 1920, 960, 735, 255);
+    connect(imprime_, &QPushButton::clicked, this, [this] { guard([this] { StartDrawPrint(); }); });
+    connect(tour_, &QLineEdit::returnPressed, this, [this] { guard([this] { StartDrawPrint(); }); });
 
     setTwipsGeometry(this, 0, 0, 3120, 1365);
     InitDrawPrintBox();
@@ -56,19 +56,19 @@ DrawPrintBox::DrawPrintBox() : WorkWindow(WindowId::DrawPrintBox)
 
 void DrawPrintBox::InitDrawPrintBox()
 {
-    Option1->setChecked(true);
-    Tour->setText(QStringLiteral("1"));
+    option1_->setChecked(true);
+    tour_->setText(QStringLiteral("1"));
 }
 
 void DrawPrintBox::StartDrawPrint()
 {
-    const int table = Option1->isChecked() ? 1 : 2;
+    const int table = option1_->isChecked() ? 1 : 2;
     bool ok = false;
-    const int round = Tour->text().trimmed().toInt(&ok);
+    const int round = tour_->text().trimmed().toInt(&ok);
     if (!ok || round < -32768 || round > 32767) {
         messageBox(DrawPrintRoundRefusedText(), Buttons::Ok, Icon::Exclamation);
-        Tour->setFocus();
-        Tour->selectAll();
+        tour_->setFocus();
+        tour_->selectAll();
         return;
     }
     DrawPrintOutcome outcome;

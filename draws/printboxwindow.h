@@ -19,10 +19,10 @@ public:
     // printer dialog is cancelled.
     void StartDrawPrint();
 
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QLineEdit* Tour = nullptr;
-    QPushButton* imprime = nullptr;
+    QRadioButton* option1_ = nullptr;
+    QRadioButton* option2_ = nullptr;
+    QLineEdit* tour_ = nullptr;
+    QPushButton* imprime_ = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

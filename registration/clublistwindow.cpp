@@ -28,10 +28,10 @@ ClubListWindow::ClubListWindow() : WorkWindow(WindowId::ClubList)
     label->setObjectName(QStringLiteral("Label1"));
     setTwipsGeometry(label, 120, 120, 1215, 375);
 
-    mSearch = new QLineEdit(this);
-    mSearch->setObjectName(QStringLiteral("Recherche"));
-    setTwipsGeometry(mSearch, 1320, 120, 1935, 375);
-    connect(mSearch, &QLineEdit::textChanged, this, [this] { guard([this] { FindClubByPrefix(); }); });
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("Recherche"));
+    setTwipsGeometry(search_, 1320, 120, 1935, 375);
+    connect(search_, &QLineEdit::textChanged, this, [this] { guard([this] { FindClubByPrefix(); }); });
 
     auto* reload = new QPushButton(QStringLiteral("    MAJ Affichage"), this);
     reload->setObjectName(QStringLiteral("Command2"));
@@ -43,14 +43,14 @@ ClubListWindow::ClubListWindow() : WorkWindow(WindowId::ClubList)
     setTwipsGeometry(del, 5160, 0, 735, 495);
     connect(del, &QPushButton::clicked, this, [this] { guard([this] { DeleteClub(); }); });
 
-    mGrid = new Grid(this);
-    mGrid->setObjectName(QStringLiteral("Liste_soc"));
-    setTwipsGeometry(mGrid, 120, 600, 5775, 4935);
-    mGrid->installEventFilter(this);
-    connect(mGrid, &Grid::cellClicked, this, [this](int row, int) {
-        if (row < mGrid->fixedRows())
+    grid_ = new Grid(this);
+    grid_->setObjectName(QStringLiteral("Liste_soc"));
+    setTwipsGeometry(grid_, 120, 600, 5775, 4935);
+    grid_->installEventFilter(this);
+    connect(grid_, &Grid::cellClicked, this, [this](int row, int) {
+        if (row < grid_->fixedRows())
             return;
-        mGrid->setRow(row);
+        grid_->setRow(row);
         guard([this] { PickClub(); });
     });
 
@@ -66,12 +66,12 @@ void TranslateClubList(QWidget* list)
 void ClubListWindow::FillClubList()
 {
     TranslateClubList(this);
-    mGrid->setRows(1);
-    mGrid->setCols(1);
-    mGrid->setFixedCols(0);
-    mGrid->setFixedRows(1);
-    mGrid->setFormatString(QStringLiteral("<") + msg(31));
-    mGrid->setColWidth(0, mGrid->gridWidth());
+    grid_->setRows(1);
+    grid_->setCols(1);
+    grid_->setFixedCols(0);
+    grid_->setFixedRows(1);
+    grid_->setFormatString(QStringLiteral("<") + msg(31));
+    grid_->setColWidth(0, grid_->gridWidth());
     std::vector<QStringList> rows;
     try {
         for (const QString& club : ClubNames())
@@ -79,22 +79,22 @@ void ClubListWindow::FillClubList()
     } catch (const DbError& e) {
         ShowDatabaseError(e);
     }
-    mGrid->setAllRows(rows);
-    mGrid->setCol(0);
+    grid_->setAllRows(rows);
+    grid_->setCol(0);
     // The club column fills the grid beside its frame and scroll bar, or takes the
     // width of the longest club.
-    mGrid->setColumnWidth(0, std::max(mGrid->columnTextWidth(0),
-                                      mGrid->width() - (mGrid->widthShowingColumns() - mGrid->columnWidth(0))));
-    WidenToShowGrid(this, mGrid);
+    grid_->setColumnWidth(0, std::max(grid_->columnTextWidth(0),
+                                      grid_->width() - (grid_->widthShowingColumns() - grid_->columnWidth(0))));
+    WidenToShowGrid(this, grid_);
 }
 
 void ClubListWindow::PickClub()
 {
-    const int r = mGrid->row();
-    if (r < mGrid->fixedRows() || r >= mGrid->rows())
+    const int r = grid_->row();
+    if (r < grid_->fixedRows() || r >= grid_->rows())
         return;
-    mGrid->setRow(r);
-    const QString club = mGrid->textMatrix(r, 0);
+    grid_->setRow(r);
+    const QString club = grid_->textMatrix(r, 0);
     if (!gRegistrationForm)
         return;
     if (auto* box = gRegistrationForm->findChild<QLineEdit*>(QStringLiteral("Société")))
@@ -110,36 +110,36 @@ void ClubListWindow::HandleClubListKey(QKeyEvent* e)
     // Only typed characters extend the search; Enter, Backspace, Escape and the other
     // control keys empty it; arrows and the other non-printing keys leave it alone.
     if (!text.isEmpty() && text.at(0).isPrint()) {
-        mSearch->setText(mSearch->text() + text.toUpper());
+        search_->setText(search_->text() + text.toUpper());
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace
                || key == Qt::Key_Escape || key == Qt::Key_Tab || (!text.isEmpty() && text.at(0).unicode() < 32)) {
-        mSearch->clear();
+        search_->clear();
     }
 }
 
 void ClubListWindow::FindClubByPrefix()
 {
-    mGrid->setCol(0);
-    for (int r = mGrid->fixedRows(); r < mGrid->rows(); ++r)
-        mGrid->setCellBackColor(r, 0, windowBackground());
+    grid_->setCol(0);
+    for (int r = grid_->fixedRows(); r < grid_->rows(); ++r)
+        grid_->setCellBackColor(r, 0, windowBackground());
     QStringList clubs;
-    for (int r = mGrid->fixedRows(); r < mGrid->rows(); ++r)
-        clubs << mGrid->textMatrix(r, 0);
-    const int i = ::FindClubByPrefix(clubs, mSearch->text());
+    for (int r = grid_->fixedRows(); r < grid_->rows(); ++r)
+        clubs << grid_->textMatrix(r, 0);
+    const int i = ::FindClubByPrefix(clubs, search_->text());
     if (i < 0)
         return;
-    const int r = i + mGrid->fixedRows();
-    mGrid->setTopRow(r);
-    mGrid->setRow(r);
-    mGrid->setCellBackColor(r, 0, highlight());
+    const int r = i + grid_->fixedRows();
+    grid_->setTopRow(r);
+    grid_->setRow(r);
+    grid_->setCellBackColor(r, 0, highlight());
 }
 
 void ClubListWindow::DeleteClub()
 {
-    mGrid->setCol(0);
-    const int r = mGrid->row();
-    const QString name = mGrid->textMatrix(r, 0);
-    if (r < mGrid->fixedRows() || r >= mGrid->rows()) {
+    grid_->setCol(0);
+    const int r = grid_->row();
+    const QString name = grid_->textMatrix(r, 0);
+    if (r < grid_->fixedRows() || r >= grid_->rows()) {
         messageBox(QStringLiteral("Impossible de supprimer ") + name);
         return;
     }
@@ -152,20 +152,20 @@ void ClubListWindow::DeleteClub()
         return;
     }
     // The rows below move up by one; the last row goes.
-    for (int k = r; k + 1 < mGrid->rows(); ++k)
-        mGrid->setTextMatrix(k, 0, mGrid->textMatrix(k + 1, 0));
-    mGrid->setRows(mGrid->rows() - 1);
+    for (int k = r; k + 1 < grid_->rows(); ++k)
+        grid_->setTextMatrix(k, 0, grid_->textMatrix(k + 1, 0));
+    grid_->setRows(grid_->rows() - 1);
 }
 
 void ClubListWindow::ReloadClubList()
 {
-    mSearch->clear();
+    search_->clear();
     FillClubList();
 }
 
 bool ClubListWindow::filterEvent(QObject* watched, QEvent* e)
 {
-    if (watched == mGrid && e->type() == QEvent::KeyPress) {
+    if (watched == grid_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         HandleClubListKey(k);
         // Enter and typed characters are the list's own; the grid keeps its arrows.

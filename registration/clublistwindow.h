@@ -22,15 +22,15 @@ public:
     // Every key pressed while the grid has the focus.
     void HandleClubListKey(QKeyEvent* e);
 
-    Grid* grid() const { return mGrid; }
+    Grid* grid() const { return grid_; }
 
 protected:
     bool filterEvent(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    Grid* mGrid = nullptr;
-    QLineEdit* mSearch = nullptr;
+    Grid* grid_ = nullptr;
+    QLineEdit* search_ = nullptr;
 };
 
 // Caption procedure of the clubs list.

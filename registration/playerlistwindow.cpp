@@ -49,19 +49,19 @@ PlayerListWindow::PlayerListWindow() : WorkWindow(WindowId::PlayerList)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     resize(twipsToPixels(7275), twipsToPixels(5745));
 
-    mGrid = new Grid(this);
-    mGrid->setObjectName(QStringLiteral("Les_équipes"));
-    mGrid->setFixedCols(0);
-    mGrid->setFixedRows(1);
-    setTwipsGeometry(mGrid, 240, 300, 6975, 4695);
+    grid_ = new Grid(this);
+    grid_->setObjectName(QStringLiteral("Les_équipes"));
+    grid_->setFixedCols(0);
+    grid_->setFixedRows(1);
+    setTwipsGeometry(grid_, 240, 300, 6975, 4695);
 
-    mPrint = new QPushButton(QStringLiteral("Imprimer"), this);
-    mPrint->setObjectName(QStringLiteral("imprimer"));
-    mPrint->setToolTip(QStringLiteral("Imprimer la sélection"));
-    setTwipsGeometry(mPrint, 4200, 5280, 1080, 375);
+    print_ = new QPushButton(QStringLiteral("Imprimer"), this);
+    print_->setObjectName(QStringLiteral("imprimer"));
+    print_->setToolTip(QStringLiteral("Imprimer la sélection"));
+    setTwipsGeometry(print_, 4200, 5280, 1080, 375);
 
-    connect(mPrint, &QPushButton::clicked, this, [this] { guard([this] { PrintPlayerList(); }); });
-    connect(mGrid, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
+    connect(print_, &QPushButton::clicked, this, [this] { guard([this] { PrintPlayerList(); }); });
+    connect(grid_, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
         if (button == Qt::RightButton)
             guard([this, col] { SortPlayerList(col); });
     });
@@ -75,9 +75,9 @@ void PlayerListWindow::FillPlayerList()
     QStringList format;
     for (const QString& h : PlayerListHeaders())
         format << QLatin1Char('<') + h;
-    mGrid->clearRows();
-    mGrid->setRows(1);
-    mGrid->setFormatString(format.join(QLatin1Char('|')));
+    grid_->clearRows();
+    grid_->setRows(1);
+    grid_->setFormatString(format.join(QLatin1Char('|')));
     QVector<QStringList> rows;
     try {
         rows = PlayerListRows();
@@ -85,39 +85,39 @@ void PlayerListWindow::FillPlayerList()
         ShowDatabaseError(e);
         return;
     }
-    mGrid->setAllRows(std::vector<QStringList>(rows.begin(), rows.end()));
+    grid_->setAllRows(std::vector<QStringList>(rows.begin(), rows.end()));
     // Each column as wide as its longest name, licence or club, and the window as wide
     // as the grid then needs.
-    mGrid->fitColumnsToTexts();
-    WidenToShowGrid(this, mGrid);
+    grid_->fitColumnsToTexts();
+    WidenToShowGrid(this, grid_);
 }
 
 void PlayerListWindow::SortPlayerList(int column)
 {
-    const int cols = mGrid->cols();
-    if (cols == 0 || mGrid->rows() - mGrid->fixedRows() < 2)
+    const int cols = grid_->cols();
+    if (cols == 0 || grid_->rows() - grid_->fixedRows() < 2)
         return;
     const int c = column < 0 || column >= cols ? cols - 1 : column;
-    mGrid->sort(c, PlayerListSortOrder(mGrid->textMatrix(1, c), mGrid->textMatrix(2, c)));
+    grid_->sort(c, PlayerListSortOrder(grid_->textMatrix(1, c), grid_->textMatrix(2, c)));
 }
 
 void PlayerListWindow::PrintPlayerList()
 {
     // One printout at a time: the printout lets the user interface run between rows.
-    if (mPrinting)
+    if (printing_)
         return;
     QVector<QStringList> rows;
-    for (int r = 0; r < mGrid->rows(); ++r) {
+    for (int r = 0; r < grid_->rows(); ++r) {
         QStringList cells;
-        for (int c = 0; c < mGrid->cols(); ++c)
-            cells << mGrid->textMatrix(r, c);
+        for (int c = 0; c < grid_->cols(); ++c)
+            cells << grid_->textMatrix(r, c);
         rows.push_back(cells);
     }
     QPointer<PlayerListWindow> self(this);
-    mPrinting = true;
+    printing_ = true;
     PrintListGrid(rows);
     if (self)
-        mPrinting = false;
+        printing_ = false;
 }
 
 void PlayerListWindow::resizeEvent(QResizeEvent* e)

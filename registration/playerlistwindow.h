@@ -23,16 +23,16 @@ public:
     void SortPlayerList(int column);
     void PrintPlayerList();
 
-    Grid* grid() const { return mGrid; }
+    Grid* grid() const { return grid_; }
 
 protected:
     void onActivated() override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    Grid* mGrid = nullptr;
-    QPushButton* mPrint = nullptr;
-    bool mPrinting = false;
+    Grid* grid_ = nullptr;
+    QPushButton* print_ = nullptr;
+    bool printing_ = false;
 };
 
 // Caption procedure of the players list.

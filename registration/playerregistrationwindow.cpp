@@ -59,47 +59,47 @@ PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(WindowId::Play
     setPalette(pal);
     setTwipsGeometry(this, 3060, 1845, 5220, 4995);
 
-    mLabel6 = MakeFormLabel(this, QStringLiteral("Label6"), QStringLiteral("N° d'enregistrement"), 480, 360, 2535, 255);
-    mNumberBox = new QComboBox(this);
-    mNumberBox->setObjectName(QStringLiteral("Equipe"));
-    mNumberBox->setEditable(true);
-    mNumberBox->setInsertPolicy(QComboBox::NoInsert);
-    mNumberBox->setCompleter(nullptr);
+    label6_ = MakeFormLabel(this, QStringLiteral("Label6"), QStringLiteral("N° d'enregistrement"), 480, 360, 2535, 255);
+    numberBox_ = new QComboBox(this);
+    numberBox_->setObjectName(QStringLiteral("Equipe"));
+    numberBox_->setEditable(true);
+    numberBox_->setInsertPolicy(QComboBox::NoInsert);
+    numberBox_->setCompleter(nullptr);
     {
-        QFont f = mNumberBox->font();
+        QFont f = numberBox_->font();
         f.setPointSize(12);
-        mNumberBox->setFont(f);
+        numberBox_->setFont(f);
     }
-    setTwipsGeometry(mNumberBox, 2400, 240, 1215, 420);
+    setTwipsGeometry(numberBox_, 2400, 240, 1215, 420);
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     setTwipsGeometry(line, 360, 840, 4320, 15);
 
-    mLabel1 = MakeFormLabel(this, QStringLiteral("Label1"), QStringLiteral("Société"), 240, 1200, 1815, 375);
-    mClub = makeBox(this, QStringLiteral("Société"), 1680, 1200, 3375, 375);
-    mClub->setMaxLength(kClubNameLength);
+    label1_ = MakeFormLabel(this, QStringLiteral("Label1"), QStringLiteral("Société"), 240, 1200, 1815, 375);
+    club_ = makeBox(this, QStringLiteral("Société"), 1680, 1200, 3375, 375);
+    club_->setMaxLength(kClubNameLength);
     {
-        QFont f = mClub->font();
+        QFont f = club_->font();
         f.setBold(true);
-        mClub->setFont(f);
+        club_->setFont(f);
     }
-    mLabel5 = MakeFormLabel(this, QStringLiteral("Label5"), QStringLiteral("Licence"), 240, 1680, 735, 255);
-    mLabel5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mLicence = makeBox(this, QStringLiteral("LicenceJ(0)"), 1680, 1680, 1335, 285);
-    mLabel3 = MakeFormLabel(this, QStringLiteral("Label3"), QStringLiteral("Nom"), 240, 2040, 1335, 255);
-    mName = makeBox(this, QStringLiteral("NomJ(0)"), 1680, 2040, 2295, 285);
-    mLabel4 = MakeFormLabel(this, QStringLiteral("Label4"), QStringLiteral("Prénom"), 240, 2400, 975, 255);
-    mFirstName = makeBox(this, QStringLiteral("PrénomJ(0)"), 1680, 2400, 2295, 285);
-    mLabel2 = MakeFormLabel(this, QStringLiteral("Label2"), QStringLiteral("Date Nais."), 240, 3000, 975, 255);
-    mBirth = makeBox(this, QStringLiteral("ne"), 1680, 2880, 2175, 285);
-    mMale = new QRadioButton(QStringLiteral("Masculin"), this);
-    mMale->setObjectName(QStringLiteral("Masculin"));
-    setTwipsGeometry(mMale, 1680, 3480, 1455, 255);
-    mFemale = new QRadioButton(QStringLiteral("Féminine"), this);
-    mFemale->setObjectName(QStringLiteral("Feminin"));
-    setTwipsGeometry(mFemale, 3360, 3480, 1455, 255);
+    label5_ = MakeFormLabel(this, QStringLiteral("Label5"), QStringLiteral("Licence"), 240, 1680, 735, 255);
+    label5_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    licence_ = makeBox(this, QStringLiteral("LicenceJ(0)"), 1680, 1680, 1335, 285);
+    label3_ = MakeFormLabel(this, QStringLiteral("Label3"), QStringLiteral("Nom"), 240, 2040, 1335, 255);
+    name_ = makeBox(this, QStringLiteral("NomJ(0)"), 1680, 2040, 2295, 285);
+    label4_ = MakeFormLabel(this, QStringLiteral("Label4"), QStringLiteral("Prénom"), 240, 2400, 975, 255);
+    firstName_ = makeBox(this, QStringLiteral("PrénomJ(0)"), 1680, 2400, 2295, 285);
+    label2_ = MakeFormLabel(this, QStringLiteral("Label2"), QStringLiteral("Date Nais."), 240, 3000, 975, 255);
+    birth_ = makeBox(this, QStringLiteral("ne"), 1680, 2880, 2175, 285);
+    male_ = new QRadioButton(QStringLiteral("Masculin"), this);
+    male_->setObjectName(QStringLiteral("Masculin"));
+    setTwipsGeometry(male_, 1680, 3480, 1455, 255);
+    female_ = new QRadioButton(QStringLiteral("Féminine"), this);
+    female_->setObjectName(QStringLiteral("Feminin"));
+    setTwipsGeometry(female_, 3360, 3480, 1455, 255);
 
     auto makeButton = [this](const QString& name, const QString& text, int left) {
         auto* b = new QPushButton(text, this);
@@ -108,23 +108,23 @@ PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(WindowId::Play
         setTwipsGeometry(b, left, 4080, 735, 735);
         return b;
     };
-    mList = makeButton(QStringLiteral("Command1"), QStringLiteral("Liste"), 1800);
-    mDelete = makeButton(QStringLiteral("SupprimerC"), QStringLiteral("Suppr."), 3480);
-    mDelete->hide();
-    mOk = makeButton(QStringLiteral("Okc"), QStringLiteral("Ok"), 4320);
+    list_ = makeButton(QStringLiteral("Command1"), QStringLiteral("Liste"), 1800);
+    delete_ = makeButton(QStringLiteral("SupprimerC"), QStringLiteral("Suppr."), 3480);
+    delete_->hide();
+    ok_ = makeButton(QStringLiteral("Okc"), QStringLiteral("Ok"), 4320);
 
-    QWidget* order[] = {mNumberBox, mClub, mLicence, mName, mFirstName, mBirth, mMale, mFemale, mOk};
+    QWidget* order[] = {numberBox_, club_, licence_, name_, firstName_, birth_, male_, female_, ok_};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    for (QObject* o : std::initializer_list<QObject*>{mNumberBox, mClub, mLicence, mName, mFirstName, mBirth, mLabel1})
+    for (QObject* o : std::initializer_list<QObject*>{numberBox_, club_, licence_, name_, firstName_, birth_, label1_})
         o->installEventFilter(this);
-    if (mNumberBox->lineEdit())
-        mNumberBox->lineEdit()->installEventFilter(this);
+    if (numberBox_->lineEdit())
+        numberBox_->lineEdit()->installEventFilter(this);
 
-    connect(mOk, &QPushButton::clicked, this, [this] { guarded([this] { SavePlayer(); }); });
-    connect(mDelete, &QPushButton::clicked, this, [this] { guarded([this] { DeletePlayer(); }); });
-    connect(mList, &QPushButton::clicked, this, [this] { guarded([this] { ShowPlayerList(); }); });
+    connect(ok_, &QPushButton::clicked, this, [this] { guarded([this] { SavePlayer(); }); });
+    connect(delete_, &QPushButton::clicked, this, [this] { guarded([this] { DeletePlayer(); }); });
+    connect(list_, &QPushButton::clicked, this, [this] { guarded([this] { ShowPlayerList(); }); });
 
     TranslatePlayerRegistration(this);
 }
@@ -140,191 +140,191 @@ void TranslatePlayerRegistration(PlayerRegistrationWindow* w)
     if (!w)
         return;
     w->setWindowTitle(QStringLiteral("Gestion des joueurs"));
-    w->mLabel1->setText(msg(18));
-    w->mLabel3->setText(msg(19));
-    w->mLabel4->setText(msg(20));
-    w->mLabel5->setText(msg(21));
-    w->mList->setToolTip(msg(11));
-    w->mOk->setToolTip(msg(13));
-    w->mDialogTitle = msg(22) + QStringLiteral(" - ") + msg(2);
+    w->label1_->setText(msg(18));
+    w->label3_->setText(msg(19));
+    w->label4_->setText(msg(20));
+    w->label5_->setText(msg(21));
+    w->list_->setToolTip(msg(11));
+    w->ok_->setToolTip(msg(13));
+    w->dialogTitle_ = msg(22) + QStringLiteral(" - ") + msg(2);
 }
 
 template <class F> void PlayerRegistrationWindow::guarded(F&& f)
 {
-    if (mBusy || isClosing())
+    if (busy_ || isClosing())
         return;
-    mBusy = true;
+    busy_ = true;
     guard(f);
-    mBusy = false;
+    busy_ = false;
 }
 
 void PlayerRegistrationWindow::onActivated()
 {
     // Only the first activation starts a new entry: coming back from the clubs list
     // (or any other window) finds the player as it was left, the picked club in it.
-    if (mInitialised) {
+    if (initialised_) {
         gRegistrationForm = this;
         return;
     }
     guarded([this] {
-        mInitialised = true;
+        initialised_ = true;
         InitPlayerRegistration();
     });
 }
 
 void PlayerRegistrationWindow::showNumber(int number)
 {
-    mNumber = number;
-    mNumberBox->setCurrentIndex(-1);
-    mNumberBox->setEditText(ZeroPad(number, 4));
+    number_ = number;
+    numberBox_->setCurrentIndex(-1);
+    numberBox_->setEditText(ZeroPad(number, 4));
 }
 
 void PlayerRegistrationWindow::rebuildNumberList()
 {
-    mNumberBox->clear();
+    numberBox_->clear();
     for (int n : PlayerNumbers())
-        mNumberBox->addItem(ZeroPad(n, 4), n);
+        numberBox_->addItem(ZeroPad(n, 4), n);
     showNumber(NextPlayerNumber());
-    mLoaded = false;
+    loaded_ = false;
 }
 
 void PlayerRegistrationWindow::clearEntry()
 {
-    mClub->clear();
-    mLicence->clear();
-    mName->clear();
-    mFirstName->clear();
-    mBirth->clear();
-    mMale->setChecked(true);
-    mDelete->hide();
+    club_->clear();
+    licence_->clear();
+    name_->clear();
+    firstName_->clear();
+    birth_->clear();
+    male_->setChecked(true);
+    delete_->hide();
 }
 
 void PlayerRegistrationWindow::InitPlayerRegistration()
 {
     gRegistrationForm = this;
-    for (QLineEdit* box : {mLicence, mName, mFirstName}) {
+    for (QLineEdit* box : {licence_, name_, firstName_}) {
         box->show();
         box->clear();
     }
     rebuildNumberList();
-    mDelete->hide();
-    if (mClub->text().isEmpty())
-        mClub->setFocus();
+    delete_->hide();
+    if (club_->text().isEmpty())
+        club_->setFocus();
     else
-        mLicence->setFocus();
+        licence_->setFocus();
 }
 
 void PlayerRegistrationWindow::PrepareNewPlayerEntry()
 {
-    for (QLineEdit* box : {mClub, mBirth, mLicence, mName, mFirstName})
+    for (QLineEdit* box : {club_, birth_, licence_, name_, firstName_})
         box->clear();
-    mDelete->hide();
-    mLoaded = false;
+    delete_->hide();
+    loaded_ = false;
 }
 
 void PlayerRegistrationWindow::LoadOrProposePlayer()
 {
     const int highest = HighestPlayerNumber();
-    const int n = typedNumber(mNumberBox->currentText());
+    const int n = typedNumber(numberBox_->currentText());
     if (n < 1 || (highest > 0 && n > highest + 1)) {
         messageBox(msg(81) + kLineBreak + msg(82));
         showNumber(highest > 0 ? highest : 1);
-        mLoaded = false;
-        mNumberBox->setFocus();
+        loaded_ = false;
+        numberBox_->setFocus();
         return;
     }
     const StoredPlayer p = ReadPlayer(n);
     if (!p.exists) {
         showNumber(NextPlayerNumber());
-        mLoaded = false;
+        loaded_ = false;
     } else {
         showNumber(n);
-        mClub->setText(p.club);
-        mName->setText(p.nom);
-        mFirstName->setText(p.prenom);
-        mLicence->setText(p.licence);
-        mBirth->setText(p.birth.isValid() ? FormatDate(p.birth) : QString());
+        club_->setText(p.club);
+        name_->setText(p.nom);
+        firstName_->setText(p.prenom);
+        licence_->setText(p.licence);
+        birth_->setText(p.birth.isValid() ? FormatDate(p.birth) : QString());
         if (p.sexe.toUpper() == QStringLiteral("M"))
-            mMale->setChecked(true);
+            male_->setChecked(true);
         else
-            mFemale->setChecked(true);
-        mDelete->show();
-        mLoaded = true;
+            female_->setChecked(true);
+        delete_->show();
+        loaded_ = true;
     }
-    mClub->setFocus();
+    club_->setFocus();
 }
 
 void PlayerRegistrationWindow::LookUpPlayerLicence()
 {
     const PlayerLicenceResult r =
-        ::LookUpPlayerLicence(mNumber, mLicence->text(), mName->text(), mFirstName->text(), mClub->text());
+        ::LookUpPlayerLicence(number_, licence_->text(), name_->text(), firstName_->text(), club_->text());
     switch (r.status) {
     case PlayerLicenceStatus::Ignored:
     case PlayerLicenceStatus::OwnRow:
         return;
     case PlayerLicenceStatus::Duplicate:
         messageBox(DuplicateLicenceText(r.duplicate));
-        mLicence->clear();
+        licence_->clear();
         if (r.clearWholeRow) {
-            mName->clear();
-            mFirstName->clear();
-            mName->setFocus();
+            name_->clear();
+            firstName_->clear();
+            name_->setFocus();
         } else {
-            mLicence->setFocus();
+            licence_->setFocus();
         }
         return;
     case PlayerLicenceStatus::Found:
-        mName->setText(r.nom);
-        mFirstName->setText(r.prenom);
-        mClub->setText(r.club);
+        name_->setText(r.nom);
+        firstName_->setText(r.prenom);
+        club_->setText(r.club);
         break;
     case PlayerLicenceStatus::NotFound:
         break;
     }
-    mName->setFocus();
+    name_->setFocus();
 }
 
 void PlayerRegistrationWindow::SavePlayer()
 {
-    if (mClub->text().trimmed().isEmpty()) {
+    if (club_->text().trimmed().isEmpty()) {
         messageBox(QStringLiteral("Le nom du club est obligatoire"));
         ShowClubListBeside(this);
-        mClub->setFocus();
+        club_->setFocus();
         return;
     }
     // The number box must hold what its validation left; a stored player shown by
     // number but not loaded is loaded first rather than overwritten.
-    if (mNumberBox->currentText() != ZeroPad(mNumber, 4) || (!mLoaded && ReadPlayer(mNumber).exists)) {
+    if (numberBox_->currentText() != ZeroPad(number_, 4) || (!loaded_ && ReadPlayer(number_).exists)) {
         LoadOrProposePlayer();
         return;
     }
     PlayerForm form;
-    form.number = mNumber;
-    form.club = mClub->text();
-    form.licence = mLicence->text();
-    form.nom = mName->text();
-    form.prenom = mFirstName->text();
-    form.birthDate = mBirth->text();
-    form.male = mMale->isChecked();
+    form.number = number_;
+    form.club = club_->text();
+    form.licence = licence_->text();
+    form.nom = name_->text();
+    form.prenom = firstName_->text();
+    form.birthDate = birth_->text();
+    form.male = male_->isChecked();
     const PlayerSaveOutcome out = ::SavePlayer(form);
     switch (out.status) {
     case PlayerSaveStatus::Saved:
         break;
     case PlayerSaveStatus::NoClub:
         messageBox(QStringLiteral("Le nom du club est obligatoire"));
-        mClub->setFocus();
+        club_->setFocus();
         return;
     case PlayerSaveStatus::NoName:
         messageBox(QStringLiteral("Le nom du joueur est obligatoire"));
-        mName->setFocus();
+        name_->setFocus();
         return;
     case PlayerSaveStatus::InvalidNumber:
         messageBox(msg(81) + kLineBreak + msg(82));
-        mNumberBox->setFocus();
+        numberBox_->setFocus();
         return;
     case PlayerSaveStatus::DuplicateLicence:
         messageBox(DuplicateLicenceText(out.duplicate));
-        mLicence->setFocus();
+        licence_->setFocus();
         return;
     }
     rebuildNumberList();
@@ -333,16 +333,16 @@ void PlayerRegistrationWindow::SavePlayer()
 
 void PlayerRegistrationWindow::DeletePlayer()
 {
-    if (!mLoaded)
+    if (!loaded_)
         return;
     // Enter keeps the player: Non is the default button.
-    if (messageBox(DeletePlayerQuestionText(mNumber), Buttons::YesNo, Icon::None, QString(), Answer::No) != Answer::Yes)
+    if (messageBox(DeletePlayerQuestionText(number_), Buttons::YesNo, Icon::None, QString(), Answer::No) != Answer::Yes)
         return;
-    ::DeletePlayer(mNumber);
+    ::DeletePlayer(number_);
     rebuildNumberList();
-    for (QLineEdit* box : {mClub, mLicence, mName, mFirstName, mBirth})
+    for (QLineEdit* box : {club_, licence_, name_, firstName_, birth_})
         box->clear();
-    mMale->setChecked(true);
+    male_->setChecked(true);
     // The delete button stays shown until the number box gets the focus or a save.
 }
 
@@ -351,9 +351,9 @@ void PlayerRegistrationWindow::ShowPlayerList() { showWindow(WindowId::PlayerLis
 bool PlayerRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
-    const bool inNumber = watched == mNumberBox || watched == mNumberBox->lineEdit();
+    const bool inNumber = watched == numberBox_ || watched == numberBox_->lineEdit();
 
-    if (type == QEvent::MouseButtonPress && watched == mLabel1) {
+    if (type == QEvent::MouseButtonPress && watched == label1_) {
         ShowClubListBeside(this);
         return true;
     }
@@ -364,31 +364,31 @@ bool PlayerRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
             guarded([this] { LoadOrProposePlayer(); });
             return true;
         }
-        if (watched == mClub && enterOrRight) {
-            mLicence->setFocus();
+        if (watched == club_ && enterOrRight) {
+            licence_->setFocus();
             return true;
         }
-        if (watched == mLicence && enterOrRight) {
+        if (watched == licence_ && enterOrRight) {
             guarded([this] { LookUpPlayerLicence(); });
             return true;
         }
-        if (watched == mName && isEnter(key)) {
-            mFirstName->setFocus();
+        if (watched == name_ && isEnter(key)) {
+            firstName_->setFocus();
             return true;
         }
-        if (watched == mFirstName && isEnter(key)) {
-            mBirth->setFocus();
+        if (watched == firstName_ && isEnter(key)) {
+            birth_->setFocus();
             return true;
         }
-        if (watched == mBirth && enterOrRight) {
-            mMale->setFocus();
+        if (watched == birth_ && enterOrRight) {
+            male_->setFocus();
             return true;
         }
         return WorkWindow::filterEvent(watched, e);
     }
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || mBusy || isClosing())
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || busy_ || isClosing())
             return WorkWindow::filterEvent(watched, e);
         if (type == QEvent::FocusIn) {
             if (inNumber)
@@ -396,9 +396,9 @@ bool PlayerRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
         } else {
             if (inNumber)
                 guarded([this] { LoadOrProposePlayer(); });
-            else if (watched == mClub)
+            else if (watched == club_)
                 guarded([this] { EnsureClubExists(this); });
-            else if (watched == mLicence && !mLicence->text().isEmpty())
+            else if (watched == licence_ && !licence_->text().isEmpty())
                 guarded([this] { LookUpPlayerLicence(); });
         }
     }

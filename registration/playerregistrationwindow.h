@@ -24,7 +24,7 @@ public:
     void DeletePlayer();
     void ShowPlayerList();
 
-    int shownNumber() const { return mNumber; }
+    int shownNumber() const { return number_; }
 
 protected:
     void onActivated() override;
@@ -40,29 +40,29 @@ private:
     void clearEntry();
     template <class F> void guarded(F&& f);
 
-    bool mBusy = false;
-    bool mInitialised = false;   // the first activation has started the first entry
-    bool mLoaded = false;     // the number box names a stored player whose row the boxes show
-    int mNumber = 1;
+    bool busy_ = false;
+    bool initialised_ = false;   // the first activation has started the first entry
+    bool loaded_ = false;     // the number box names a stored player whose row the boxes show
+    int number_ = 1;
 
-    QLabel* mLabel6 = nullptr;
-    QComboBox* mNumberBox = nullptr;
-    QLabel* mLabel1 = nullptr;
-    QLineEdit* mClub = nullptr;
-    QLabel* mLabel5 = nullptr;
-    QLineEdit* mLicence = nullptr;
-    QLabel* mLabel3 = nullptr;
-    QLineEdit* mName = nullptr;
-    QLabel* mLabel4 = nullptr;
-    QLineEdit* mFirstName = nullptr;
-    QLabel* mLabel2 = nullptr;
-    QLineEdit* mBirth = nullptr;
-    QRadioButton* mMale = nullptr;
-    QRadioButton* mFemale = nullptr;
-    QPushButton* mList = nullptr;
-    QPushButton* mDelete = nullptr;
-    QPushButton* mOk = nullptr;
-    QString mDialogTitle;
+    QLabel* label6_ = nullptr;
+    QComboBox* numberBox_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLineEdit* club_ = nullptr;
+    QLabel* label5_ = nullptr;
+    QLineEdit* licence_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QLabel* label4_ = nullptr;
+    QLineEdit* firstName_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLineEdit* birth_ = nullptr;
+    QRadioButton* male_ = nullptr;
+    QRadioButton* female_ = nullptr;
+    QPushButton* list_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QString dialogTitle_;
 };
 
 // Caption procedure of the player pre-registration window.

@@ -38,19 +38,19 @@ TeamListWindow::TeamListWindow() : WorkWindow(WindowId::TeamList)
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     resize(twipsToPixels(5670), twipsToPixels(4845));
 
-    mGrid = new Grid(this);
-    mGrid->setObjectName(QStringLiteral("Les_équipes"));
-    mGrid->setFixedCols(0);
-    mGrid->setFixedRows(1);
-    setTwipsGeometry(mGrid, 240, 300, 5175, 4095);
+    grid_ = new Grid(this);
+    grid_->setObjectName(QStringLiteral("Les_équipes"));
+    grid_->setFixedCols(0);
+    grid_->setFixedRows(1);
+    setTwipsGeometry(grid_, 240, 300, 5175, 4095);
 
-    mPrint = new QPushButton(QStringLiteral("Imprimer"), this);
-    mPrint->setObjectName(QStringLiteral("imprimer"));
-    mPrint->setToolTip(QStringLiteral("Imprimer la sélection"));
-    setTwipsGeometry(mPrint, 2880, 4440, 1080, 375);
+    print_ = new QPushButton(QStringLiteral("Imprimer"), this);
+    print_->setObjectName(QStringLiteral("imprimer"));
+    print_->setToolTip(QStringLiteral("Imprimer la sélection"));
+    setTwipsGeometry(print_, 2880, 4440, 1080, 375);
 
-    connect(mPrint, &QPushButton::clicked, this, [this] { guard([this] { PrintTeamList(); }); });
-    connect(mGrid, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
+    connect(print_, &QPushButton::clicked, this, [this] { guard([this] { PrintTeamList(); }); });
+    connect(grid_, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
         if (button == Qt::RightButton)
             guard([this, col] { SortTeamList(col); });
     });
@@ -64,9 +64,9 @@ void TeamListWindow::FillTeamListAndExport()
     QStringList format;
     for (const QString& h : TeamListHeaders())
         format << QLatin1Char('<') + h;
-    mGrid->clearRows();
-    mGrid->setRows(1);
-    mGrid->setFormatString(format.join(QLatin1Char('|')));
+    grid_->clearRows();
+    grid_->setRows(1);
+    grid_->setFormatString(format.join(QLatin1Char('|')));
 
     QVector<TeamListRow> rows;
     TeamListHeading heading;
@@ -85,19 +85,19 @@ void TeamListWindow::FillTeamListAndExport()
         texts.push_back(TeamListCells(r));
         data.push_back(r.team);
     }
-    mGrid->setAllRows(texts, data);
+    grid_->setAllRows(texts, data);
     // Each column as wide as its widest cell: long names and clubs are shown whole.
     {
-        const QFontMetrics fm(mGrid->font());
-        for (int c = 0; c < mGrid->cols(); ++c) {
+        const QFontMetrics fm(grid_->font());
+        for (int c = 0; c < grid_->cols(); ++c) {
             int widest = 0;
             for (const QStringList& row : texts)
                 widest = std::max(widest, fm.horizontalAdvance(row.value(c)));
-            if (twipsToPixels(mGrid->colWidth(c)) < widest + 12)
-                mGrid->setColWidth(c, pixelsToTwips(widest + 12));
+            if (twipsToPixels(grid_->colWidth(c)) < widest + 12)
+                grid_->setColWidth(c, pixelsToTwips(widest + 12));
         }
     }
-    WidenToShowGrid(this, mGrid);
+    WidenToShowGrid(this, grid_);
 
     QString error;
     if (!WriteTeamListExport(TeamListExportPath(), TeamListExportLines(heading, rows), &error))
@@ -108,16 +108,16 @@ void TeamListWindow::FillTeamListAndExport()
 
 void TeamListWindow::SortTeamList(int column)
 {
-    const int cols = mGrid->cols();
+    const int cols = grid_->cols();
     if (cols == 0)
         return;
     const int c = column < 0 || column >= cols ? cols - 1 : column;
-    if (mGrid->rows() - mGrid->fixedRows() < 2)
+    if (grid_->rows() - grid_->fixedRows() < 2)
         return;
     QStringList values;
-    for (int r = 1; r < mGrid->rows(); ++r)
-        values << mGrid->textMatrix(r, c);
-    mGrid->sort(c, TeamListSortOrder(values.first(), NextDifferentText(values)));
+    for (int r = 1; r < grid_->rows(); ++r)
+        values << grid_->textMatrix(r, c);
+    grid_->sort(c, TeamListSortOrder(values.first(), NextDifferentText(values)));
 }
 
 void TeamListWindow::PrintTeamList()

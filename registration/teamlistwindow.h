@@ -21,15 +21,15 @@ public:
     void SortTeamList(int column);
     void PrintTeamList();
 
-    Grid* grid() const { return mGrid; }
+    Grid* grid() const { return grid_; }
 
 protected:
     void onActivated() override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    Grid* mGrid = nullptr;
-    QPushButton* mPrint = nullptr;
+    Grid* grid_ = nullptr;
+    QPushButton* print_ = nullptr;
 };
 
 // Caption procedure of the teams list: names the current competition.

@@ -87,90 +87,111 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
     setPalette(pal);
     setTwipsGeometry(this, 3060, 1845, 5220, 6015);
 
-    mLReference = MakeFormLabel(this, QStringLiteral("Lréférence"), QStringLiteral("Concours"), 240, 120, 1695, 255);
-    mReference = new CompetitionChooser(this);
-    mReference->setObjectName(QStringLiteral("référence"));
-    {
-        FitComboFont(mReference, mReference->font(), 18, QStringLiteral("000000"), 1575);
-        QPalette p = mReference->palette();
-        p.setColor(QPalette::Text, Qt::red);
-        mReference->setPalette(p);
-    }
-    setTwipsGeometry(mReference, 1920, 0, 1575, 555);
+    buildCompetitionHeader();
+    buildTableBoxes();
+    buildEntryBoxes();
+    buildButtons();
+    setEntryTabOrder();
+    watchEntryBoxes();
+    connectButtons();
+    TranslateTeamRegistration(this);
+}
 
-    mCategory = MakeFormLabel(this, QStringLiteral("categorie"), QString(), 240, 360, 1575, 240, true);
-    mDate = MakeFormLabel(this, QStringLiteral("datec"), QString(), 3600, 0, 1575, 240, true);
-    mDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mType = MakeFormLabel(this, QStringLiteral("typec"), QString(), 3600, 240, 1575, 240, true);
-    mType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mPlace = MakeFormLabel(this, QStringLiteral("Lieuc"), QString(), 1680, 600, 3495, 240, true);
-    mPlace->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mLabel7 = MakeFormLabel(this, QStringLiteral("Label7"), QStringLiteral("0"), 960, 1080, 735, 255);
-    mLabel8 = MakeFormLabel(this, QStringLiteral("Label8"), QString(), 2160, 1080, 3015, 255);
+void TeamRegistrationWindow::buildCompetitionHeader()
+{
+    lReference_ = MakeFormLabel(this, QStringLiteral("Lréférence"), QStringLiteral("Concours"), 240, 120, 1695, 255);
+    reference_ = new CompetitionChooser(this);
+    reference_->setObjectName(QStringLiteral("référence"));
+    {
+        FitComboFont(reference_, reference_->font(), 18, QStringLiteral("000000"), 1575);
+        QPalette p = reference_->palette();
+        p.setColor(QPalette::Text, Qt::red);
+        reference_->setPalette(p);
+    }
+    setTwipsGeometry(reference_, 1920, 0, 1575, 555);
+
+    category_ = MakeFormLabel(this, QStringLiteral("categorie"), QString(), 240, 360, 1575, 240, true);
+    date_ = MakeFormLabel(this, QStringLiteral("datec"), QString(), 3600, 0, 1575, 240, true);
+    date_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    type_ = MakeFormLabel(this, QStringLiteral("typec"), QString(), 3600, 240, 1575, 240, true);
+    type_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place_ = MakeFormLabel(this, QStringLiteral("Lieuc"), QString(), 1680, 600, 3495, 240, true);
+    place_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label7_ = MakeFormLabel(this, QStringLiteral("Label7"), QStringLiteral("0"), 960, 1080, 735, 255);
+    label8_ = MakeFormLabel(this, QStringLiteral("Label8"), QString(), 2160, 1080, 3015, 255);
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     setTwipsGeometry(line, 120, 1560, 4320, 15);
-    mLine = line;
+    line_ = line;
+}
 
+void TeamRegistrationWindow::buildTableBoxes()
+{
     const int levelLeft[2] = {240, 2160};
     const int labelLeft[2] = {480, 2400};
     const int labelWidth[2] = {1695, 2055};
     const QString levelText[2] = {QStringLiteral("Principal"), QStringLiteral("Complémentaire")};
     for (int i = 0; i < 2; ++i) {
-        mLevel[i] = new QCheckBox(this);
-        mLevel[i]->setObjectName(QStringLiteral("niveau(%1)").arg(i));
-        setIndex(mLevel[i], i);
-        setTwipsGeometry(mLevel[i], levelLeft[i], 1800, 135 + 120, 195);
-        mLevelLabel[i] = MakeFormLabel(this, QStringLiteral("Label6(%1)").arg(i), levelText[i], labelLeft[i], 1800,
+        level_[i] = new QCheckBox(this);
+        level_[i]->setObjectName(QStringLiteral("niveau(%1)").arg(i));
+        setIndex(level_[i], i);
+        setTwipsGeometry(level_[i], levelLeft[i], 1800, 135 + 120, 195);
+        levelLabel_[i] = MakeFormLabel(this, QStringLiteral("Label6(%1)").arg(i), levelText[i], labelLeft[i], 1800,
                                    labelWidth[i], 255);
-        setIndex(mLevelLabel[i], i);
+        setIndex(levelLabel_[i], i);
     }
+}
 
-    mLabel2 = MakeFormLabel(this, QStringLiteral("Label2"), QStringLiteral("Equipe N°"), 120, 2280, 1815, 375);
-    mTeam = new QComboBox(this);
-    mTeam->setObjectName(QStringLiteral("Equipe"));
-    mTeam->setEditable(true);
-    mTeam->setInsertPolicy(QComboBox::NoInsert);
-    mTeam->setCompleter(nullptr);
+void TeamRegistrationWindow::buildEntryBoxes()
+{
+    label2_ = MakeFormLabel(this, QStringLiteral("Label2"), QStringLiteral("Equipe N°"), 120, 2280, 1815, 375);
+    team_ = new QComboBox(this);
+    team_->setObjectName(QStringLiteral("Equipe"));
+    team_->setEditable(true);
+    team_->setInsertPolicy(QComboBox::NoInsert);
+    team_->setCompleter(nullptr);
     {
-        QFont f = mTeam->font();
+        QFont f = team_->font();
         f.setPointSize(12);
-        mTeam->setFont(f);
+        team_->setFont(f);
     }
-    setTwipsGeometry(mTeam, 2040, 2280, 1215, 420);
+    setTwipsGeometry(team_, 2040, 2280, 1215, 420);
 
-    mLabel5 = MakeFormLabel(this, QStringLiteral("Label5"), QStringLiteral("Licence"), 240, 2880, 1335, 255);
-    mLabel3 = MakeFormLabel(this, QStringLiteral("Label3"), QStringLiteral("Nom"), 1680, 2880, 1695, 255);
-    mLabel4 = MakeFormLabel(this, QStringLiteral("Label4"), QStringLiteral("Prénom"), 3600, 2880, 1575, 255);
+    label5_ = MakeFormLabel(this, QStringLiteral("Label5"), QStringLiteral("Licence"), 240, 2880, 1335, 255);
+    label3_ = MakeFormLabel(this, QStringLiteral("Label3"), QStringLiteral("Nom"), 1680, 2880, 1695, 255);
+    label4_ = MakeFormLabel(this, QStringLiteral("Label4"), QStringLiteral("Prénom"), 3600, 2880, 1575, 255);
     for (int i = 0; i < kMaxPlayerRows; ++i) {
         const int top = 3120 + 360 * i;
-        mLicence[i] = new QLineEdit(this);
-        mLicence[i]->setObjectName(QStringLiteral("LicenceJ(%1)").arg(i));
-        setTwipsGeometry(mLicence[i], 240, top, 1335, 285);
-        mName[i] = new QLineEdit(this);
-        mName[i]->setObjectName(QStringLiteral("NomJ(%1)").arg(i));
-        setTwipsGeometry(mName[i], 1680, top, 1695, 285);
-        mFirstName[i] = new QLineEdit(this);
-        mFirstName[i]->setObjectName(QStringLiteral("PrénomJ(%1)").arg(i));
-        setTwipsGeometry(mFirstName[i], 3480, top, 1575, 285);
-        for (QWidget* w : {static_cast<QWidget*>(mLicence[i]), static_cast<QWidget*>(mName[i]),
-                           static_cast<QWidget*>(mFirstName[i])})
+        licence_[i] = new QLineEdit(this);
+        licence_[i]->setObjectName(QStringLiteral("LicenceJ(%1)").arg(i));
+        setTwipsGeometry(licence_[i], 240, top, 1335, 285);
+        name_[i] = new QLineEdit(this);
+        name_[i]->setObjectName(QStringLiteral("NomJ(%1)").arg(i));
+        setTwipsGeometry(name_[i], 1680, top, 1695, 285);
+        firstName_[i] = new QLineEdit(this);
+        firstName_[i]->setObjectName(QStringLiteral("PrénomJ(%1)").arg(i));
+        setTwipsGeometry(firstName_[i], 3480, top, 1575, 285);
+        for (QWidget* w : {static_cast<QWidget*>(licence_[i]), static_cast<QWidget*>(name_[i]),
+                           static_cast<QWidget*>(firstName_[i])})
             setIndex(w, i);
     }
 
-    mLabel1 = MakeFormLabel(this, QStringLiteral("Label1"), QStringLiteral("Société"), 120, 4800, 1815, 375);
-    mClub = new QLineEdit(this);
-    mClub->setObjectName(QStringLiteral("Société"));
-    mClub->setMaxLength(kClubNameLength);
+    label1_ = MakeFormLabel(this, QStringLiteral("Label1"), QStringLiteral("Société"), 120, 4800, 1815, 375);
+    club_ = new QLineEdit(this);
+    club_->setObjectName(QStringLiteral("Société"));
+    club_->setMaxLength(kClubNameLength);
     {
-        QFont f = mClub->font();
+        QFont f = club_->font();
         f.setBold(true);
-        mClub->setFont(f);
+        club_->setFont(f);
     }
-    setTwipsGeometry(mClub, 1680, 4680, 3375, 375);
+    setTwipsGeometry(club_, 1680, 4680, 3375, 375);
+}
 
+void TeamRegistrationWindow::buildButtons()
+{
     auto makeButton = [this](const QString& name, const QString& text, int left, int width = 735) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -179,57 +200,67 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
         return b;
     };
     // The import button is wider than the squares beside it: its caption is longer.
-    mList = makeButton(QStringLiteral("Command1"), QStringLiteral("Liste"), 1200);
-    mImport = makeButton(QStringLiteral("cImport"), QStringLiteral("Importation"), 2040, 1335);
-    mDelete = makeButton(QStringLiteral("SupprimerC"), QStringLiteral("Suppr."), 3480);
-    mDelete->hide();
-    mOk = makeButton(QStringLiteral("Okc"), QStringLiteral("Ok"), 4320);
+    list_ = makeButton(QStringLiteral("Command1"), QStringLiteral("Liste"), 1200);
+    import_ = makeButton(QStringLiteral("cImport"), QStringLiteral("Importation"), 2040, 1335);
+    delete_ = makeButton(QStringLiteral("SupprimerC"), QStringLiteral("Suppr."), 3480);
+    delete_->hide();
+    ok_ = makeButton(QStringLiteral("Okc"), QStringLiteral("Ok"), 4320);
+}
 
+void TeamRegistrationWindow::setEntryTabOrder()
+{
     // Tab order follows the entry: competition, tables, number, players, club, buttons.
-    QWidget* order[] = {mReference, mLevel[0], mLevel[1], mTeam};
+    QWidget* order[] = {reference_, level_[0], level_[1], team_};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    QWidget* prev = mTeam;
+    QWidget* prev = team_;
     for (int i = 0; i < kMaxPlayerRows; ++i) {
-        for (QWidget* w : {static_cast<QWidget*>(mLicence[i]), static_cast<QWidget*>(mName[i]),
-                           static_cast<QWidget*>(mFirstName[i])}) {
+        for (QWidget* w : {static_cast<QWidget*>(licence_[i]), static_cast<QWidget*>(name_[i]),
+                           static_cast<QWidget*>(firstName_[i])}) {
             setTabOrder(prev, w);
             prev = w;
         }
     }
-    setTabOrder(prev, mClub);
-    setTabOrder(mClub, mOk);
+    setTabOrder(prev, club_);
+    setTabOrder(club_, ok_);
+}
 
-    for (QObject* o : std::initializer_list<QObject*>{mReference, mTeam, mClub, mLabel1})
+void TeamRegistrationWindow::watchEntryBoxes()
+{
+    for (QObject* o : std::initializer_list<QObject*>{reference_, team_, club_, label1_})
         o->installEventFilter(this);
-    for (QComboBox* box : {static_cast<QComboBox*>(mReference), mTeam})
+    for (QComboBox* box : {static_cast<QComboBox*>(reference_), team_})
         if (box->lineEdit())
             box->lineEdit()->installEventFilter(this);
     for (int i = 0; i < kMaxPlayerRows; ++i) {
-        mLicence[i]->installEventFilter(this);
-        mName[i]->installEventFilter(this);
-        mFirstName[i]->installEventFilter(this);
+        licence_[i]->installEventFilter(this);
+        name_[i]->installEventFilter(this);
+        firstName_[i]->installEventFilter(this);
     }
-    mOk->installEventFilter(this);
-    connect(mOk, &QPushButton::clicked, this, [this] { guarded([this] { SaveTeam(); }); });
-    connect(mReference, &CompetitionChooser::chosen, this, [this] { guarded([this] { SelectCompetition(); }); });
-    connect(mDelete, &QPushButton::clicked, this, [this] { guarded([this] { DeleteTeam(); }); });
-    connect(mList, &QPushButton::clicked, this, [this] { guarded([this] { ShowTeamList(); }); });
-    connect(mImport, &QPushButton::clicked, this, [this] {
+    ok_->installEventFilter(this);
+}
+
+void TeamRegistrationWindow::connectButtons()
+{
+    connect(ok_, &QPushButton::clicked, this, [this] { guarded([this] { SaveTeam(); }); });
+    connect(reference_, &CompetitionChooser::chosen, this, [this] { guarded([this] { SelectCompetition(); }); });
+    connect(delete_, &QPushButton::clicked, this, [this] { guarded([this] { DeleteTeam(); }); });
+    connect(list_, &QPushButton::clicked, this, [this] { guarded([this] { ShowTeamList(); }); });
+    connect(import_, &QPushButton::clicked, this, [this] {
         guarded([this] {
             TeamImportRequest request;
-            request.competition = mCompetition;
+            request.competition = competition_;
             request.players = playersPerTeam();
-            request.tableA = mLevel[0]->isChecked();
-            request.tableB = mLevel[1]->isChecked();
-            request.dialogTitle = mImportDialogTitle;
+            request.tableA = level_[0]->isChecked();
+            request.tableB = level_[1]->isChecked();
+            request.dialogTitle = importDialogTitle_;
             request.showLine = [this](const TeamForm& form) {
                 showTeamNumber(form.team);
-                mClub->setText(form.club);
+                club_->setText(form.club);
                 for (int i = 0; i < playersPerTeam() && i < form.players.size(); ++i) {
-                    mLicence[i]->setText(form.players.at(i).licence);
-                    mName[i]->setText(form.players.at(i).nom);
-                    mFirstName[i]->setText(form.players.at(i).prenom);
+                    licence_[i]->setText(form.players.at(i).licence);
+                    name_[i]->setText(form.players.at(i).nom);
+                    firstName_[i]->setText(form.players.at(i).prenom);
                 }
             };
             if (!ImportTeamsFromFile(this, request))
@@ -237,14 +268,12 @@ TeamRegistrationWindow::TeamRegistrationWindow() : WorkWindow(WindowId::TeamRegi
             // The teams of the file are saved (or none was): a new entry follows.
             rebuildTeamList();
             clearEntry();
-            mImport->show();
-            mDelete->hide();
+            import_->show();
+            delete_->hide();
             if (playersPerTeam() > 0)
-                mLicence[0]->setFocus();
+                licence_[0]->setFocus();
         });
     });
-
-    TranslateTeamRegistration(this);
 }
 
 TeamRegistrationWindow::~TeamRegistrationWindow()
@@ -257,29 +286,29 @@ void TranslateTeamRegistration(TeamRegistrationWindow* w)
 {
     if (w) {
         w->setWindowTitle(msg(14));
-        w->mLReference->setText(msg(1));
-        w->mLevelLabel[0]->setText(msg(15));
-        w->mLevelLabel[1]->setText(msg(16));
-        w->mLabel2->setText(msg(17));
-        w->mLabel1->setText(msg(18));
-        w->mLabel3->setText(msg(19));
-        w->mLabel4->setText(msg(20));
-        w->mLabel5->setText(msg(21));
-        w->mList->setToolTip(msg(11));
-        w->mImport->setToolTip(msg(22));
-        w->mOk->setToolTip(msg(13));
-        w->mImportDialogTitle = msg(22) + QStringLiteral(" - ") + msg(2);
+        w->lReference_->setText(msg(1));
+        w->levelLabel_[0]->setText(msg(15));
+        w->levelLabel_[1]->setText(msg(16));
+        w->label2_->setText(msg(17));
+        w->label1_->setText(msg(18));
+        w->label3_->setText(msg(19));
+        w->label4_->setText(msg(20));
+        w->label5_->setText(msg(21));
+        w->list_->setToolTip(msg(11));
+        w->import_->setToolTip(msg(22));
+        w->ok_->setToolTip(msg(13));
+        w->importDialogTitle_ = msg(22) + QStringLiteral(" - ") + msg(2);
     }
     gMixedTeamsAllowed = false;
 }
 
 template <class F> void TeamRegistrationWindow::guarded(F&& f)
 {
-    if (mBusy || isClosing())
+    if (busy_ || isClosing())
         return;
-    mBusy = true;
+    busy_ = true;
     guard(f);
-    mBusy = false;
+    busy_ = false;
 }
 
 int TeamRegistrationWindow::playersPerTeam() const
@@ -289,7 +318,7 @@ int TeamRegistrationWindow::playersPerTeam() const
 
 void TeamRegistrationWindow::onActivated()
 {
-    if (!mInitialised) {
+    if (!initialised_) {
         guarded([this] { InitTeamRegistration(); });
         if (isClosing())
             return;
@@ -302,79 +331,79 @@ void TeamRegistrationWindow::fillCompetitionLabels(int competition)
     const std::optional<CompetitionRecord> r = ReadCompetition(competition);
     if (!r)
         return;
-    mPlace->setText(r->place);
-    mDate->setText(r->dateText());
-    mType->setText(disciplineLabel(r->type));
-    mCategory->setText(r->categoryText());
+    place_->setText(r->place);
+    date_->setText(r->dateText());
+    type_->setText(disciplineLabel(r->type));
+    category_->setText(r->categoryText());
 }
 
 void TeamRegistrationWindow::setTeamCount(int count)
 {
-    mTeamCount = count;
-    mLabel7->setText(QString::number(count));
-    mLabel8->setText(count <= 1 ? msg(88) : msg(87));
+    teamCount_ = count;
+    label7_->setText(QString::number(count));
+    label8_->setText(count <= 1 ? msg(88) : msg(87));
 }
 
 void TeamRegistrationWindow::showTeamNumber(int team)
 {
-    mTeamNumber = team;
-    mTeam->setCurrentIndex(-1);
-    mTeam->setEditText(ZeroPad(team, 4));
+    teamNumber_ = team;
+    team_->setCurrentIndex(-1);
+    team_->setEditText(ZeroPad(team, 4));
 }
 
 void TeamRegistrationWindow::rebuildTeamList()
 {
-    mTeam->clear();
-    const QList<int> numbers = TeamNumbers(mCompetition);
+    team_->clear();
+    const QList<int> numbers = TeamNumbers(competition_);
     for (int n : numbers)
-        mTeam->addItem(ZeroPad(n, 4), n);
+        team_->addItem(ZeroPad(n, 4), n);
     setTeamCount(int(numbers.size()));
-    showTeamNumber(NextTeamNumber(mCompetition));
-    mTeamLoaded = false;
+    showTeamNumber(NextTeamNumber(competition_));
+    teamLoaded_ = false;
 }
 
 void TeamRegistrationWindow::clearEntry()
 {
-    mClub->clear();
+    club_->clear();
     for (int i = 0; i < playersPerTeam(); ++i) {
-        mLicence[i]->clear();
-        mName[i]->clear();
-        mFirstName[i]->clear();
+        licence_[i]->clear();
+        name_[i]->clear();
+        firstName_[i]->clear();
     }
-    mLevel[0]->setChecked(true);
-    mLevel[1]->setChecked(true);
+    level_[0]->setChecked(true);
+    level_[1]->setChecked(true);
 }
 
 void TeamRegistrationWindow::showPlayerRows()
 {
     const int n = playersPerTeam();
     for (int i = 0; i < kMaxPlayerRows; ++i) {
-        mLicence[i]->setVisible(i < n);
-        mName[i]->setVisible(i < n);
-        mFirstName[i]->setVisible(i < n);
+        licence_[i]->setVisible(i < n);
+        name_[i]->setVisible(i < n);
+        firstName_[i]->setVisible(i < n);
     }
 }
 
 void TeamRegistrationWindow::setEntryControlsVisible(bool visible)
 {
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w == mLReference || w == mReference)
+        if (w == lReference_ || w == reference_)
             continue;
         w->setVisible(visible);
     }
     if (visible) {
-        mDelete->hide();
+        delete_->hide();
         showPlayerRows();
     }
 }
 
 void TeamRegistrationWindow::InitTeamRegistration()
 {
-    mInitialised = true;
+    initialised_ = true;
     gRegistrationForm = this;
 
-    mReference->fillWithCompetitions();
-    if (mReference->count() == 0) {
+    reference_->fillWithCompetitions();
+    if (reference_->count() == 0) {
         closeWindow(WindowId::ClubList);
         close();
         showWindow(WindowId::CompetitionRecord);
@@ -383,40 +412,40 @@ void TeamRegistrationWindow::InitTeamRegistration()
     // A current competition deleted meanwhile counts as none.
     CompetitionState& state = CompetitionState::instance();
     if (state.competition() < 1 || !CompetitionExists(state.competition()))
-        state.load(mReference->itemData(mReference->count() - 1).toInt());
-    mCompetition = state.competition();
-    mReference->showNumber(mCompetition);
-    fillCompetitionLabels(mCompetition);
+        state.load(reference_->itemData(reference_->count() - 1).toInt());
+    competition_ = state.competition();
+    reference_->showNumber(competition_);
+    fillCompetitionLabels(competition_);
 
     showPlayerRows();
     clearEntry();
     rebuildTeamList();
 
-    mImport->show();
-    mDelete->hide();
+    import_->show();
+    delete_->hide();
     if (playersPerTeam() > 0)
-        mLicence[0]->setFocus();
+        licence_[0]->setFocus();
     else
-        mClub->setFocus();
+        club_->setFocus();
 }
 
 void TeamRegistrationWindow::ShowCompetitionChooserOnly() { setEntryControlsVisible(false); }
 
 void TeamRegistrationWindow::SelectCompetition()
 {
-    const int n = mReference->number().value_or(0);
-    mReference->showNumber(n);
-    if (!mReference->exists()) {
+    const int n = reference_->number().value_or(0);
+    reference_->showNumber(n);
+    if (!reference_->exists()) {
         messageBox(msg(91) + kLineBreak + msg(82));
-        mReference->setFocus();
+        reference_->setFocus();
         return;
     }
     fillCompetitionLabels(n);
     CompetitionState::instance().load(n);
-    mCompetition = n;
+    competition_ = n;
 
     setEntryControlsVisible(true);
-    mImport->show();
+    import_->show();
     gMixedTeamsAllowed = false;
 
     rebuildTeamList();
@@ -426,49 +455,49 @@ void TeamRegistrationWindow::SelectCompetition()
 void TeamRegistrationWindow::PrepareNewTeamEntry()
 {
     clearEntry();
-    mImport->show();
-    mDelete->hide();
-    mTeamLoaded = false;
+    import_->show();
+    delete_->hide();
+    teamLoaded_ = false;
 }
 
 void TeamRegistrationWindow::LoadOrProposeTeam()
 {
-    const int highest = HighestTeamNumber(mCompetition);
-    const int n = typedNumber(mTeam->currentText());
+    const int highest = HighestTeamNumber(competition_);
+    const int n = typedNumber(team_->currentText());
     if (n < 1 || (highest > 0 && n > highest + 1)) {
         messageBox(msg(81) + kLineBreak + msg(82));
         showTeamNumber(highest > 0 ? highest : 1);
-        mTeamLoaded = false;
-        mTeam->setFocus();
+        teamLoaded_ = false;
+        team_->setFocus();
         return;
     }
-    const StoredTeam team = ReadTeam(mCompetition, n, playersPerTeam());
+    const StoredTeam team = ReadTeam(competition_, n, playersPerTeam());
     if (!team.exists) {
         // A free number: the new team gets the next one.
-        showTeamNumber(NextTeamNumber(mCompetition));
-        mTeamLoaded = false;
-        mClub->setFocus();
+        showTeamNumber(NextTeamNumber(competition_));
+        teamLoaded_ = false;
+        club_->setFocus();
         return;
     }
     // A team without its evolution row is loaded all the same: saving it repairs it.
     showTeamNumber(n);
     switch (team.engage) {
-    case EngagedNone: mLevel[0]->setChecked(false); mLevel[1]->setChecked(false); break;
-    case EngagedA: mLevel[0]->setChecked(true); mLevel[1]->setChecked(false); break;
-    case EngagedBOnly: mLevel[0]->setChecked(false); mLevel[1]->setChecked(true); break;
-    case EngagedBoth: mLevel[0]->setChecked(true); mLevel[1]->setChecked(true); break;
+    case EngagedNone: level_[0]->setChecked(false); level_[1]->setChecked(false); break;
+    case EngagedA: level_[0]->setChecked(true); level_[1]->setChecked(false); break;
+    case EngagedBOnly: level_[0]->setChecked(false); level_[1]->setChecked(true); break;
+    case EngagedBoth: level_[0]->setChecked(true); level_[1]->setChecked(true); break;
     default: break;
     }
-    mClub->setText(team.club);
+    club_->setText(team.club);
     for (int i = 0; i < playersPerTeam(); ++i) {
-        mName[i]->setText(team.players.at(i).nom);
-        mFirstName[i]->setText(team.players.at(i).prenom);
-        mLicence[i]->setText(team.players.at(i).licence);
+        name_[i]->setText(team.players.at(i).nom);
+        firstName_[i]->setText(team.players.at(i).prenom);
+        licence_[i]->setText(team.players.at(i).licence);
     }
-    mImport->hide();
-    mDelete->show();
-    mTeamLoaded = true;
-    mClub->setFocus();
+    import_->hide();
+    delete_->show();
+    teamLoaded_ = true;
+    club_->setFocus();
 }
 
 void TeamRegistrationWindow::ShowTeamList() { showWindow(WindowId::TeamList); }
@@ -476,32 +505,32 @@ void TeamRegistrationWindow::ShowTeamList() { showWindow(WindowId::TeamList); }
 void TeamRegistrationWindow::SaveTeam()
 {
     // The click that left the club box for a club then refused has been answered.
-    if (mClubRefusedByClick) {
-        mClubRefusedByClick = false;
+    if (clubRefusedByClick_) {
+        clubRefusedByClick_ = false;
         return;
     }
-    if (mClub->text().trimmed().isEmpty()) {
+    if (club_->text().trimmed().isEmpty()) {
         messageBox(QStringLiteral("Le nom du club est obligatoire"));
         ShowClubListBeside(this);
-        mClub->setFocus();
+        club_->setFocus();
         return;
     }
     // The number box must hold what its validation left; a team shown by number but
     // not loaded is loaded first rather than overwritten.
-    if (mTeam->currentText() != ZeroPad(mTeamNumber, 4)
-        || (!mTeamLoaded && TeamExists(mCompetition, mTeamNumber))) {
+    if (team_->currentText() != ZeroPad(teamNumber_, 4)
+        || (!teamLoaded_ && TeamExists(competition_, teamNumber_))) {
         LoadOrProposeTeam();
         return;
     }
 
     TeamForm form;
-    form.competition = mCompetition;
-    form.team = mTeamNumber;
-    form.club = mClub->text();
-    form.tableA = mLevel[0]->isChecked();
-    form.tableB = mLevel[1]->isChecked();
+    form.competition = competition_;
+    form.team = teamNumber_;
+    form.club = club_->text();
+    form.tableA = level_[0]->isChecked();
+    form.tableB = level_[1]->isChecked();
     for (int i = 0; i < playersPerTeam(); ++i)
-        form.players.push_back({mLicence[i]->text(), mName[i]->text(), mFirstName[i]->text()});
+        form.players.push_back({licence_[i]->text(), name_[i]->text(), firstName_[i]->text()});
 
     SaveAnswers answers;
     SaveOutcome out;
@@ -526,23 +555,23 @@ void TeamRegistrationWindow::SaveTeam()
         return;
     case SaveStatus::NoClub:
         messageBox(QStringLiteral("Le nom du club est obligatoire"));
-        mClub->setFocus();
+        club_->setFocus();
         return;
     case SaveStatus::InvalidTeamNumber:
         messageBox(msg(81) + kLineBreak + msg(82));
-        mTeam->setFocus();
+        team_->setFocus();
         return;
     case SaveStatus::DuplicateLicence:
         messageBox(DuplicateLicenceText(out.duplicate));
         if (out.duplicate.slot >= 0 && out.duplicate.slot < playersPerTeam())
-            mLicence[out.duplicate.slot]->setFocus();
+            licence_[out.duplicate.slot]->setFocus();
         return;
     case SaveStatus::TableHasResult:
         messageBox(msg(83));
         return;
     case SaveStatus::EntryChangeRefused:
         messageBox(EntryChangeRefusedText(out.table));
-        mLevel[out.table - 1]->setFocus();
+        level_[out.table - 1]->setFocus();
         return;
     case SaveStatus::AskNewMatch:
         return;
@@ -551,10 +580,10 @@ void TeamRegistrationWindow::SaveTeam()
     // Saved and committed: the window is ready for the next team.
     rebuildTeamList();
     clearEntry();
-    mImport->show();
-    mDelete->hide();
+    import_->show();
+    delete_->hide();
     if (playersPerTeam() > 0)
-        mLicence[0]->setFocus();
+        licence_[0]->setFocus();
     for (const LateEntryOutcome& p : {out.placedA, out.placedB}) {
         if (p.kind == LateEntryKind::PlacedInFreePlace)
             messageBox(MatchCanStartText(form.team, p.opponent), Buttons::Ok, Icon::None, applicationTitle());
@@ -563,16 +592,16 @@ void TeamRegistrationWindow::SaveTeam()
 
 void TeamRegistrationWindow::DeleteTeam()
 {
-    const int team = mTeamNumber;
-    if (!mTeamLoaded || !TeamExists(mCompetition, team))
+    const int team = teamNumber_;
+    if (!teamLoaded_ || !TeamExists(competition_, team))
         return;
-    if (TeamHasMatch(mCompetition, team)) {
+    if (TeamHasMatch(competition_, team)) {
         messageBox(TeamHasMatchText(team));
         return;
     }
     if (messageBox(DeleteTeamQuestionText(team), Buttons::YesNo) != Answer::Yes)
         return;
-    switch (::DeleteTeam(mCompetition, team)) {
+    switch (::DeleteTeam(competition_, team)) {
     case DeleteStatus::Deleted:
         break;
     case DeleteStatus::HasMatch:
@@ -595,13 +624,13 @@ void TeamRegistrationWindow::LookUpTeamLicences(int slot)
     if (slot < 0 || slot >= n)
         return;
     LicenceLookUp in;
-    in.competition = mCompetition;
-    in.team = mTeamNumber;
+    in.competition = competition_;
+    in.team = teamNumber_;
     in.slot = slot;
-    in.club = mClub->text();
+    in.club = club_->text();
     in.mixedTeamsAllowed = gMixedTeamsAllowed;
     for (int i = 0; i < n; ++i)
-        in.players.push_back({mLicence[i]->text(), mName[i]->text(), mFirstName[i]->text()});
+        in.players.push_back({licence_[i]->text(), name_[i]->text(), firstName_[i]->text()});
 
     const LicenceLookUpResult r = ::LookUpTeamLicences(in);
     switch (r.status) {
@@ -611,35 +640,35 @@ void TeamRegistrationWindow::LookUpTeamLicences(int slot)
         break;
     case LicenceLookUpStatus::Duplicate:
         messageBox(DuplicateLicenceText(r.duplicate));
-        mLicence[slot]->clear();
+        licence_[slot]->clear();
         if (r.clearWholeRow) {
-            mName[slot]->clear();
-            mFirstName[slot]->clear();
-            mName[slot]->setFocus();
+            name_[slot]->clear();
+            firstName_[slot]->clear();
+            name_[slot]->setFocus();
         } else {
-            mLicence[slot]->setFocus();
+            licence_[slot]->setFocus();
         }
         return;
     case LicenceLookUpStatus::Filled:
         for (int i = 0; i < n; ++i) {
-            mName[i]->setText(r.players.at(i).nom);
-            mFirstName[i]->setText(r.players.at(i).prenom);
+            name_[i]->setText(r.players.at(i).nom);
+            firstName_[i]->setText(r.players.at(i).prenom);
         }
-        mClub->setText(r.club);
+        club_->setText(r.club);
         if (r.askMixed) {
             if (messageBox(QStringLiteral("Les équipes panachées sont-elles autorisées"), Buttons::YesNo, Icon::None,
                            QStringLiteral("Enregistrement des équipes")) == Answer::Yes) {
                 gMixedTeamsAllowed = true;
             } else {
-                mLicence[slot]->clear();
-                mClub->clear();
-                mLicence[slot]->setFocus();
+                licence_[slot]->clear();
+                club_->clear();
+                licence_[slot]->setFocus();
             }
         }
         break;
     }
-    if (!mLicence[slot]->text().isEmpty())
-        mName[slot]->setFocus();
+    if (!licence_[slot]->text().isEmpty())
+        name_[slot]->setFocus();
 }
 
 void TeamRegistrationWindow::showClubListFromLabel()
@@ -660,7 +689,7 @@ bool TeamRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
         return box && watched == box->lineEdit();
     };
 
-    if (type == QEvent::MouseButtonPress && watched == mLabel1) {
+    if (type == QEvent::MouseButtonPress && watched == label1_) {
         showClubListFromLabel();
         return true;
     }
@@ -668,29 +697,29 @@ bool TeamRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
     if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         const bool enterOrRight = isEnter(key) || key == Qt::Key_Right;
-        if (in(mTeam) && enterOrRight) {
+        if (in(team_) && enterOrRight) {
             guarded([this] { LoadOrProposeTeam(); });
             return true;
         }
-        if (watched == mClub && enterOrRight) {
-            mOk->setFocus();
+        if (watched == club_ && enterOrRight) {
+            ok_->setFocus();
             return true;
         }
         const int n = playersPerTeam();
         for (int i = 0; i < n; ++i) {
-            if (watched == mLicence[i] && enterOrRight) {
+            if (watched == licence_[i] && enterOrRight) {
                 guarded([this, i] { LookUpTeamLicences(i); });
                 return true;
             }
-            if (watched == mName[i] && isEnter(key)) {
-                mFirstName[i]->setFocus();
+            if (watched == name_[i] && isEnter(key)) {
+                firstName_[i]->setFocus();
                 return true;
             }
-            if (watched == mFirstName[i] && isEnter(key)) {
+            if (watched == firstName_[i] && isEnter(key)) {
                 if (i + 1 < n)
-                    mLicence[i + 1]->setFocus();
+                    licence_[i + 1]->setFocus();
                 else
-                    mClub->setFocus();
+                    club_->setFocus();
                 return true;
             }
         }
@@ -699,37 +728,37 @@ bool TeamRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
 
     // The press of the click that left a refused club box comes right after the leave;
     // a later press is a new click, which the refusal no longer concerns.
-    if (type == QEvent::MouseButtonPress && watched == mOk && mClubRefusedByClick) {
-        if (mLeavingPressSeen)
-            mClubRefusedByClick = false;
-        mLeavingPressSeen = true;
+    if (type == QEvent::MouseButtonPress && watched == ok_ && clubRefusedByClick_) {
+        if (leavingPressSeen_)
+            clubRefusedByClick_ = false;
+        leavingPressSeen_ = true;
     }
 
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         // Moving to another window, to a message box or to a list's popup is no
         // leaving of the box.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || mBusy || isClosing())
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || busy_ || isClosing())
             return WorkWindow::filterEvent(watched, e);
         if (type == QEvent::FocusIn) {
-            if (in(mReference))
+            if (in(reference_))
                 guarded([this] { ShowCompetitionChooserOnly(); });
-            else if (in(mTeam))
+            else if (in(team_))
                 guarded([this] { PrepareNewTeamEntry(); });
         } else {
-            if (in(mReference))
+            if (in(reference_))
                 guarded([this] { SelectCompetition(); });
-            else if (in(mTeam))
+            else if (in(team_))
                 guarded([this] { LoadOrProposeTeam(); });
-            else if (watched == mClub) {
-                const bool typed = !mClub->text().trimmed().isEmpty();
+            else if (watched == club_) {
+                const bool typed = !club_->text().trimmed().isEmpty();
                 guarded([this] { EnsureClubExists(this); });
-                mClubRefusedByClick = reason == Qt::MouseFocusReason && typed && mClub->text().isEmpty();
-                mLeavingPressSeen = false;
+                clubRefusedByClick_ = reason == Qt::MouseFocusReason && typed && club_->text().isEmpty();
+                leavingPressSeen_ = false;
             }
             else {
                 for (int i = 0; i < playersPerTeam(); ++i) {
-                    if (watched == mLicence[i] && !mLicence[i]->text().isEmpty()) {
+                    if (watched == licence_[i] && !licence_[i]->text().isEmpty()) {
                         guarded([this, i] { LookUpTeamLicences(i); });
                         break;
                     }
@@ -751,7 +780,7 @@ void TeamRegistrationWindow::closeEvent(QCloseEvent* e)
     WorkWindow::closeEvent(e);
     if (!e->isAccepted())
         return;
-    mInitialised = false;
+    initialised_ = false;
     if (gRegistrationForm == this)
         gRegistrationForm = nullptr;
     closeWindow(WindowId::ClubList);

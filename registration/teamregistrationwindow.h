@@ -33,8 +33,8 @@ public:
     void LookUpTeamLicences(int slot);
 
     int playersPerTeam() const;
-    int shownCompetition() const { return mCompetition; }
-    int shownTeam() const { return mTeamNumber; }
+    int shownCompetition() const { return competition_; }
+    int shownTeam() const { return teamNumber_; }
 
 protected:
     void onActivated() override;
@@ -45,6 +45,14 @@ protected:
 
 private:
     friend void TranslateTeamRegistration(TeamRegistrationWindow* w);
+    // The constructor's steps, in the order the controls are made.
+    void buildCompetitionHeader();
+    void buildTableBoxes();
+    void buildEntryBoxes();
+    void buildButtons();
+    void setEntryTabOrder();
+    void watchEntryBoxes();
+    void connectButtons();
     void fillCompetitionLabels(int competition);
     void rebuildTeamList();
     void setTeamCount(int count);
@@ -56,41 +64,41 @@ private:
     // Runs a handler once: focus events raised by the handler itself are ignored.
     template <class F> void guarded(F&& f);
 
-    bool mInitialised = false;
-    bool mBusy = false;
-    bool mTeamLoaded = false;   // the number box names a stored team whose rows the fields show
-    bool mClubRefusedByClick = false;   // a click left the club box and the club was refused
-    bool mLeavingPressSeen = false;     // ...and the press of that click has come
-    int mCompetition = 0;
-    int mTeamNumber = 1;
-    int mTeamCount = 0;
+    bool initialised_ = false;
+    bool busy_ = false;
+    bool teamLoaded_ = false;   // the number box names a stored team whose rows the fields show
+    bool clubRefusedByClick_ = false;   // a click left the club box and the club was refused
+    bool leavingPressSeen_ = false;     // ...and the press of that click has come
+    int competition_ = 0;
+    int teamNumber_ = 1;
+    int teamCount_ = 0;
 
-    QLabel* mLReference = nullptr;
-    CompetitionChooser* mReference = nullptr;
-    QLabel* mCategory = nullptr;
-    QLabel* mDate = nullptr;
-    QLabel* mType = nullptr;
-    QLabel* mPlace = nullptr;
-    QLabel* mLabel7 = nullptr;
-    QLabel* mLabel8 = nullptr;
-    std::array<QCheckBox*, 2> mLevel{};
-    std::array<QLabel*, 2> mLevelLabel{};
-    QLabel* mLabel2 = nullptr;
-    QComboBox* mTeam = nullptr;
-    QLabel* mLabel5 = nullptr;
-    QLabel* mLabel3 = nullptr;
-    QLabel* mLabel4 = nullptr;
-    std::array<QLineEdit*, 4> mLicence{};
-    std::array<QLineEdit*, 4> mName{};
-    std::array<QLineEdit*, 4> mFirstName{};
-    QLabel* mLabel1 = nullptr;
-    QLineEdit* mClub = nullptr;
-    QPushButton* mList = nullptr;
-    QPushButton* mImport = nullptr;
-    QPushButton* mDelete = nullptr;
-    QPushButton* mOk = nullptr;
-    QWidget* mLine = nullptr;
-    QString mImportDialogTitle;
+    QLabel* lReference_ = nullptr;
+    CompetitionChooser* reference_ = nullptr;
+    QLabel* category_ = nullptr;
+    QLabel* date_ = nullptr;
+    QLabel* type_ = nullptr;
+    QLabel* place_ = nullptr;
+    QLabel* label7_ = nullptr;
+    QLabel* label8_ = nullptr;
+    std::array<QCheckBox*, 2> level_{};
+    std::array<QLabel*, 2> levelLabel_{};
+    QLabel* label2_ = nullptr;
+    QComboBox* team_ = nullptr;
+    QLabel* label5_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* label4_ = nullptr;
+    std::array<QLineEdit*, 4> licence_{};
+    std::array<QLineEdit*, 4> name_{};
+    std::array<QLineEdit*, 4> firstName_{};
+    QLabel* label1_ = nullptr;
+    QLineEdit* club_ = nullptr;
+    QPushButton* list_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QWidget* line_ = nullptr;
+    QString importDialogTitle_;
 };
 
 // Caption procedure of the team registration window; also withdraws the

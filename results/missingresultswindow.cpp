@@ -55,21 +55,21 @@ MissingResultsWindow::MissingResultsWindow() : WorkWindow(WindowId::MissingResul
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
     setTwipsGeometry(this, 0, 0, kDesignWidth, kDesignHeight);
-    Label1 = MakeGridTitle(this, "Label1", 169, 240, 2415, 255);
-    Label2 = MakeGridTitle(this, "Label2", 3039, 240, 2608, 255);
+    label1_ = MakeGridTitle(this, "Label1", 169, 240, 2415, 255);
+    label2_ = MakeGridTitle(this, "Label2", 3039, 240, 2608, 255);
     const int lefts[2] = {120, 3360};
     for (int i = 0; i < 2; ++i) {
         Grid* g = MakeResultGrid(this, i, MissingResultsFormat());
         setTwipsGeometry(g, lefts[i], 600, 3165, 4575);
         connect(g, &Grid::cellClicked, this, [this, i](int row, int) {
-            if (row >= les_resultats[i]->fixedRows())
+            if (row >= lesResultats_[i]->fixedRows())
                 guard([this, i] { loadMissingMatch(i); });
         });
         connect(g, &Grid::keyPressed, this, [this, i](int key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_B)
                 guard([this, i] { toggleMatchCalled(i); });
         });
-        les_resultats[i] = g;
+        lesResultats_[i] = g;
     }
     TranslateMissingResults(this);
     competition_ = ResultEntryCompetition();
@@ -98,7 +98,7 @@ void MissingResultsWindow::updateGrids()
         return;
     }
     for (const ScoresRow& r : rows) {
-        Grid* g = les_resultats[r.table - 1];
+        Grid* g = lesResultats_[r.table - 1];
         const MissingLine l = MissingLineOf(r);
         const bool shown = HasMissingLine(r);
         const QStringList texts = lineTexts(l);
@@ -114,7 +114,7 @@ void MissingResultsWindow::updateGrids()
 
 void MissingResultsWindow::fillGrid(int index)
 {
-    Grid* g = les_resultats[index];
+    Grid* g = lesResultats_[index];
     g->clearRows();
     g->setFormatString(MissingResultsFormat());
     const std::vector<MissingLine> lines = MissingResultLines(competition_, index + 1);
@@ -139,7 +139,7 @@ void MissingResultsWindow::fillGrid(int index)
 
 void MissingResultsWindow::loadMissingMatch(int index)
 {
-    Grid* g = les_resultats[index];
+    Grid* g = lesResultats_[index];
     const int row = g->rowSel();
     if (row < g->fixedRows() || row >= g->rows())
         return;
@@ -155,7 +155,7 @@ void MissingResultsWindow::loadMissingMatch(int index)
 
 void MissingResultsWindow::toggleMatchCalled(int index)
 {
-    Grid* g = les_resultats[index];
+    Grid* g = lesResultats_[index];
     const int row = g->rowSel();
     if (row < g->fixedRows() || row >= g->rows())
         return;
@@ -170,7 +170,7 @@ void MissingResultsWindow::toggleMatchCalled(int index)
 
 void MissingResultsWindow::sortMissingGrid(int index, int x)
 {
-    Grid* g = les_resultats[index];
+    Grid* g = lesResultats_[index];
     int column = GridColumnAt(g, x);
     if (column >= 3) {
         toggleMatchCalled(index);
@@ -190,7 +190,7 @@ bool MissingResultsWindow::filterEvent(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
         for (int i = 0; i < 2; ++i) {
-            if (watched == les_resultats[i]->viewport() && m->button() == Qt::RightButton)
+            if (watched == lesResultats_[i]->viewport() && m->button() == Qt::RightButton)
                 sortMissingGrid(i, m->position().toPoint().x());
         }
     }

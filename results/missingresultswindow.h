@@ -40,9 +40,9 @@ private:
     void sortMissingGrid(int index, int x);
     void placeWindow();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    Grid* les_resultats[2] = {nullptr, nullptr};
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    Grid* lesResultats_[2] = {nullptr, nullptr};
     QSet<int> shown_[2];    // the matches each grid has a line for
     int competition_ = 0;
     quint64 written_ = 0;   // the grids show the scores rows as written up to here

@@ -70,8 +70,8 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedRe
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);
     setTwipsGeometry(this, 0, 0, kDesignWidth, kDesignHeight);
-    Label1 = MakeGridTitle(this, "Label1", 120, 0, 2295, 255);
-    Label2 = MakeGridTitle(this, "Label2", 3840, 0, 2835, 255);
+    label1_ = MakeGridTitle(this, "Label1", 120, 0, 2295, 255);
+    label2_ = MakeGridTitle(this, "Label2", 3840, 0, 2835, 255);
     // 3735 twips wide, or what the columns beside a scroll bar need; table B's grid
     // and title follow table A's.
     int gridWidth = 3735;
@@ -84,7 +84,7 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedRe
             gridWidth = std::max(gridWidth, pixelsToTwips(g->widthShowingColumns(0)));
         } else {
             left = gridWidth + 105;
-            setTwipsGeometry(Label2, left, 0, 2835, 255);
+            setTwipsGeometry(label2_, left, 0, 2835, 255);
         }
         setTwipsGeometry(g, left, 360, gridWidth, 4935);
         connect(g, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
@@ -92,7 +92,7 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedRe
                 noclick_ = true;
         });
         connect(g, &Grid::cellClicked, this, [this, i](int row, int) { guard([this, i, row] { loadRecordedResult(i, row); }); });
-        les_resultats[i] = g;
+        lesResultats_[i] = g;
     }
     TranslateRecordedResults(this);
     competition_ = ResultEntryCompetition();
@@ -128,7 +128,7 @@ void RecordedResultsWindow::updateGrids()
             const int round = v.value(1).toInt();
             return round != l.round ? round < l.round : v.value(2).toInt() > l.team1;
         };
-        Grid* g = les_resultats[r.table - 1];
+        Grid* g = lesResultats_[r.table - 1];
         const int at = PlaceGridLine(g, &shown_[r.table - 1], r.match, HasRecordedLine(r) ? &l.texts : nullptr,
                                      rowData(l), after);
         for (int c = 1; at > 0 && c < 5; ++c)
@@ -139,7 +139,7 @@ void RecordedResultsWindow::updateGrids()
 
 void RecordedResultsWindow::fillGrid(int index)
 {
-    Grid* g = les_resultats[index];
+    Grid* g = lesResultats_[index];
     g->clearRows();
     g->setFormatString(RecordedResultsFormat());
     fitRecordedColumns(g);
@@ -166,7 +166,7 @@ void RecordedResultsWindow::fillGrid(int index)
 
 void RecordedResultsWindow::loadRecordedResult(int index, int clicked)
 {
-    Grid* g = les_resultats[index];
+    Grid* g = lesResultats_[index];
     if (clicked < g->fixedRows())
         return;   // the header row
     const int row = g->rowSel();
@@ -190,7 +190,7 @@ void RecordedResultsWindow::loadRecordedResult(int index, int clicked)
 
 void RecordedResultsWindow::sortRecordedGrid(int index, int x)
 {
-    Grid* g = les_resultats[index];
+    Grid* g = lesResultats_[index];
     const int column = std::min(GridColumnAt(g, x), g->cols() - 1);
     g->setCol(column);
     // Ascending by the column's number; cells without a number after the others.
@@ -209,7 +209,7 @@ bool RecordedResultsWindow::filterEvent(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
         for (int i = 0; i < 2; ++i) {
-            if (watched == les_resultats[i]->viewport() && m->button() == Qt::RightButton)
+            if (watched == lesResultats_[i]->viewport() && m->button() == Qt::RightButton)
                 sortRecordedGrid(i, m->position().toPoint().x());
         }
     }

@@ -37,9 +37,9 @@ private:
     void sortRecordedGrid(int index, int x);
     void placeWindow();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    Grid* les_resultats[2] = {nullptr, nullptr};
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    Grid* lesResultats_[2] = {nullptr, nullptr};
     QSet<int> shown_[2];    // the matches each grid has a line for
     bool noclick_ = false;   // false after a right-button sort: the click that comes with it loads nothing
     int competition_ = 0;

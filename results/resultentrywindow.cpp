@@ -169,74 +169,74 @@ void ResultEntryWindow::buildControls()
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Label1 = makeLabel(this, "Label1", 360, 120, 1575, 375, true);
-    listconcours = new CompetitionChooser(this);
-    listconcours->setObjectName(QStringLiteral("listconcours"));
-    setTwipsGeometry(listconcours, 2040, 0, 1575, 555);
+    label1_ = makeLabel(this, "Label1", 360, 120, 1575, 375, true);
+    listconcours_ = new CompetitionChooser(this);
+    listconcours_->setObjectName(QStringLiteral("listconcours"));
+    setTwipsGeometry(listconcours_, 2040, 0, 1575, 555);
     {
-        FitComboFont(listconcours, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
-        QPalette p = listconcours->palette();
+        FitComboFont(listconcours_, QFont(QStringLiteral("MS Sans Serif")), 18, QStringLiteral("000000"), 1575);
+        QPalette p = listconcours_->palette();
         p.setColor(QPalette::Text, Qt::red);
-        listconcours->setPalette(p);
+        listconcours_->setPalette(p);
     }
     // The date ends where the discipline and the place end, inside the window.
-    datet = makeLabel(this, "datet", 3600, 0, 1575, 240, false);
-    datet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    typet = makeLabel(this, "typet", 3600, 240, 1575, 240, false);
-    typet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    categorie = makeLabel(this, "categorie", 480, 360, 1695, 240, false);
-    lieut = makeLabel(this, "lieut", 1320, 555, 3855, 255, false);
-    lieut->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2 = makeLabel(this, "Label2", 150, 1080, 2175, 390, true);
-    tour_P1 = makeLabel(this, "tour_P1", 2280, 1080, 2175, 390, true);
-    Label3 = makeLabel(this, "Label3", 120, 1560, 2175, 510, true);
-    tour_c1 = makeLabel(this, "tour_c1", 2280, 1440, 2175, 510, true);
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    setTwipsGeometry(Line1, 120, 2040, kInnerWidth - 240, 30);
-    Label5 = makeLabel(this, "Label5", 240, 2040, 2655, 375, true);
-    Label4 = makeLabel(this, "Label4", 120, 2640, 4215, 255, true);
-    Equipe1 = makeBox(this, "Equipe1", 120, 2880, 1215, 495);
-    Equipe2 = makeBox(this, "Equipe2", 1680, 2880, 1215, 495);
+    datet_ = makeLabel(this, "datet", 3600, 0, 1575, 240, false);
+    datet_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    typet_ = makeLabel(this, "typet", 3600, 240, 1575, 240, false);
+    typet_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    categorie_ = makeLabel(this, "categorie", 480, 360, 1695, 240, false);
+    lieut_ = makeLabel(this, "lieut", 1320, 555, 3855, 255, false);
+    lieut_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label2_ = makeLabel(this, "Label2", 150, 1080, 2175, 390, true);
+    tourP1_ = makeLabel(this, "tour_P1", 2280, 1080, 2175, 390, true);
+    label3_ = makeLabel(this, "Label3", 120, 1560, 2175, 510, true);
+    tourC1_ = makeLabel(this, "tour_c1", 2280, 1440, 2175, 510, true);
+    line1_ = new QFrame(this);
+    line1_->setObjectName(QStringLiteral("Line1"));
+    line1_->setFrameShape(QFrame::HLine);
+    setTwipsGeometry(line1_, 120, 2040, kInnerWidth - 240, 30);
+    label5_ = makeLabel(this, "Label5", 240, 2040, 2655, 375, true);
+    label4_ = makeLabel(this, "Label4", 120, 2640, 4215, 255, true);
+    equipe1_ = makeBox(this, "Equipe1", 120, 2880, 1215, 495);
+    equipe2_ = makeBox(this, "Equipe2", 1680, 2880, 1215, 495);
     // Wide enough for two digits in the box's own font; a special-result word
     // shrinks the font until it fits.
-    Score1 = makeBox(this, "Score1", 3000, 2880, 900, 495);
-    Score2 = makeBox(this, "Score2", 3960, 2880, 900, 495);
-    for (QLineEdit* box : {Score1, Score2})
+    score1_ = makeBox(this, "Score1", 3000, 2880, 900, 495);
+    score2_ = makeBox(this, "Score2", 3960, 2880, 900, 495);
+    for (QLineEdit* box : {score1_, score2_})
         connect(box, &QLineEdit::textChanged, box, [box] { FitBoxFont(box); });
-    hit = makeButton(this, "hit", 2520, 3480, 615, 495);
-    hit->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    manquants = makeButton(this, "manquants", 3240, 3480, 615, 495);
-    manquants->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    VALIDATION = makeButton(this, "VALIDATION", 3960, 3480, 615, 495);
-    VALIDATION->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    voirb = makeButton(this, "voirb", 4560, 3480, 495, 495);
-    voirb->setText(QStringLiteral("B"));
-    voirb->setStyleSheet(QStringLiteral("background-color: #FF8000;"));
-    voirb->setToolTip(QStringLiteral("inscrits B"));
+    hit_ = makeButton(this, "hit", 2520, 3480, 615, 495);
+    hit_->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    manquants_ = makeButton(this, "manquants", 3240, 3480, 615, 495);
+    manquants_->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    validation_ = makeButton(this, "VALIDATION", 3960, 3480, 615, 495);
+    validation_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    voirb_ = makeButton(this, "voirb", 4560, 3480, 495, 495);
+    voirb_->setText(QStringLiteral("B"));
+    voirb_->setStyleSheet(QStringLiteral("background-color: #FF8000;"));
+    voirb_->setToolTip(QStringLiteral("inscrits B"));
 
-    setTabOrder(listconcours, Equipe1);
-    setTabOrder(Equipe1, Equipe2);
-    setTabOrder(Equipe2, Score1);
-    setTabOrder(Score1, Score2);
+    setTabOrder(listconcours_, equipe1_);
+    setTabOrder(equipe1_, equipe2_);
+    setTabOrder(equipe2_, score1_);
+    setTabOrder(score1_, score2_);
 
-    for (QObject* o : {static_cast<QObject*>(listconcours), static_cast<QObject*>(Equipe1),
-                       static_cast<QObject*>(Equipe2), static_cast<QObject*>(Score1),
-                       static_cast<QObject*>(Score2)})
+    for (QObject* o : {static_cast<QObject*>(listconcours_), static_cast<QObject*>(equipe1_),
+                       static_cast<QObject*>(equipe2_), static_cast<QObject*>(score1_),
+                       static_cast<QObject*>(score2_)})
         o->installEventFilter(this);
-    if (listconcours->lineEdit())
-        listconcours->lineEdit()->installEventFilter(this);
+    if (listconcours_->lineEdit())
+        listconcours_->lineEdit()->installEventFilter(this);
 
-    connect(Equipe1, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
-    connect(Equipe2, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
-    connect(hit, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::Honours); }); });
+    connect(equipe1_, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
+    connect(equipe2_, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
+    connect(hit_, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::Honours); }); });
     // The grid windows bring themselves up to date when shown, and on every saved result.
-    connect(manquants, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::MissingResults); }); });
-    connect(VALIDATION, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::RecordedResults); }); });
-    connect(voirb, &QPushButton::clicked, this, [this] { guard([this] { showTableBWindow(); }); });
+    connect(manquants_, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::MissingResults); }); });
+    connect(validation_, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::RecordedResults); }); });
+    connect(voirb_, &QPushButton::clicked, this, [this] { guard([this] { showTableBWindow(); }); });
     // Enter or Right in the competition box; a number taken from its list waits for them.
-    connect(listconcours, &CompetitionChooser::chosen, this, [this] {
+    connect(listconcours_, &CompetitionChooser::chosen, this, [this] {
         guard([this] {
             if (!busy_)
                 selectEntryCompetition();
@@ -246,40 +246,40 @@ void ResultEntryWindow::buildControls()
 
 void ResultEntryWindow::showHeader(const CompetitionHeader& h)
 {
-    datet->setText(h.date);
-    typet->setText(h.type);
-    categorie->setText(h.category);
-    lieut->setText(h.place);
+    datet_->setText(h.date);
+    typet_->setText(h.type);
+    categorie_->setText(h.category);
+    lieut_->setText(h.place);
 }
 
 void ResultEntryWindow::initResultEntry()
 {
     TranslateResultEntry(this);
-    Label5->hide();
+    label5_->hide();
     CompetitionState& state = CompetitionState::instance();
     if (state.competition() == 0)
         state.load(0);
     competition_ = state.competition();
-    listconcours->fillWithCompetitions();
+    listconcours_->fillWithCompetitions();
     const CompetitionHeader h = ReadCompetitionHeader(competition_);
     if (h.found) {
         showHeader(h);
         state.load(competition_);
     }
-    listconcours->showNumber(competition_);
+    listconcours_->showNumber(competition_);
 
     if (state.currentRound(1) > 0) {
-        Label2->setText(msg(15));
-        tour_P1->setText(RemainingMatchesText(competition_, TableA));
+        label2_->setText(msg(15));
+        tourP1_->setText(RemainingMatchesText(competition_, TableA));
     }
-    Label3->clear();
-    tour_c1->clear();
+    label3_->clear();
+    tourC1_->clear();
     if (state.tables() >= TablesAAndB && state.currentRound(2) > 0) {
-        Label3->setText(msg(16));
-        tour_c1->setText(RemainingMatchesText(competition_, TableB));
+        label3_->setText(msg(16));
+        tourC1_->setText(RemainingMatchesText(competition_, TableB));
     }
     clearEntryBoxes();
-    Equipe2->setReadOnly(true);
+    equipe2_->setReadOnly(true);
     placeWindow();
 }
 
@@ -296,16 +296,16 @@ void ResultEntryWindow::placeWindow()
 
 void ResultEntryWindow::clearEntryBoxes()
 {
-    for (QLineEdit* b : {Equipe1, Equipe2, Score1, Score2})
+    for (QLineEdit* b : {equipe1_, equipe2_, score1_, score2_})
         b->clear();
-    setWhite(Equipe1);
-    setWhite(Equipe2);
+    setWhite(equipe1_);
+    setWhite(equipe2_);
     dropShownMatch();
 }
 
 void ResultEntryWindow::setEntryBoxesReadOnly(bool readOnly)
 {
-    for (QLineEdit* b : {Equipe1, Equipe2, Score1, Score2})
+    for (QLineEdit* b : {equipe1_, equipe2_, score1_, score2_})
         b->setReadOnly(readOnly);
     byeLocked_ = false;
 }
@@ -321,18 +321,18 @@ void ResultEntryWindow::unlockBye()
     if (!byeLocked_)
         return;
     byeLocked_ = false;
-    Score1->setReadOnly(false);
-    Score2->setReadOnly(false);
+    score1_->setReadOnly(false);
+    score2_->setReadOnly(false);
 }
 
 void ResultEntryWindow::selectEntryCompetition()
 {
-    Label5->hide();
+    label5_->hide();
     for (QLatin1StringView name : {WindowId::MissingResults, WindowId::RecordedResults, WindowId::TableBParticipation})
         hideWindow(name);
-    const int number = listconcours->number().value_or(0);
+    const int number = listconcours_->number().value_or(0);
     if (number <= 0) {
-        listconcours->clearText();
+        listconcours_->clearText();
         return;
     }
     const CompetitionHeader h = ReadCompetitionHeader(number);
@@ -344,28 +344,28 @@ void ResultEntryWindow::selectEntryCompetition()
         state.load(number);
         competition_ = number;
         setEntryBoxesReadOnly(false);
-        listconcours->showNumber(number);
+        listconcours_->showNumber(number);
         if (state.currentRound(1) > 0) {
-            Label2->setText(msg(15));
-            tour_P1->setText(RemainingMatchesText(competition_, TableA));
+            label2_->setText(msg(15));
+            tourP1_->setText(RemainingMatchesText(competition_, TableA));
         } else {
-            Label2->clear();
-            tour_P1->clear();
+            label2_->clear();
+            tourP1_->clear();
         }
         if (!(state.tables() >= TablesAAndB && state.currentRound(2) > 0)) {
-            Label3->hide();
-            tour_c1->hide();
+            label3_->hide();
+            tourC1_->hide();
         } else {
-            Label3->show();
-            tour_c1->show();
-            Label3->setText(msg(16));
-            tour_c1->setText(RemainingMatchesText(competition_, TableB));
+            label3_->show();
+            tourC1_->show();
+            label3_->setText(msg(16));
+            tourC1_->setText(RemainingMatchesText(competition_, TableB));
         }
     } else {
         messageBox(msg(91), Buttons::Ok, Icon::None, applicationTitle());
         raise();
         setEntryBoxesReadOnly(true);
-        listconcours->clearText();
+        listconcours_->clearText();
         showHeader(CompetitionHeader{});
     }
     clearEntryBoxes();
@@ -379,9 +379,9 @@ bool ResultEntryWindow::showMatch(int table, int match, ScoreFill fill)
     if (!row)
         return false;
     unlockBye();
-    Label5->setText(tableName(row->table));
-    Equipe1->setText(QString::number(row->team1));
-    Equipe2->setText(QString::number(row->team2));
+    label5_->setText(tableName(row->table));
+    equipe1_->setText(QString::number(row->team1));
+    equipe2_->setText(QString::number(row->team2));
     const bool known = !row->score1.isNull()
                     && (fill == ScoreFill::Stored || ((fill == ScoreFill::Typed || fill == ScoreFill::TypedWords)
                                                       && row->typed));
@@ -391,15 +391,15 @@ bool ResultEntryWindow::showMatch(int table, int match, ScoreFill fill)
                 return QString();
             return fill == ScoreFill::TypedWords ? RecordedScoreText(v.toInt()) : QString::number(v.toInt());
         };
-        Score1->setText(text(row->score1));
-        Score2->setText(text(row->score2));
+        score1_->setText(text(row->score1));
+        score2_->setText(text(row->score2));
     } else {
-        Score1->clear();
-        Score2->clear();
+        score1_->clear();
+        score2_->clear();
     }
     shownTable_ = row->table;
     shownMatch_ = row->match;
-    Label5->show();
+    label5_->show();
     return true;
 }
 
@@ -408,21 +408,21 @@ bool ResultEntryWindow::showBye(int table, int match)
     const auto row = ReadMatch(competition_, table, match);
     if (!row || row->team2 != 0)
         return false;
-    Label5->setText(tableName(row->table));
-    Equipe1->setText(QString::number(row->team1));
-    Equipe2->setText(msg(42));
-    Score1->setReadOnly(true);
-    Score2->setReadOnly(true);
+    label5_->setText(tableName(row->table));
+    equipe1_->setText(QString::number(row->team1));
+    equipe2_->setText(msg(42));
+    score1_->setReadOnly(true);
+    score2_->setReadOnly(true);
     byeLocked_ = true;
     shownTable_ = row->table;
     shownMatch_ = row->match;
-    Label5->show();
+    label5_->show();
     return true;
 }
 
 void ResultEntryWindow::setTeamBoxColours(const QColor& team1, const QColor& team2)
 {
-    for (auto [box, colour] : {std::pair{Equipe1, team1}, std::pair{Equipe2, team2}}) {
+    for (auto [box, colour] : {std::pair{equipe1_, team1}, std::pair{equipe2_, team2}}) {
         QPalette p = box->palette();
         p.setColor(QPalette::Base, colour.isValid() ? colour : QColor(Qt::white));
         box->setPalette(p);
@@ -432,32 +432,32 @@ void ResultEntryWindow::setTeamBoxColours(const QColor& team1, const QColor& tea
 void ResultEntryWindow::notePickedTeam(int team)
 {
     QWidget* focused = focusWidget();
-    QLineEdit* box = focused == Equipe2 ? Equipe2 : Equipe1;
+    QLineEdit* box = focused == equipe2_ ? equipe2_ : equipe1_;
     box->setText(QString::number(team));
     dropShownMatch();
 }
 
 void ResultEntryWindow::showNoCurrentMatch()
 {
-    Equipe1->clear();
-    Equipe2->clear();
+    equipe1_->clear();
+    equipe2_->clear();
     dropShownMatch();
-    Label5->setText(msg(47));
-    Label5->show();
+    label5_->setText(msg(47));
+    label5_->show();
 }
 
 void ResultEntryWindow::focusFirstScore()
 {
     raise();
     activateWindow();
-    Score1->setFocus(Qt::OtherFocusReason);
+    score1_->setFocus(Qt::OtherFocusReason);
 }
 
 void ResultEntryWindow::findTeamMatch()
 {
-    const int team = teamNumber(Equipe1);
+    const int team = teamNumber(equipe1_);
     if (team == 0) {
-        Equipe1->clear();
+        equipe1_->clear();
         dropShownMatch();
         return;
     }
@@ -467,16 +467,16 @@ void ResultEntryWindow::findTeamMatch()
         return;
     }
     showMatch(row->table, row->match);
-    Score1->setFocus(Qt::OtherFocusReason);
+    score1_->setFocus(Qt::OtherFocusReason);
 }
 
 void ResultEntryWindow::validateScoreEntry(QLineEdit* box)
 {
     if (busy_)
         return;
-    QLineEdit* other = box == Score1 ? Score2 : Score1;
-    const bool fromSecond = box == Score2;
-    for (QLineEdit* b : {Score1, Score2}) {
+    QLineEdit* other = box == score1_ ? score2_ : score1_;
+    const bool fromSecond = box == score2_;
+    for (QLineEdit* b : {score1_, score2_}) {
         if (const int code = SpecialResultCode(b->text()))
             b->setText(QString::number(code));
     }
@@ -502,7 +502,7 @@ void ResultEntryWindow::validateScoreEntry(QLineEdit* box)
         other->setText(QStringLiteral("13"));
         break;
     }
-    if (teamNumber(Equipe1) > 0 && teamNumber(Equipe2) > 0) {
+    if (teamNumber(equipe1_) > 0 && teamNumber(equipe2_) > 0) {
         saveMatchResult(fromSecond ? SaveFrom::Score2 : SaveFrom::Score1);
         return;
     }
@@ -520,10 +520,10 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     request.competition = competition_;
     request.table = shownTable_;
     request.match = shownMatch_;
-    request.team1 = teamNumber(Equipe1);
-    request.team2 = teamNumber(Equipe2);
-    request.score1 = Score1->text();
-    request.score2 = Score2->text();
+    request.team1 = teamNumber(equipe1_);
+    request.team2 = teamNumber(equipe2_);
+    request.score1 = score1_->text();
+    request.score2 = score2_->text();
     request.typed = gScoreTyped;
     request.from = from;
     ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), request);
@@ -542,16 +542,16 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     switch (out.status) {
     case ResultSaveStatus::Saved: {
         gScoreTyped = false;
-        Label5->setText(tableName(out.row.table));
-        Label5->show();
+        label5_->setText(tableName(out.row.table));
+        label5_->show();
         // Every match of the table still to play, in every round, whichever box saved.
         if (out.row.table == TableA)
-            tour_P1->setText(RemainingMatchesText(competition_, TableA));
+            tourP1_->setText(RemainingMatchesText(competition_, TableA));
         else
-            tour_c1->setText(RemainingMatchesText(competition_, TableB));
+            tourC1_->setText(RemainingMatchesText(competition_, TableB));
         // The labels and boxes repaint what they change: the rest of the window stays.
         clearEntryBoxes();
-        Equipe1->setFocus(Qt::OtherFocusReason);
+        equipe1_->setFocus(Qt::OtherFocusReason);
         return;
     }
     case ResultSaveStatus::NoMatch:
@@ -578,11 +578,11 @@ void ResultEntryWindow::recordNominalWin(QLineEdit* teamBox)
     if (busy_)
         return;
     // A match that holds a result is replaced only after the save's own question.
-    const bool firstWins = teamBox == Equipe1;
-    Score1->setText(firstWins ? QStringLiteral("13") : QStringLiteral("9"));
-    Score2->setText(firstWins ? QStringLiteral("9") : QStringLiteral("13"));
+    const bool firstWins = teamBox == equipe1_;
+    score1_->setText(firstWins ? QStringLiteral("13") : QStringLiteral("9"));
+    score2_->setText(firstWins ? QStringLiteral("9") : QStringLiteral("13"));
     gScoreTyped = false;
-    validateScoreEntry(firstWins ? Score2 : Score1);
+    validateScoreEntry(firstWins ? score2_ : score1_);
 }
 
 void ResultEntryWindow::requireTeamsBeforeScore(QLineEdit* box)
@@ -591,13 +591,13 @@ void ResultEntryWindow::requireTeamsBeforeScore(QLineEdit* box)
         return;
     FlagGuard guard(checkingFocus_);
     const QString text = QStringLiteral("Validez votre saisie avec la touche entrée");
-    if (holdsNumber(box) && !holdsNumber(Equipe1)) {
+    if (holdsNumber(box) && !holdsNumber(equipe1_)) {
         messageBox(text, Buttons::Ok, Icon::None, QStringLiteral("Varlune"));
-        Equipe1->setFocus(Qt::OtherFocusReason);
+        equipe1_->setFocus(Qt::OtherFocusReason);
     }
-    if (holdsNumber(box) && !holdsNumber(Equipe2)) {
+    if (holdsNumber(box) && !holdsNumber(equipe2_)) {
         messageBox(text, Buttons::Ok, Icon::None, QStringLiteral("Varlune"));
-        Equipe1->setFocus(Qt::OtherFocusReason);
+        equipe1_->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -623,18 +623,18 @@ void ResultEntryWindow::showTableBWindow()
 
 bool ResultEntryWindow::filterEvent(QObject* watched, QEvent* event)
 {
-    const bool inCompetitionBox = watched == listconcours || (listconcours && watched == listconcours->lineEdit());
+    const bool inCompetitionBox = watched == listconcours_ || (listconcours_ && watched == listconcours_->lineEdit());
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
         if (inCompetitionBox)   // its Enter and Right come through its chosen signal
             return false;
-        if (watched == Equipe1 && isValidateKey(k)) {
+        if (watched == equipe1_ && isValidateKey(k)) {
             if (!busy_)
                 findTeamMatch();
             return true;
         }
-        if (watched == Score1 || watched == Score2) {
+        if (watched == score1_ || watched == score2_) {
             if (isValidateKey(k)) {
                 validateScoreEntry(static_cast<QLineEdit*>(watched));
                 return true;
@@ -645,13 +645,13 @@ bool ResultEntryWindow::filterEvent(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::MouseButtonDblClick:
-        if (watched == Equipe1 || watched == Equipe2) {
+        if (watched == equipe1_ || watched == equipe2_) {
             recordNominalWin(static_cast<QLineEdit*>(watched));
             return true;
         }
         return false;
     case QEvent::MouseButtonPress:
-        if ((watched == Equipe1 || watched == Equipe2)
+        if ((watched == equipe1_ || watched == equipe2_)
             && static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier) {
             static_cast<QWidget*>(watched)->setFocus(Qt::MouseFocusReason);
             showWindow(WindowId::TeamPicker);
@@ -659,7 +659,7 @@ bool ResultEntryWindow::filterEvent(QObject* watched, QEvent* event)
         }
         return false;
     case QEvent::FocusIn:
-        if (watched == Score1 || watched == Score2) {
+        if (watched == score1_ || watched == score2_) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             // Coming back from a message box or another window is not a new entry.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

@@ -21,8 +21,8 @@ public:
     // The competition chosen in the competition box: every look-up and save uses it.
     int competition() const { return competition_; }
     // Puts a stored match into the entry boxes (the windows of missing and
-    // recorded results and the team picker call it): its first team in Equipe1,
-    // its second in Equipe2, the table's name in Label5. False when there is no
+    // recorded results and the team picker call it): its first team in equipe1_,
+    // its second in equipe2_, the table's name in label5_. False when there is no
     // such match.
     bool showMatch(int table, int match);
     // How showMatch fills the score boxes.
@@ -33,19 +33,19 @@ public:
         Empty,        // both boxes emptied
     };
     bool showMatch(int table, int match, ScoreFill fill);
-    // Puts a bye into the boxes: its team in Equipe1, the bye text in Equipe2,
+    // Puts a bye into the boxes: its team in equipe1_, the bye text in equipe2_,
     // and locks the score boxes while it stands there (the next look-up, shown
     // match or clearing unlocks them). False when the match is no bye.
     bool showBye(int table, int match);
     // Background colours of the two team boxes.
     void setTeamBoxColours(const QColor& team1, const QColor& team2);
     // A team picked in the team picker: written into the team box that has the
-    // focus (Equipe1 when neither has it).
+    // focus (equipe1_ when neither has it).
     void notePickedTeam(int team);
-    // After a pick that found no match: both team boxes emptied, Label5 showing
+    // After a pick that found no match: both team boxes emptied, label5_ showing
     // the name of table B.
     void showNoCurrentMatch();
-    // Brings the window to the front with the focus in Score1.
+    // Brings the window to the front with the focus in score1_.
     void focusFirstScore();
     // The match the boxes hold (0 when the team boxes were typed by hand).
     int shownTable() const { return shownTable_; }
@@ -74,27 +74,27 @@ private:
     void unlockBye();
     void placeWindow();
 
-    QLabel* Label1 = nullptr;
-    CompetitionChooser* listconcours = nullptr;
-    QLabel* datet = nullptr;
-    QLabel* typet = nullptr;
-    QLabel* categorie = nullptr;
-    QLabel* lieut = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* tour_P1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* tour_c1 = nullptr;
-    QFrame* Line1 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* Equipe1 = nullptr;
-    QLineEdit* Equipe2 = nullptr;
-    QLineEdit* Score1 = nullptr;
-    QLineEdit* Score2 = nullptr;
-    QPushButton* hit = nullptr;
-    QPushButton* manquants = nullptr;
-    QPushButton* VALIDATION = nullptr;
-    QPushButton* voirb = nullptr;
+    QLabel* label1_ = nullptr;
+    CompetitionChooser* listconcours_ = nullptr;
+    QLabel* datet_ = nullptr;
+    QLabel* typet_ = nullptr;
+    QLabel* categorie_ = nullptr;
+    QLabel* lieut_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* tourP1_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* tourC1_ = nullptr;
+    QFrame* line1_ = nullptr;
+    QLabel* label5_ = nullptr;
+    QLabel* label4_ = nullptr;
+    QLineEdit* equipe1_ = nullptr;
+    QLineEdit* equipe2_ = nullptr;
+    QLineEdit* score1_ = nullptr;
+    QLineEdit* score2_ = nullptr;
+    QPushButton* hit_ = nullptr;
+    QPushButton* manquants_ = nullptr;
+    QPushButton* validation_ = nullptr;
+    QPushButton* voirb_ = nullptr;
 
     int competition_ = 0;
     int shownTable_ = 0;

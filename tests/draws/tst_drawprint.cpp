@@ -298,41 +298,41 @@ private slots:
         QVERIFY(draws);
         QCOMPARE(CompetitionState::instance().competition(), c);
 
-        QTest::mouseClick(draws->imprimer, Qt::LeftButton);
+        QTest::mouseClick(draws->imprimer_, Qt::LeftButton);
         auto* box = qobject_cast<DrawPrintBox*>(findWindow(QStringLiteral("I_tirage")));
         QVERIFY(box);
         QVERIFY(box->isVisible());
         QCOMPARE(box->pos(), draws->frameGeometry().topLeft());
-        QVERIFY(box->Option1->isChecked());
-        QCOMPARE(box->Tour->text(), QStringLiteral("1"));
+        QVERIFY(box->option1_->isChecked());
+        QCOMPARE(box->tour_->text(), QStringLiteral("1"));
 
         // Opened again: the same box, with the operator's choices.
-        box->Option2->setChecked(true);
-        box->Tour->setText(QStringLiteral("x"));
-        QTest::mouseClick(draws->imprimer, Qt::LeftButton);
+        box->option2_->setChecked(true);
+        box->tour_->setText(QStringLiteral("x"));
+        QTest::mouseClick(draws->imprimer_, Qt::LeftButton);
         QCOMPARE(findWindow(QStringLiteral("I_tirage")), box);
-        QVERIFY(box->Option2->isChecked());
+        QVERIFY(box->option2_->isChecked());
 
         PrintCapture capture;
         capture.dialogCopies = 3;
         // A round that is not a whole number: refused, no dialog, the box stays.
         boxes.answer(Answer::Ok);
-        QTest::mouseClick(box->imprime, Qt::LeftButton);
+        QTest::mouseClick(box->imprime_, Qt::LeftButton);
         QCOMPARE(boxes.texts, QStringList{DrawPrintRoundRefusedText()});
         QCOMPARE(capture.dialogsShown, 0);
         QCOMPARE(findWindow(QStringLiteral("I_tirage")), box);
 
         // Cancel in the printer dialog prints nothing; the box stays for another try.
-        box->Tour->setText(QStringLiteral("1"));
+        box->tour_->setText(QStringLiteral("1"));
         capture.dialogCancelled = true;
-        QTest::mouseClick(box->imprime, Qt::LeftButton);
+        QTest::mouseClick(box->imprime_, Qt::LeftButton);
         QCOMPARE(capture.dialogsShown, 1);
         for (const PrintCapture::Document& d : capture.documents)
             QVERIFY(d.page.texts.isEmpty());
         QCOMPARE(findWindow(QStringLiteral("I_tirage")), box);
 
         capture.dialogCancelled = false;
-        QTest::mouseClick(box->imprime, Qt::LeftButton);
+        QTest::mouseClick(box->imprime_, Qt::LeftButton);
         QCOMPARE(capture.dialogsShown, 2);
         QVERIFY(!findWindow(QStringLiteral("I_tirage")));
         QVERIFY(!capture.documents.empty());
@@ -347,13 +347,13 @@ private slots:
 
         // The next opening starts again from table A and round 1; Escape closes the
         // box without printing.
-        QTest::mouseClick(draws->imprimer, Qt::LeftButton);
+        QTest::mouseClick(draws->imprimer_, Qt::LeftButton);
         box = qobject_cast<DrawPrintBox*>(findWindow(QStringLiteral("I_tirage")));
         QVERIFY(box);
-        QVERIFY(box->Option1->isChecked());
-        QCOMPARE(box->Tour->text(), QStringLiteral("1"));
+        QVERIFY(box->option1_->isChecked());
+        QCOMPARE(box->tour_->text(), QStringLiteral("1"));
         const size_t documents = capture.documents.size();
-        QTest::keyClick(box->Tour, Qt::Key_Escape);
+        QTest::keyClick(box->tour_, Qt::Key_Escape);
         QVERIFY(!findWindow(QStringLiteral("I_tirage")));
         QCOMPARE(capture.dialogsShown, 2);
         QCOMPARE(capture.documents.size(), documents);

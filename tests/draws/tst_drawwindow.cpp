@@ -74,9 +74,9 @@ int bothTablesDrawn(DrawWindow*& w, bool drawB = true)
     exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe IN (2, 4, 6)", {c});
     w = openDrawWindow();
     boxes.answer(Answer::Yes);
-    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    QTest::mouseClick(w->command1_, Qt::LeftButton);
     if (drawB)
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->command2_, Qt::LeftButton);
     return c;
 }
 
@@ -159,16 +159,16 @@ private slots:
         DrawWindow* w = openDrawWindow();
         QVERIFY(w);
         QCOMPARE(CompetitionState::instance().competition(), c);
-        QCOMPARE(w->listconcours->count(), 2);
-        QCOMPARE(w->listconcours->currentText(), ZeroPad(c, 6));
-        QCOMPARE(w->Label2->text(), QStringLiteral("6 ") + msg(74));
-        QCOMPARE(w->Tour_P->text(), msg(15) + QStringLiteral(": 6  équipes"));
-        QVERIFY(w->hit->isVisible());
-        QVERIFY(w->Command1->isVisible());
-        QVERIFY(!w->Command2->isVisible());   // one table only
-        QVERIFY(w->imprimer->isEnabled());
-        QCOMPARE(w->imprimer->toolTip(), QStringLiteral("Imprimer le tirage"));
-        QTest::mouseClick(w->hit, Qt::LeftButton);
+        QCOMPARE(w->listconcours_->count(), 2);
+        QCOMPARE(w->listconcours_->currentText(), ZeroPad(c, 6));
+        QCOMPARE(w->label2_->text(), QStringLiteral("6 ") + msg(74));
+        QCOMPARE(w->tourP_->text(), msg(15) + QStringLiteral(": 6  équipes"));
+        QVERIFY(w->hit_->isVisible());
+        QVERIFY(w->command1_->isVisible());
+        QVERIFY(!w->command2_->isVisible());   // one table only
+        QVERIFY(w->imprimer_->isEnabled());
+        QCOMPARE(w->imprimer_->toolTip(), QStringLiteral("Imprimer le tirage"));
+        QTest::mouseClick(w->hit_, Qt::LeftButton);
         QVERIFY(findWindow(QStringLiteral("palmares")));
     }
 
@@ -181,23 +181,23 @@ private slots:
         InsertTeams(a, 3, 3);
         DrawWindow* w = openDrawWindow();
         QCOMPARE(CompetitionState::instance().competition(), b);
-        QVERIFY(w->Tour_P->text().isEmpty());
-        w->listconcours->setEditText(QString::number(a));
-        QTest::keyClick(w->listconcours, Qt::Key_Return);
+        QVERIFY(w->tourP_->text().isEmpty());
+        w->listconcours_->setEditText(QString::number(a));
+        QTest::keyClick(w->listconcours_, Qt::Key_Return);
         QCOMPARE(CompetitionState::instance().competition(), a);
-        QCOMPARE(w->Tour_C->text(), msg(16) + QStringLiteral(": 3  équipes"));
-        QVERIFY(w->Command2->isVisible());
+        QCOMPARE(w->tourC_->text(), msg(16) + QStringLiteral(": 3  équipes"));
+        QVERIFY(w->command2_->isVisible());
         // An unknown number is refused: the competition stays the current one.
         boxes.answer(Answer::Ok);
-        w->listconcours->setEditText(QStringLiteral("999"));
-        QTest::keyClick(w->listconcours, Qt::Key_Right);
+        w->listconcours_->setEditText(QStringLiteral("999"));
+        QTest::keyClick(w->listconcours_, Qt::Key_Right);
         QCOMPARE(boxes.texts, QStringList{msg(91)});
         QCOMPARE(CompetitionState::instance().competition(), a);
-        QCOMPARE(w->listconcours->currentText(), ZeroPad(a, 6));
+        QCOMPARE(w->listconcours_->currentText(), ZeroPad(a, 6));
         // Not a number: the box is emptied.
-        w->listconcours->setEditText(QStringLiteral("abc"));
-        QTest::keyClick(w->listconcours, Qt::Key_Return);
-        QCOMPARE(w->listconcours->currentText(), QString());
+        w->listconcours_->setEditText(QStringLiteral("abc"));
+        QTest::keyClick(w->listconcours_, Qt::Key_Return);
+        QCOMPARE(w->listconcours_->currentText(), QString());
         QCOMPARE(CompetitionState::instance().competition(), a);
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY(boxes.unexpected.isEmpty());
@@ -210,10 +210,10 @@ private slots:
         const int c = InsertCompetition(2);
         InsertTeams(c, 8, 3);
         DrawWindow* w = openDrawWindow();
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->command1_, Qt::LeftButton);
         QCOMPARE(rowsOf(c, 1), 4);
-        QVERIFY(w->Tour_P->text().endsWith('\n' + msg(59)));
-        QVERIFY(!w->Command1->isVisible());
+        QVERIFY(w->tourP_->text().endsWith('\n' + msg(59)));
+        QVERIFY(!w->command1_->isVisible());
         QCOMPARE(CompetitionState::instance().currentRound(1), 1);
         QVERIFY(boxes.texts.isEmpty());
 
@@ -223,10 +223,10 @@ private slots:
         exec("INSERT INTO tirages_zub (concours, tableau, tour, rencontre) VALUES (?, 1, 2, 5)", {c});
         CompetitionState::instance().setRoundCount(1, 4);
         w->RefreshDrawWindow();
-        QVERIFY(w->Command1->isVisible());
+        QVERIFY(w->command1_->isVisible());
         const QVariant firstTeam = scalar("SELECT Equipe_1 FROM scores WHERE concours = ? AND rencontre = 1", {c});
         boxes.answer(Answer::No);
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->command1_, Qt::LeftButton);
         QCOMPARE(boxes.texts.last(), RedrawQuestionText());
         QCOMPARE(boxes.requests.last().icon, Icon::Exclamation);
         QCOMPARE(rowsOf(c, 1), 4);
@@ -234,7 +234,7 @@ private slots:
 
         // Yes: drawn again, with the structure, template and round count cleared.
         boxes.answer(Answer::Yes);
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->command1_, Qt::LeftButton);
         QCOMPARE(rowsOf(c, 1), 4);
         QCOMPARE(field("nbtours_a", c), 0);
         QCOMPARE(CompetitionState::instance().roundCount(1), 0);
@@ -242,15 +242,15 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         QCOMPARE(field("tourpri", c), 1);
         // The line says it once, after a redraw as after the first draw.
-        QVERIFY(w->Tour_P->text().endsWith('\n' + msg(59)));
-        QCOMPARE(w->Tour_P->text().count(msg(59)), 1);
+        QVERIFY(w->tourP_->text().endsWith('\n' + msg(59)));
+        QCOMPARE(w->tourP_->text().count(msg(59)), 1);
 
         // A result refuses the draw without a question.
         exec("UPDATE scores SET score_1 = 13, score_2 = 4 WHERE concours = ? AND tableau = 1 AND rencontre = 2", {c});
         w->RefreshDrawWindow();
         const int asked = boxes.texts.size();
         boxes.answer(Answer::Ok);
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->command1_, Qt::LeftButton);
         QCOMPARE(boxes.texts.size(), asked + 1);
         QCOMPARE(boxes.texts.last(), DrawRefusedText());
         QCOMPARE(rowsOf(c, 1), 4);
@@ -268,32 +268,32 @@ private slots:
         InsertTeams(c, 10, 3);
         exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe IN (2, 4, 6)", {c});
         DrawWindow* w = openDrawWindow();
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->command1_, Qt::LeftButton);
         QCOMPARE(rowsOf(c, 1), 5);
 
         boxes.answer(Answer::No);
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->command2_, Qt::LeftButton);
         QCOMPARE(boxes.texts.last(), LeftOutWarningText(3));
         QVERIFY(boxes.texts.last().startsWith(QStringLiteral("Il reste 3 équipe(s) en rouge  pour le tableau B ")));
         QCOMPARE(boxes.requests.last().icon, Icon::Critical);
         QCOMPARE(rowsOf(c, 2), 0);
 
         boxes.answer(Answer::Yes);
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->command2_, Qt::LeftButton);
         QCOMPARE(rowsOf(c, 2), 4);   // 7 teams: 3 matches and the waiting place
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND Equipe_2 = -9"
                         " AND score_1 = -9 AND score_2 = -9 AND rencontre = 4", {c}).toInt(), 1);
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 2 AND Equipe_1 IN (2, 4, 6)").toInt(), 0);
         QCOMPARE(CompetitionState::instance().currentRound(2), 1);
-        QVERIFY(w->Tour_C->text().endsWith(msg(59)));
+        QVERIFY(w->tourC_->text().endsWith(msg(59)));
 
         boxes.answer(Answer::Yes).answer(Answer::Yes);
         w->RefreshDrawWindow();
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->command2_, Qt::LeftButton);
         QCOMPARE(boxes.texts.last(), RedrawQuestionText());
         QCOMPARE(rowsOf(c, 2), 4);
         QVERIFY(boxes.unexpected.isEmpty());
-        QCOMPARE(w->Tour_C->text().count(msg(59)), 1);
+        QCOMPARE(w->tourC_->text().count(msg(59)), 1);
 
         // No open table-A match below the transfer round: the bye stays a bye.
         exec("UPDATE scores SET score_1 = 13, score_2 = 7 WHERE concours = ? AND tableau = 1", {c});
@@ -310,53 +310,53 @@ private slots:
         const int c = InsertCompetition(2);
         InsertTeams(c, 13, 3);
         DrawWindow* w = openDrawWindow();
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->command1_, Qt::LeftButton);
+        QTest::mouseClick(w->command2_, Qt::LeftButton);
         QCOMPARE(rowsOf(c, 2), 7);
         exec("UPDATE concours SET nbtours_a = 5 WHERE concours = ?", {c});
         exec("INSERT INTO tnequipes (concours, tableau, tour) VALUES (?, 1, 1)", {c});
 
         // No to the question: nothing happens.
         boxes.answer(Answer::No);
-        QTest::mouseClick(w->Tour_P, Qt::RightButton);
+        QTest::mouseClick(w->tourP_, Qt::RightButton);
         QCOMPARE(boxes.texts.last(), msg(62));
         QCOMPARE(rowsOf(c, 1), 7);
         // A left click does nothing at all.
-        QTest::mouseClick(w->Tour_P, Qt::LeftButton);
+        QTest::mouseClick(w->tourP_, Qt::LeftButton);
         QCOMPARE(boxes.texts.size(), 1);
 
         boxes.answer(Answer::Yes);
-        QTest::mouseClick(w->Tour_P, Qt::RightButton);
+        QTest::mouseClick(w->tourP_, Qt::RightButton);
         QCOMPARE(rowsOf(c, 1), 0);
         QCOMPARE(rowsOf(c, 2), 7);   // table B keeps its draw
         QCOMPARE(field("nbtours_a", c), 0);
         QCOMPARE(field("tourpri", c), 0);
         QCOMPARE(CompetitionState::instance().currentRound(1), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
-        QVERIFY(w->Tour_P->text().endsWith('\n' + msg(60)));
-        QVERIFY(!w->Tour_P->text().contains(msg(59)));
-        QVERIFY(w->Command1->isVisible());
-        QVERIFY(w->cadrage[1]->isVisible());
-        QVERIFY(w->Label3->isVisible());
+        QVERIFY(w->tourP_->text().endsWith('\n' + msg(60)));
+        QVERIFY(!w->tourP_->text().contains(msg(59)));
+        QVERIFY(w->command1_->isVisible());
+        QVERIFY(w->cadrage_[1]->isVisible());
+        QVERIFY(w->label3_->isVisible());
 
         // Cancelled already: message 61 after the question.
         boxes.answer(Answer::Yes).answer(Answer::Ok);
-        QTest::mouseClick(w->Tour_P, Qt::RightButton);
+        QTest::mouseClick(w->tourP_, Qt::RightButton);
         QCOMPARE(boxes.texts.last(), msg(61));
 
         // Draw again with the cadrage box ticked: 5 matches and 3 rows passing round 1.
-        w->cadrage[1]->setChecked(true);
-        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        w->cadrage_[1]->setChecked(true);
+        QTest::mouseClick(w->command1_, Qt::LeftButton);
         QCOMPARE(rowsOf(c, 1), 8);
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 1 AND score_1 = 0", {c}).toInt(), 3);
-        QVERIFY(w->Tour_P->text().endsWith('\n' + msg(59)));
-        QVERIFY(!w->Tour_P->text().contains(msg(60)));
-        QVERIFY(!w->cadrage[1]->isVisible());
+        QVERIFY(w->tourP_->text().endsWith('\n' + msg(59)));
+        QVERIFY(!w->tourP_->text().contains(msg(60)));
+        QVERIFY(!w->cadrage_[1]->isVisible());
 
         // With a result, the cancel is refused and nothing is removed.
         exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 2 AND rencontre = 1", {c});
         boxes.answer(Answer::Yes).answer(Answer::Ok);
-        QTest::mouseClick(w->Tour_C, Qt::RightButton);
+        QTest::mouseClick(w->tourC_, Qt::RightButton);
         QCOMPARE(boxes.texts.last(), CancelRefusedText());
         QCOMPARE(rowsOf(c, 2), 7);
         QVERIFY(boxes.unexpected.isEmpty());
@@ -370,8 +370,8 @@ private slots:
         InsertTeams(c, 3, 1);
         exec("INSERT INTO evolution (concours, equipe, complement) VALUES (?, 9, 1)", {c});
         DrawWindow* w = openDrawWindow();
-        QVERIFY(!w->Command2->isVisible());   // one team in table B
-        QVERIFY(w->Tour_C->text().isEmpty());
+        QVERIFY(!w->command2_->isVisible());   // one team in table B
+        QVERIFY(w->tourC_->text().isEmpty());
         LaunchRequest request{c, 2, false, false, false};
         QCOMPARE(LaunchDraw(CompetitionState::instance(), request).step, LaunchStep::TooFewTeams);
         QCOMPARE(field("tourcom", c), 0);
@@ -415,7 +415,7 @@ private slots:
             }
             return BoxReply{r.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes, QString()};
         });
-        QTest::mouseClick(table == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
+        QTest::mouseClick(table == 1 ? w->command1_ : w->command2_, Qt::LeftButton);
         setBoxAnswerer({});
 
         QCOMPARE(saved, ResultSaveStatus::Saved);
@@ -536,7 +536,7 @@ private slots:
                 elsewhere.armed = true;
             return BoxReply{r.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes, QString()};
         });
-        QTest::mouseClick(table == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
+        QTest::mouseClick(table == 1 ? w->command1_ : w->command2_, Qt::LeftButton);
         setBoxAnswerer({});
 
         QVERIFY2(elsewhere.committed, qPrintable(elsewhere.error));
@@ -544,7 +544,7 @@ private slots:
         QCOMPARE(untouched(), before);
         QCOMPARE(scalar(QStringLiteral("SELECT group_concat(score_1 || '-' || score_2) FROM scores WHERE ")
                         + match1).toString(), QStringLiteral("13-7"));
-        QLabel* line = table == 1 ? w->Tour_P : w->Tour_C;
+        QLabel* line = table == 1 ? w->tourP_ : w->tourC_;
         QCOMPARE(line->text().count(msg(59)), 1);
     }
 

@@ -103,10 +103,10 @@ private slots:
         addTeam(c, 1234, 1, {"Grand"}, "G");
         auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
         QVERIFY(w);
-        Grid* g = w->les_equipes;
+        Grid* g = w->lesEquipes_;
         QCOMPARE(g->rows(), 3);
         QCOMPARE(g->cellBackColor(1, 0), QColor(0, 255, 0));
-        QVERIFY(w->imprimer->isEnabled());
+        QVERIFY(w->imprimer_->isEnabled());
 
         w->ToggleRow(2);
         QCOMPARE(complementOf(c, 1234), -1);
@@ -138,13 +138,13 @@ private slots:
         addTeam(c, 3, -1, {"Rouge"}, "R");
         auto* draws = qobject_cast<DrawWindow*>(showWindow(QStringLiteral("Tirages")));
         QVERIFY(draws);
-        QTest::mouseClick(draws->voirb, Qt::LeftButton);
+        QTest::mouseClick(draws->voirb_, Qt::LeftButton);
         auto* w = qobject_cast<ParticipationWindow*>(findWindow(QStringLiteral("TableauB")));
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->les_equipes->rows(), 2);
-        QCOMPARE(w->les_equipes->cellBackColor(1, 0), QColor(255, 0, 0));
-        QVERIFY(qAbs(w->les_equipes->gridWidth() - 4000) < 15);   // one pixel
+        QCOMPARE(w->lesEquipes_->rows(), 2);
+        QCOMPARE(w->lesEquipes_->cellBackColor(1, 0), QColor(255, 0, 0));
+        QVERIFY(qAbs(w->lesEquipes_->gridWidth() - 4000) < 15);   // one pixel
         closeWindow(QStringLiteral("TableauB"));
         closeWindow(QStringLiteral("Tirages"));
     }
@@ -163,7 +163,7 @@ private slots:
         auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        Grid* g = w->les_equipes;
+        Grid* g = w->lesEquipes_;
         g->setGridWidth(4000);   // as its openers set it
         const int band = 2 * g->QTableView::rowHeight(1) - 4;
         QVERIFY2(paintedRun(g, 1, QColor(0, 255, 0)) >= band, qPrintable(QString::number(paintedRun(g, 1, QColor(0, 255, 0)))));

@@ -162,35 +162,35 @@ private slots:
         CompetitionState::instance().load(number);
         auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
         QVERIFY(w);
-        QCOMPARE(w->les_equipes->rows(), 4);
-        const QString second = w->les_equipes->textMatrix(2, 1);
+        QCOMPARE(w->lesEquipes_->rows(), 4);
+        const QString second = w->lesEquipes_->textMatrix(2, 1);
         w->ToggleRow(2);   // left out just before printing
 
         PrintCapture capture;
         capture.dialogCopies = 4;
         capture.dialogCancelled = true;
-        QTest::mouseClick(w->imprimer, Qt::LeftButton);
+        QTest::mouseClick(w->imprimer_, Qt::LeftButton);
         QCOMPARE(capture.dialogsShown, 1);
         for (const PrintCapture::Document& d : capture.documents)
             QVERIFY(d.page.texts.isEmpty());
 
         capture.dialogCancelled = false;
-        QTest::mouseClick(w->imprimer, Qt::LeftButton);
+        QTest::mouseClick(w->imprimer_, Qt::LeftButton);
         QCOMPARE(capture.dialogsShown, 2);
         QVERIFY(!capture.documents.empty());
         const RecordingPage& page = capture.documents.back().page;
         QCOMPARE(page.copies(), 1);   // the copies chosen are not passed on
         const QVector<RecordedText> lines = teamLines(page);
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0].text, w->les_equipes->textMatrix(1, 1));
+        QCOMPARE(lines[0].text, w->lesEquipes_->textMatrix(1, 1));
         QCOMPARE(lines[0].page, 1);
-        QCOMPARE(lines[1].text, w->les_equipes->textMatrix(3, 1));
+        QCOMPARE(lines[1].text, w->lesEquipes_->textMatrix(3, 1));
         QCOMPARE(lines[1].page, 1);
         QCOMPARE(lines[2].text, second);
         QCOMPARE(lines[2].page, 2);
         QCOMPARE(findTexts(page, CompetitionState::instance().date()).size(), 2);
         QVERIFY(findWindow(QStringLiteral("TableauB")));   // the window stays open
-        QCOMPARE(w->les_equipes->row(), 3);
+        QCOMPARE(w->lesEquipes_->row(), 3);
         QVERIFY(boxes.unexpected.isEmpty());
         closeWindow(QStringLiteral("TableauB"));
     }
@@ -204,7 +204,7 @@ private slots:
         auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
         QVERIFY(w);
         PrintCapture capture;
-        QTest::mouseClick(w->imprimer, Qt::LeftButton);
+        QTest::mouseClick(w->imprimer_, Qt::LeftButton);
         QCOMPARE(capture.documents.size(), size_t(1));
         const PrintCapture::Document& d = capture.documents.back();
         QCOMPARE(d.request.documentName, ParticipationDocumentName(c));

@@ -25,8 +25,8 @@ namespace {
 QList<int> listedTeams(ParticipationWindow* w)
 {
     QList<int> teams;
-    for (int r = w->les_equipes->fixedRows(); r < w->les_equipes->rows(); ++r)
-        teams << w->les_equipes->rowData(r).toInt();
+    for (int r = w->lesEquipes_->fixedRows(); r < w->lesEquipes_->rows(); ++r)
+        teams << w->lesEquipes_->rowData(r).toInt();
     return teams;
 }
 
