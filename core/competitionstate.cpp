@@ -1,6 +1,6 @@
 #include "core/competitionstate.h"
 #include "core/codes.h"
-#include "core/competitions.h"
+#include "core/competitionrecord.h"
 #include "core/state.h"
 #include "platform/database.h"
 

@@ -4,7 +4,6 @@
 
 #include "core/messages.h"
 #include "core/resizeform.h"
-#include "honours/honourswindow.h"
 #include "platform/twips.h"
 
 #include <QShortcut>
@@ -112,13 +111,14 @@ void ClubSheetWindow::translate()
 }
 
 void ClubSheetWindow::fill(int competition, int table, const HonoursSide& first, const HonoursSide& second,
-                           const CompetitionPrintHeader& header)
+                           const CompetitionPrintHeader& header, HonoursRowsSource rows)
 {
     competition_ = competition;
     table_ = table;
     sides_[0] = first;
     sides_[1] = second;
     header_ = header;
+    rows_ = std::move(rows);
     options_[0]->setText(optionCaption(first.designation));
     options_[1]->setText(optionCaption(second.designation));
     options_[2]->setText(first.club);
@@ -168,15 +168,14 @@ void ClubSheetWindow::print()
     SheetSubject subject;
     if (table_ < 1 || table_ > 2 || !chosenSubject(&subject))
         return;
-    // The lines of the open honours window when it shows this competition; otherwise
-    // the list is read again, names shown, as the window shows it when it opens.
+    // The lines of the window that shows this competition; otherwise the list is read
+    // again, names shown, as the honours window shows it when it opens.
     std::vector<HonoursRow> fresh;
-    const std::vector<HonoursRow>* rows = &fresh;
-    auto* honours = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours));
-    if (honours && honours->competition() == competition_)
-        rows = &honours->rows(table_);
-    else
+    const std::vector<HonoursRow>* rows = rows_ ? rows_(competition_, table_) : nullptr;
+    if (!rows) {
         fresh = FillHonoursRows(competition_, table_, true);
+        rows = &fresh;
+    }
     PrintTeamOrClubSheet(competition_, table_, subject, *rows, header_);
 }
 

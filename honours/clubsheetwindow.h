@@ -6,10 +6,18 @@
 #include "honours/honoursprint.h"
 #include "platform/windows.h"
 
+#include <functional>
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+// The lines a sheet is printed from, asked when the print button is pressed: those
+// of the competition's table 1 or 2 as an open window shows them, or nullptr when
+// no open window shows them (the list is then read again, names shown).
+using HonoursRowsSource = std::function<const std::vector<HonoursRow>*(int competition, int table)>;
 
 class ClubSheetWindow : public WorkWindow {
     Q_OBJECT
@@ -17,9 +25,10 @@ public:
     ClubSheetWindow();
 
     // Fills the chooser with the two teams of a line of the honours list of the
-    // competition's table 1 or 2. The options' selection is kept.
+    // competition's table 1 or 2, whose lines rows gives at print time. The options'
+    // selection is kept.
     void fill(int competition, int table, const HonoursSide& first, const HonoursSide& second,
-              const CompetitionPrintHeader& header);
+              const CompetitionPrintHeader& header, HonoursRowsSource rows);
     void translate();
     // The subject of the first selected (and enabled) option; false when none.
     bool chosenSubject(SheetSubject* subject) const;
@@ -44,6 +53,7 @@ private:
     int table_ = 0;
     HonoursSide sides_[2];
     CompetitionPrintHeader header_;
+    HonoursRowsSource rows_;
 };
 
 // The caption procedure of the chooser (acts on the open chooser, if any).

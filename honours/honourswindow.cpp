@@ -416,7 +416,13 @@ void HonoursWindow::showSheetChooser(int table, int row, int col)
     // It opens beside the honours list, below the main window's toolbar.
     if (opening)
         PlaceWindow(chooser, BelowToolbarAt(RightOfWindow(this)));
-    chooser->fill(competition_, table, line.first, line.second, header_);
+    // The open honours window's lines, asked again at each print: the window may have
+    // been built again (names toggled), closed, or opened again since.
+    chooser->fill(competition_, table, line.first, line.second, header_,
+                  [](int competition, int table) -> const std::vector<HonoursRow>* {
+                      auto* honours = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours));
+                      return honours && honours->competition() == competition ? &honours->rows(table) : nullptr;
+                  });
     showWindow(WindowId::SheetChooser);
 }
 

@@ -798,6 +798,23 @@ qint64 lastInsertId()
     return scalar("SELECT last_insert_rowid()").toLongLong();
 }
 
+namespace {
+// Ends the outermost transaction without keeping anything: rolls back, drops what
+// waited for the commit and runs the registered restores, newest first.
+void rollBackAndRestore()
+{
+    // A closed database has nothing to roll back (exec would refuse it anyway).
+    if (Database::isOpen()) {
+        try { exec("ROLLBACK"); } catch (const DbError&) {}
+    }
+    gCommitted.clear();
+    auto restores = std::move(gRestores);
+    gRestores.clear();
+    for (auto it = restores.rbegin(); it != restores.rend(); ++it)
+        (*it)();
+}
+} // namespace
+
 Transaction::Transaction()
 {
     if (gDepth == 0) {
@@ -826,23 +843,13 @@ void Transaction::commit()
         return;
     gTransactionSerial = 0;
     if (gDoomed) {
-        try { exec("ROLLBACK"); } catch (const DbError&) {}
-        gCommitted.clear();
-        auto restores = std::move(gRestores);
-        gRestores.clear();
-        for (auto it = restores.rbegin(); it != restores.rend(); ++it)
-            (*it)();
+        rollBackAndRestore();
         throw DbError(QStringLiteral("L'opération a été annulée"));
     }
     try {
         exec("COMMIT");
     } catch (const DbError&) {
-        try { exec("ROLLBACK"); } catch (const DbError&) {}
-        gCommitted.clear();
-        auto restores = std::move(gRestores);
-        gRestores.clear();
-        for (auto it = restores.rbegin(); it != restores.rend(); ++it)
-            (*it)();
+        rollBackAndRestore();
         throw;
     }
     gRestores.clear();
@@ -864,14 +871,7 @@ void Transaction::rollback()
         return;
     }
     gTransactionSerial = 0;
-    if (Database::isOpen()) {
-        try { exec("ROLLBACK"); } catch (const DbError&) {}
-    }
-    gCommitted.clear();
-    auto restores = std::move(gRestores);
-    gRestores.clear();
-    for (auto it = restores.rbegin(); it != restores.rend(); ++it)
-        (*it)();
+    rollBackAndRestore();
 }
 
 void Transaction::onRollback(std::function<void()> restore)

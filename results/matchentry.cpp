@@ -8,7 +8,6 @@
 #include "core/messages.h"
 #include "core/resultevents.h"
 #include "core/state.h"
-#include "results/resultgrids.h"
 
 #include <cmath>
 
@@ -134,6 +133,17 @@ FigureKind ClassifyFigure(const QString& text, int* value)
     if (v >= 13)
         return FigureKind::WinnerFigure;
     return isLoserFigure(v) ? FigureKind::LoserFigure : FigureKind::Invalid;
+}
+
+QString RecordedScoreText(int score)
+{
+    switch (score) {
+    case -1: return msg(43);
+    case -2: return msg(44);
+    case -3: return msg(45);
+    case WaitingTeam: return QString();
+    default: return QString::number(score);
+    }
 }
 
 QString StoredResultText(const MatchRow& row)

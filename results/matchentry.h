@@ -95,6 +95,10 @@ struct ResultSaveOutcome {
     QString text;           // the message to show, for the refusals that have one
 };
 
+// A score in a recorded-results cell: the special results as their words
+// (messages 43, 44, 45), a waiting place's -9 as nothing, any other as its number.
+QString RecordedScoreText(int score);
+
 // The stored result of a match as the honours list writes it: the winner's figure
 // first ("13:7", a special result by its word), or "victoire de l'équipe N" when
 // the figures were not typed. Empty for a match without a result.

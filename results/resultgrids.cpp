@@ -73,17 +73,6 @@ int ToggleMatchCalled(int competition, int table, int team1, int team2)
 
 // ---- Recorded results ------------------------------------------------------
 
-QString RecordedScoreText(int score)
-{
-    switch (score) {
-    case -1: return msg(43);
-    case -2: return msg(44);
-    case -3: return msg(45);
-    case WaitingTeam: return QString();
-    default: return QString::number(score);
-    }
-}
-
 namespace {
 QString teamText(int team) { return team == WaitingTeam ? kWaitingText : QString::number(team); }
 

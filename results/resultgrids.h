@@ -76,9 +76,6 @@ QString RecordedResultsFormat();
 // The texts and colours of a line whose round, teams and scores are set.
 void BuildRecordedResultLine(RecordedResultLine& line);
 
-// A score in a recorded-results cell: the special results as their words
-// (messages 43, 44, 45), a waiting place's -9 as nothing, any other as its number.
-QString RecordedScoreText(int score);
 
 // ---- Team picker -----------------------------------------------------------
 
