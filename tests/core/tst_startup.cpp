@@ -125,6 +125,16 @@ private:
     __user_cap_data_struct saved_[2]{};
 };
 
+// Makes the program's file in the folder, with one competition, and closes it.
+void MakeClosedFile(const QString& folder)
+{
+    setProgramFolder(folder);
+    QString error;
+    QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
+    InsertCompetition();
+    Database::close();
+}
+
 QStringList filesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -480,10 +490,9 @@ private slots:
         setProgramFolder(dir.path());
         const QString path = dir.filePath("ConcoursZub.db");
         if (fileThere) {
-            QString error;
-            QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
-            InsertCompetition();
-            Database::close();
+            MakeClosedFile(dir.path());
+            if (QTest::currentTestFailed())
+                return;
         }
         if (lockLeft)
             QVERIFY(QFile(path + ".lock").open(QIODevice::WriteOnly));
@@ -570,12 +579,11 @@ private slots:
     void secondProgramOnTheFolderIsRefused()
     {
         QTemporaryDir dir;
-        setProgramFolder(dir.path());
-        QString error;
-        QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
-        InsertCompetition();
-        Database::close();
+        MakeClosedFile(dir.path());
+        if (QTest::currentTestFailed())
+            return;
         const QString path = dir.filePath("ConcoursZub.db");
+        QString error;
         const QByteArray before = readFile(path);
         QLockFile other(path + ".lock");   // as another running program holds it
         QVERIFY(other.tryLock(0));
@@ -651,11 +659,9 @@ private slots:
         QFETCH(int, other);
         QFETCH(bool, takenOver);
         QTemporaryDir dir;
-        setProgramFolder(dir.path());
-        QString error;
-        QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
-        InsertCompetition();
-        Database::close();
+        MakeClosedFile(dir.path());
+        if (QTest::currentTestFailed())
+            return;
         const QString path = dir.filePath("ConcoursZub.db");
         const QString lockPath = path + ".lock";
         const QByteArray before = readFile(path);
