@@ -73,7 +73,14 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), f
 
 // A row inserted or removed at r moves the rows in view when r is above the last
 // row shown, when the rows do not fill the view, or when the body is scrolled to its
-// end (the last row then stands at the bottom: a change of the count moves them all).
+// end. This follows where QTableView puts its rows when it scrolls by rows
+// (QTableView::scrollContentsBy() sets its row header's offset): below the scroll
+// bar's maximum the offset is the top of row `value`
+// (QHeaderView::setOffsetToSectionPosition()), so a change below the last row shown
+// moves nothing; at the maximum it puts the last row's end at the viewport's bottom
+// (QHeaderView::setOffsetToLastSection()), so any change of the count moves them all.
+// Held by TestGrid::rowChangesShowAsAFreshFill (tests/platform/tst_grid.cpp): the
+// screen after a change in, out of and at the edges of the view, against a fresh fill.
 bool Grid::rowChangeShows(int r) const
 {
     if (verticalScrollBar()->value() >= verticalScrollBar()->maximum())
