@@ -100,29 +100,43 @@ void Grid::doItemsLayout()
     GridInternal::endUnseenLayout(this);
 }
 
-// The vertical scroll bar's range after a change of the row count alone, set as the
-// table view sets it (the rows that fit below the last one's top stay off the range).
-// The table view's own pass (and the scroll area, on the range's change) lays the
-// scroll bars out again and raises them, which repaints both and the window behind
-// them: that pass is kept for when the bar appears or goes, or the view is not
-// scrolling rows.
+// The vertical scroll bar's range after a change of the row count alone, computed as
+// QTableView::updateGeometries() computes it when scrolling by rows: the rows that
+// fit whole in the viewport, counted up from the last one (one at least), are the
+// page step, and the range runs to the count of rows not hidden less them. Qt
+// measures the viewport without the scroll bars when every row and column fits that
+// (QAbstractScrollArea::maximumViewportSize()); the bar then goes.
+// Qt's own pass (and the scroll area, on the range's change) lays the scroll bars
+// out again and raises them, which repaints both and the window behind them: that
+// pass is kept for when a bar appears or goes, the page step changes, the value
+// would move, or the view is not scrolling rows.
+// Held by TestGrid::rowChangesShowAsAFreshFill and
+// TestGrid::scrollBarsFollowTheRowCountAsAFreshFill (tests/platform/tst_grid.cpp):
+// the bar's range, page step and the screen against a grid filled afresh, which
+// Qt's pass lays out.
 bool Grid::followRowCount()
 {
     QScrollBar* bar = verticalScrollBar();
-    const int count = verticalHeader()->count();
+    const QHeaderView* header = verticalHeader();
+    const int count = header->count();
     const int height = viewport()->height();
     if (!bar->isVisible() || verticalScrollMode() != ScrollPerItem || height <= 0)
         return false;
+    const QSize largest = maximumViewportSize();
+    if (largest.width() >= horizontalHeader()->length() && largest.height() >= header->length())
+        return false;
     int fit = 0, used = 0;
     for (int r = count - 1; r >= 0; --r) {
-        const int logical = verticalHeader()->logicalIndex(r);
-        if (!verticalHeader()->isSectionHidden(logical))
-            used += verticalHeader()->sectionSize(logical);
+        const int logical = header->logicalIndex(r);
+        if (header->isSectionHidden(logical))
+            continue;
+        used += header->sectionSize(logical);
         if (used > height)
             break;
         ++fit;
     }
-    const int maximum = count - fit;
+    fit = std::max(fit, 1);
+    const int maximum = count - header->hiddenSectionCount() - fit;
     if (maximum <= 0 || bar->maximum() <= 0 || fit != bar->pageStep())
         return false;
     if (bar->value() > maximum)

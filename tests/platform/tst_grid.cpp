@@ -464,6 +464,77 @@ private slots:
         QCOMPARE(a.size(), b.size());
         QVERIFY(a == b);
     }
+
+    void scrollBarsFollowTheRowCountAsAFreshFill_data()
+    {
+        QTest::addColumn<int>("spare");   // the width inside the frame less the columns' width, in pixels
+        QTest::newRow("columns well inside") << 100;
+        QTest::newRow("columns wider than the space beside the vertical bar") << 2;
+        QTest::newRow("columns wider than the grid") << -50;
+    }
+
+    // Rows added at the end one at a time, then taken off again: after each change, in
+    // view or below it, the scroll bars stand as Qt's table view sets them for a grid
+    // filled with the same rows, and the screen shows the same.
+    void scrollBarsFollowTheRowCountAsAFreshFill()
+    {
+        QFETCH(int, spare);
+        auto settle = [] {
+            for (int k = 0; k < 4; ++k) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+        };
+        auto line = [](int i) { return QStringList{QString::number(i), QStringLiteral("Équipe %1").arg(i)}; };
+        auto shown = [&](Grid& g, int count) {
+            std::vector<QStringList> rows;
+            for (int i = 1; i <= count; ++i)
+                rows.push_back(line(i));
+            g.setFormatString(QStringLiteral("N|Nom"));
+            g.setAllRows(rows);
+            g.resize(300, 200);
+            g.setColumnWidth(1, g.width() - 2 * g.frameWidth() - spare - g.columnWidth(0));
+            g.show();
+            return QTest::qWaitForWindowExposed(&g);
+        };
+        QScreen* screen = QGuiApplication::primaryScreen();
+        Grid changed;
+        QVERIFY(shown(changed, 2));
+        settle();
+        std::vector<int> counts;
+        for (int n = 3; n <= 20; ++n)
+            counts.push_back(n);
+        for (int n = 19; n >= 2; --n)
+            counts.push_back(n);
+        bool barShown = false, barGone = false;
+        for (int count : counts) {
+            if (count > changed.rows() - 1)
+                changed.insertRow(changed.rows(), line(count));
+            else
+                changed.removeRow(changed.rows() - 1);
+            settle();
+            const QImage a = screen->grabWindow(changed.winId()).toImage();
+            Grid fresh;
+            fresh.setAttribute(Qt::WA_ShowWithoutActivating);   // the changed grid keeps what it painted
+            QVERIFY(shown(fresh, count));
+            settle();
+            const QScrollBar* bar = changed.verticalScrollBar();
+            const QScrollBar* freshBar = fresh.verticalScrollBar();
+            QCOMPARE(changed.rows(), count + 1);
+            QCOMPARE(bar->isVisible(), freshBar->isVisible());
+            QCOMPARE(bar->maximum(), freshBar->maximum());
+            QCOMPARE(bar->pageStep(), freshBar->pageStep());
+            QCOMPARE(changed.horizontalScrollBar()->isVisible(), fresh.horizontalScrollBar()->isVisible());
+            QCOMPARE(changed.topRow(), fresh.topRow());
+            const QImage b = screen->grabWindow(fresh.winId()).toImage();
+            QVERIFY(!a.isNull());
+            QVERIFY2(a == b, qPrintable(QStringLiteral("%1 rows").arg(count)));
+            barShown = barShown || bar->isVisible();
+            barGone = barGone || (barShown && !bar->isVisible());
+        }
+        QVERIFY(barShown);   // the rows went past the view and back within it
+        QVERIFY(barGone);
+    }
 };
 
 QTEST_MAIN(TestGrid)
