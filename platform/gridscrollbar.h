@@ -14,7 +14,10 @@ protected:
 
 private:
     // What the painting depends on besides the widget's state: where the slider
-    // stands, and whether the value sits at either end.
+    // stands, and whether the value sits at either end. The slider's place is the one
+    // the style gives from the option QScrollBar paints with (QScrollBar::initStyleOption(),
+    // QStyle::subControlRect()). Held by TestGrid::rowChangesShowAsAFreshFill and
+    // TestGrid::scrollBarsFollowTheRowCountAsAFreshFill, which compare the bar as painted.
     struct Look {
         QRect slider;
         bool atStart = false, atEnd = false;
