@@ -227,7 +227,7 @@ int Grid::cellTextWidth(const QString& text, bool bold) const
     if (bold)
         f.setBold(true);
     // The delegate's margin on both sides, and the grid line at the cell's right.
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int margin = GridInternal::cellTextMargin(style(), this);
     return QFontMetrics(f).horizontalAdvance(text.left(end)) + 2 * margin + (showGrid() ? 1 : 0);
 }
 
@@ -235,7 +235,7 @@ int Grid::columnTextWidth(int c) const
 {
     if (c < 0 || c >= cols())
         return 0;
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int margin = GridInternal::cellTextMargin(style(), this);
     const int extra = 2 * margin + (showGrid() ? 1 : 0);
     QFont boldFont = font();
     boldFont.setBold(true);

@@ -1,6 +1,7 @@
 #include "platform/griddelegate.h"
 
 #include "platform/grid.h"
+#include "platform/gridinternal.h"
 #include "platform/gridmodel.h"
 
 #include <QPainter>
@@ -39,9 +40,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
 int GridDelegate::textMargin(const QWidget* widget) const
 {
-    if (margin_ < 0) {
-        const QStyle* st = widget ? widget->style() : grid_->style();
-        margin_ = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    }
+    if (margin_ < 0)
+        margin_ = GridInternal::cellTextMargin(widget ? widget->style() : grid_->style(), widget);
     return margin_;
 }

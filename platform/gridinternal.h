@@ -1,15 +1,23 @@
 #pragma once
-// What the grid's own files share: the default sizes of its cells, and the counting of
-// the model's changes by which its views tell a layout that can skip repainting. Only
-// the grid's files include it.
+// What the grid's own files share: the default sizes of its cells and the margin of
+// their texts, and the counting of the model's changes by which its views tell a
+// layout that can skip repainting. Only the grid's files include it.
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 
 namespace GridInternal {
 
 constexpr int kDefaultRowHeightTwips = 240;
 constexpr int kDefaultColWidthTwips = 960;
+
+// The margin a cell keeps on each side of its text, the one the style puts around an
+// item's text: the delegate paints inside it, the widths the grid measures count it.
+inline int cellTextMargin(const QStyle* style, const QWidget* widget)
+{
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
 
 // Counts every change of the model's shape into *count.
 inline void countShapeChanges(const QAbstractItemModel* model, QObject* context, int* count)
