@@ -62,7 +62,7 @@ bool AlarmReached(const QDateTime& target, const QDateTime& shown)
 LabelColours FlashColours(const LabelColours& current)
 {
     LabelColours next;
-    next.background = current.background == QColor(Qt::white) ? QColor(Qt::red) : QColor(Qt::white);
-    next.text = current.text == QColor(Qt::red) ? QColor(Qt::white) : QColor(Qt::red);
+    next.background = current.background == LabelColour::White ? LabelColour::Red : LabelColour::White;
+    next.text = current.text == LabelColour::Red ? LabelColour::White : LabelColour::Red;
     return next;
 }

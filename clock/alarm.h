@@ -1,6 +1,5 @@
 #pragma once
 // The digital clock's text and the alarm a number of minutes ahead.
-#include <QColor>
 #include <QDateTime>
 #include <QString>
 
@@ -33,9 +32,11 @@ AlarmSetting AlarmFromAnswer(const QString& answer, const QDateTime& now);
 bool AlarmReached(const QDateTime& target, const QDateTime& shown);
 
 // The colours of the digital clock while the alarm rings: each ring swaps
-// white/red backgrounds and red/white texts.
+// white/red backgrounds and red/white texts. Face is the button colour of the
+// window's palette; the clock window gives each its colour.
+enum class LabelColour { Face, Black, White, Red };
 struct LabelColours {
-    QColor background;
-    QColor text;
+    LabelColour background = LabelColour::Face;
+    LabelColour text = LabelColour::Black;
 };
 LabelColours FlashColours(const LabelColours& current);

@@ -20,6 +20,21 @@
 namespace {
 const QString kTokenTitle = QStringLiteral("Tirage d'un jeton");
 
+QColor labelColour(LabelColour c)
+{
+    switch (c) {
+    case LabelColour::Face:
+        return QApplication::palette().color(QPalette::Button);
+    case LabelColour::Black:
+        return Qt::black;
+    case LabelColour::White:
+        return Qt::white;
+    case LabelColour::Red:
+        return Qt::red;
+    }
+    return Qt::black;
+}
+
 QFont makeFont(const QString& family, double points, bool bold = false, bool italic = false)
 {
     QFont f(family);
@@ -164,7 +179,7 @@ FrmHorloge::FrmHorloge() : WorkWindow(WindowId::Clock)
     // clock's colours, no alarm.
     Afficher();
     resetButton_->setEnabled(false);
-    label1Colours_ = {QApplication::palette().color(QPalette::Button), QColor(Qt::black)};
+    label1Colours_ = LabelColours();
     applyLabel1Colours();
     alarmText_.clear();
 
@@ -313,8 +328,8 @@ void FrmHorloge::ring()
 void FrmHorloge::applyLabel1Colours()
 {
     QPalette pal = clockLabel_->palette();
-    pal.setColor(QPalette::Window, label1Colours_.background);
-    pal.setColor(QPalette::WindowText, label1Colours_.text);
+    pal.setColor(QPalette::Window, labelColour(label1Colours_.background));
+    pal.setColor(QPalette::WindowText, labelColour(label1Colours_.text));
     clockLabel_->setPalette(pal);
 }
 
@@ -339,7 +354,7 @@ void FrmHorloge::setStayOnTop(bool onTop)
 
 void FrmHorloge::alarmClicked()
 {
-    label1Colours_ = {QApplication::palette().color(QPalette::Button), QColor(Qt::black)};
+    label1Colours_ = LabelColours();
     applyLabel1Colours();
     if (!alarmText_.isEmpty()) {
         alarmText_.clear();

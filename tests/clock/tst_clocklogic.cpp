@@ -204,17 +204,16 @@ void TestClockLogic::alarmReachedAtItsSecondEvenPastMidnight()
 
 void TestClockLogic::flashingAlternates()
 {
-    const QColor face(0xd4, 0xd0, 0xc8);
-    LabelColours c{face, Qt::black};
+    LabelColours c{LabelColour::Face, LabelColour::Black};
     c = FlashColours(c);
-    QCOMPARE(c.background, QColor(Qt::white));
-    QCOMPARE(c.text, QColor(Qt::red));
+    QCOMPARE(c.background, LabelColour::White);
+    QCOMPARE(c.text, LabelColour::Red);
     c = FlashColours(c);
-    QCOMPARE(c.background, QColor(Qt::red));
-    QCOMPARE(c.text, QColor(Qt::white));
+    QCOMPARE(c.background, LabelColour::Red);
+    QCOMPARE(c.text, LabelColour::White);
     c = FlashColours(c);
-    QCOMPARE(c.background, QColor(Qt::white));
-    QCOMPARE(c.text, QColor(Qt::red));
+    QCOMPARE(c.background, LabelColour::White);
+    QCOMPARE(c.text, LabelColour::Red);
 }
 
 void TestClockLogic::tokenMaxAnswers_data()
