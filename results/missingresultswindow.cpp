@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
+#include "results/gridcolours.h"
 #include "results/gridsort.h"
 #include "results/gridupdate.h"
 #include "results/gridwindowparts.h"

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
+#include "results/gridcolours.h"
 #include "results/gridsort.h"
 #include "results/gridupdate.h"
 #include "results/gridwindowparts.h"
@@ -132,8 +133,8 @@ void RecordedResultsWindow::updateGrids()
         const int at = PlaceGridLine(g, &shown_[r.table - 1], r.match, HasRecordedLine(r) ? &l.texts : nullptr,
                                      rowData(l), after);
         for (int c = 1; at > 0 && c < 5; ++c)
-            if (l.colours[c].isValid())
-                g->setCellBackColor(at, c, l.colours[c]);
+            if (l.colours[c] != CellColour::Grid)
+                g->setCellBackColor(at, c, CellBackColour(l.colours[c]));
     }
 }
 
@@ -157,8 +158,8 @@ void RecordedResultsWindow::fillGrid(int index)
     g->setAllRows(texts, data);
     for (size_t k = 0; k < lines.size(); ++k) {
         for (int c = 1; c < 5; ++c) {
-            if (lines[k].colours[c].isValid())
-                g->setCellBackColor(int(k) + 1, c, lines[k].colours[c]);
+            if (lines[k].colours[c] != CellColour::Grid)
+                g->setCellBackColor(int(k) + 1, c, CellBackColour(lines[k].colours[c]));
         }
     }
     g->show();

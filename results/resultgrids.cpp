@@ -80,10 +80,10 @@ void buildRecordedLine(RecordedResultLine& l)
 {
     const bool firstWins = l.team2 == 0
                         || (!l.score1.isNull() && !l.score2.isNull() && l.score1.toInt() > l.score2.toInt());
-    QColor c1 = firstWins ? kWinnerColour : kLoserColour;
-    QColor c2 = firstWins ? kLoserColour : kWinnerColour;
+    CellColour c1 = firstWins ? CellColour::Winner : CellColour::Loser;
+    CellColour c2 = firstWins ? CellColour::Loser : CellColour::Winner;
     if (l.team1 == WaitingTeam || l.team2 == WaitingTeam)
-        c1 = c2 = kWaitingColour;
+        c1 = c2 = CellColour::Waiting;
     l.texts = {RoundLabel(l.round), teamText(l.team1), l.team2 == 0 ? msg(42) : teamText(l.team2), QString(),
                QString()};
     l.colours[1] = c1;

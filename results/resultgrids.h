@@ -6,19 +6,15 @@
 // No widget here: the windows turn these lines into grid rows.
 #include "results/matchentry.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
 
-// Cell colours of the result grids.
-inline const QColor kWinnerColour(0x00, 0xFF, 0x00);   // green
-inline const QColor kLoserColour(0xFF, 0x00, 0x00);    // red
-inline const QColor kWaitingColour(0x00, 0xFF, 0xFF);  // cyan
-inline const QColor kCalledColour(0xFF, 0xFF, 0xFF);   // white: the match has been called
-inline const QColor kNotCalledColour = kLoserColour;   // red: not called yet
+// The colour of a cell of a recorded-results line, named; the windows paint it
+// (results/gridcolours.h). Grid: the grid's own background.
+enum class CellColour { Grid, Winner, Loser, Waiting };
 
 // The text of a team still to come in a recorded-results line.
 inline const QString kWaitingText = QStringLiteral("attente");
@@ -63,7 +59,7 @@ struct RecordedResultLine {
     QVariant score2;
     bool typed = false;
     QStringList texts;          // the five cells
-    QColor colours[5];          // invalid = the grid's own background
+    CellColour colours[5] = {}; // Grid = the grid's own background
     // A line the entry boxes can take (neither a bye nor a place still waiting).
     bool loadable() const { return team1 > 0 && team2 > 0; }
 };

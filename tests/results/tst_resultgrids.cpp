@@ -102,11 +102,11 @@ void TestResultGrids::recordedLinesAndColours()
         order << l.texts.join(QLatin1Char(','));
     QCOMPARE(order, (QStringList{"3,9,10," + msg(44) + ",13", "2,11,12,13,0", "C,2,attente,,", "1,1,2,13,7",
                                  "1,3,4,,", "1,5," + msg(42) + ",,"}));
-    const QColor green = kWinnerColour, red = kLoserColour, cyan = kWaitingColour;
+    const CellColour green = CellColour::Winner, red = CellColour::Loser, cyan = CellColour::Waiting;
     // Special result: its cell keeps the grid's colour, the 13 goes green on the winner's side.
     QCOMPARE(lines[0].colours[1], red);
     QCOMPARE(lines[0].colours[2], green);
-    QVERIFY(!lines[0].colours[3].isValid());
+    QCOMPARE(lines[0].colours[3], CellColour::Grid);
     QCOMPARE(lines[0].colours[4], green);
     QCOMPARE(lines[1].colours[4], red);                // a 0 on the loser's colour
     QCOMPARE(lines[2].colours[1], cyan);
@@ -116,7 +116,7 @@ void TestResultGrids::recordedLinesAndColours()
     QCOMPARE(lines[3].colours[3], green);
     QCOMPARE(lines[4].colours[1], red);                // not typed: winner and loser still coloured
     QCOMPARE(lines[4].colours[2], green);
-    QVERIFY(!lines[4].colours[3].isValid());
+    QCOMPARE(lines[4].colours[3], CellColour::Grid);
     QCOMPARE(lines[5].colours[1], green);              // bye: team 1 wins
     QCOMPARE(lines[5].colours[2], red);
     QVERIFY(!lines[5].loadable());
