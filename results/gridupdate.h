@@ -2,15 +2,11 @@
 // Bringing the two result grids up to date with the rows a save wrote, instead of
 // filling them again: the rows the database reports as written since the last fill
 // or update are read again by their row ids, and each one's line is removed,
-// replaced or added where a fill would put it.
+// replaced or added where a fill would put it (PlaceGridLine, results/gridsort.h).
 #include "results/resultgrids.h"
 
-#include <QSet>
 #include <QVariant>
-#include <functional>
 #include <vector>
-
-class Grid;
 
 // One scores row as both grids see it.
 struct ScoresRow {
@@ -36,11 +32,3 @@ bool HasMissingLine(const ScoresRow& r);     // no score, two known teams
 MissingLine MissingLineOf(const ScoresRow& r);
 bool HasRecordedLine(const ScoresRow& r);    // a score, or a bye
 RecordedResultLine RecordedLineOf(const ScoresRow& r);
-
-// Puts one line of a sorted grid in step: the row whose value's first field is
-// match is removed, then, when texts is given, a row with texts and data is
-// inserted before the first row that `after` says sorts after it (`after` gets a
-// row's value). *shown holds the matches the grid has a line for (kept up to date
-// here): a match without one is not sought. Returns the row inserted, or 0 when none.
-int PlaceGridLine(Grid* grid, QSet<int>* shown, int match, const QStringList* texts, const QVariant& data,
-                  const std::function<bool(const QVariant& rowValue)>& after);
