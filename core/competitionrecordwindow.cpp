@@ -466,7 +466,7 @@ void CompetitionRecordWindow::saveCompetition()
             discipline_->setEditText(QString());
         }
         if (!o.message.isEmpty())
-            messageBox(o.message, Buttons::Ok, o.icon);
+            messageBox(o.message, Buttons::Ok, o.warning ? Icon::Exclamation : Icon::None);
         focusBox(o.focus);
         return;
     }

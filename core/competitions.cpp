@@ -38,13 +38,13 @@ std::optional<QString> storedDiscipline(const QString& code)
 
 QString disciplineChangeRefusal() { return msg(116) + QStringLiteral(" : ") + msg(87); }
 
-CompetitionSaveOutcome refusal(const QString& message, CompetitionBox focus, Icon icon = Icon::None)
+CompetitionSaveOutcome refusal(const QString& message, CompetitionBox focus, bool warning = false)
 {
     CompetitionSaveOutcome o;
     o.status = CompetitionSaveOutcome::Status::Refused;
     o.message = message;
     o.focus = focus;
-    o.icon = icon;
+    o.warning = warning;
     return o;
 }
 
@@ -103,7 +103,7 @@ std::optional<CompetitionSaveOutcome> CheckCompetition(const CompetitionInput& i
     }
 
     if (!in.tableA && !in.tableAB)
-        return refusal(QString::fromUtf8(kTablesRequiredText), CompetitionBox::None, Icon::Exclamation);
+        return refusal(QString::fromUtf8(kTablesRequiredText), CompetitionBox::None, true);
     return std::nullopt;
 }
 
@@ -127,7 +127,7 @@ CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const Competitio
         o.number = in.editing;
     } else {
         if (noCompetitionNumberLeft())
-            return refusal(QString::fromUtf8(kNoNumberLeftText), CompetitionBox::None, Icon::Exclamation);
+            return refusal(QString::fromUtf8(kNoNumberLeftText), CompetitionBox::None, true);
         exec("INSERT INTO concours (date, lieu, organisateur, type, categorie, abc, zub, tourpri, tourcom, "
              "nbtours_a, nbtours_b) VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0, 0, 0)",
              {date, in.place, in.organiser, in.discipline, in.category, tables});

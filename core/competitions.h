@@ -3,7 +3,6 @@
 // deleting and duplicating. No widget here: the competition record window reads
 // its boxes into a CompetitionInput and shows what comes back.
 #include "core/competitionrecord.h"
-#include "platform/dialogs.h"
 
 #include <QDate>
 #include <QString>
@@ -41,7 +40,7 @@ struct CompetitionSaveOutcome {
     enum class Status { Created, Updated, Refused };
     Status status = Status::Refused;
     QString message;        // to show (OK button); empty when nothing is to be shown
-    Icon icon = Icon::None;
+    bool warning = false;   // the message is shown with the exclamation icon
     CompetitionBox focus = CompetitionBox::None;
     bool disciplineRefused = false;   // unknown discipline code: the box is emptied
     int number = 0;         // the competition created or rewritten

@@ -121,8 +121,7 @@ void TestCompetitions::saveChecksInOrder()
         QCOMPARE(o.status, CompetitionSaveOutcome::Status::Refused);
         QCOMPARE(rows, 0);
     }
-    if (message == QString::fromUtf8(kTablesRequiredText))
-        QCOMPARE(o.icon, Icon::Exclamation);
+    QCOMPARE(o.warning, message == QString::fromUtf8(kTablesRequiredText));
 }
 
 void TestCompetitions::createWritesRowAndMakesItCurrent()
