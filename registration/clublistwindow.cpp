@@ -1,7 +1,6 @@
 #include "registration/clublistwindow.h"
 #include "core/windowids.h"
 #include "registration/clubs.h"
-#include "registration/registrationstate.h"
 #include "core/messages.h"
 #include "core/resizeform.h"
 #include "platform/database.h"
@@ -12,11 +11,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
 QColor windowBackground() { return QColor(Qt::white); }
 QColor highlight() { return QColor(0, 120, 215); }
+
+// The registration window the picked club goes to.
+QPointer<QWidget>& receiver()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
 
 }
 
@@ -88,6 +95,16 @@ void ClubListWindow::FillClubList()
     WidenToShowGrid(this, grid_);
 }
 
+void ClubListWindow::setReceivingForm(QWidget* form) { receiver() = form; }
+
+QWidget* ClubListWindow::receivingForm() { return receiver(); }
+
+void ClubListWindow::releaseReceivingForm(const QWidget* form)
+{
+    if (receiver() == form)
+        receiver() = nullptr;
+}
+
 void ClubListWindow::PickClub()
 {
     const int r = grid_->row();
@@ -95,9 +112,9 @@ void ClubListWindow::PickClub()
         return;
     grid_->setRow(r);
     const QString club = grid_->textMatrix(r, 0);
-    if (!gRegistrationForm)
+    if (!receivingForm())
         return;
-    if (auto* box = gRegistrationForm->findChild<QLineEdit*>(QStringLiteral("Société")))
+    if (auto* box = receivingForm()->findChild<QLineEdit*>(QStringLiteral("Société")))
         box->setText(club);
 }
 

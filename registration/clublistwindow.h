@@ -24,6 +24,14 @@ public:
 
     Grid* grid() const { return grid_; }
 
+    // The registration window (teams or players) that receives the club picked in
+    // the list; it holds a line edit named "Société". Forgotten by itself when that
+    // window is destroyed.
+    static void setReceivingForm(QWidget* form);
+    static QWidget* receivingForm();
+    // Forgets the receiving form when it is `form`.
+    static void releaseReceivingForm(const QWidget* form);
+
 protected:
     bool filterEvent(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

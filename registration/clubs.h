@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+// The club text of a mixed-club team.
+inline QString MixedClubText() { return QStringLiteral("*Panachée"); }
+
 // The longest club name the club boxes accept.
 constexpr int kClubNameLength = 30;
 

@@ -1,7 +1,6 @@
 #include "registration/licences.h"
 #include "core/codes.h"
 #include "registration/clubs.h"
-#include "registration/registrationstate.h"
 #include "platform/database.h"
 #include "platform/textfold.h"
 

@@ -4,7 +4,6 @@
 #include "registration/clublistwindow.h"
 #include "registration/clubs.h"
 #include "registration/players.h"
-#include "registration/registrationstate.h"
 #include "core/messages.h"
 #include "core/resizeform.h"
 #include "core/state.h"
@@ -131,8 +130,7 @@ PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(WindowId::Play
 
 PlayerRegistrationWindow::~PlayerRegistrationWindow()
 {
-    if (gRegistrationForm == this)
-        gRegistrationForm = nullptr;
+    ClubListWindow::releaseReceivingForm(this);
 }
 
 void TranslatePlayerRegistration(PlayerRegistrationWindow* w)
@@ -163,7 +161,7 @@ void PlayerRegistrationWindow::onActivated()
     // Only the first activation starts a new entry: coming back from the clubs list
     // (or any other window) finds the player as it was left, the picked club in it.
     if (initialised_) {
-        gRegistrationForm = this;
+        ClubListWindow::setReceivingForm(this);
         return;
     }
     guarded([this] {
@@ -201,7 +199,7 @@ void PlayerRegistrationWindow::clearEntry()
 
 void PlayerRegistrationWindow::InitPlayerRegistration()
 {
-    gRegistrationForm = this;
+    ClubListWindow::setReceivingForm(this);
     for (QLineEdit* box : {licence_, name_, firstName_}) {
         box->show();
         box->clear();
@@ -416,8 +414,7 @@ void PlayerRegistrationWindow::closeEvent(QCloseEvent* e)
     WorkWindow::closeEvent(e);
     if (!e->isAccepted())
         return;
-    if (gRegistrationForm == this)
-        gRegistrationForm = nullptr;
+    ClubListWindow::releaseReceivingForm(this);
     closeWindow(WindowId::ClubList);
 }
 

@@ -3,7 +3,6 @@
 #include "registration/clubs.h"
 #include "draws/lateentry.h"
 #include "registration/licences.h"
-#include "registration/registrationstate.h"
 #include "core/messages.h"
 #include "platform/codepage.h"
 #include "platform/database.h"
@@ -203,6 +202,7 @@ ImportLine ParseImportLine(const QString& line, int players)
 ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settings, ImportAsker& asker)
 {
     ImportPlan plan;
+    plan.mixedTeamsAllowed = settings.mixedTeamsAllowed;
     const int c = settings.competition;
     const int n = std::max(0, settings.players);
     const int readPlayers = std::min(n, kMaxImportPlayers);
@@ -253,7 +253,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
             in.slot = k;
             in.players = form.players;
             in.club = form.club;
-            in.mixedTeamsAllowed = gMixedTeamsAllowed;
+            in.mixedTeamsAllowed = plan.mixedTeamsAllowed;
             const LicenceLookUpResult r = LookUpTeamLicences(in);
             if (r.status == LicenceLookUpStatus::Duplicate) {
                 // The team being read has no row yet: a holder of its number is an
@@ -288,7 +288,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
                 if (r.askMixed && duplicates.isEmpty() && !mixedRefused) {
                     asker.showLine(form);
                     if (asker.askMixedTeams(lineNumber, form))
-                        gMixedTeamsAllowed = true;
+                        plan.mixedTeamsAllowed = true;
                     else
                         mixedRefused = true;
                 }

@@ -88,6 +88,7 @@ struct ImportSettings {
     bool tableA = true;           // the table boxes as the operator left them: they hold
     bool tableB = true;           // for every line of the file
     bool saveWithoutAsking = false;   // Yes to message 100
+    bool mixedTeamsAllowed = false;   // the window's answer to the mixed-teams question so far
 };
 
 struct PlannedTeam {
@@ -122,10 +123,12 @@ struct ImportPlan {
     QStringList newClubs;         // clubs to create, in the order they were accepted
     QVector<PlannedTeam> teams;   // teams to save, in file order, with their numbers
     QVector<SkippedLine> skipped; // lines not saved, in file order (blank lines excluded)
+    bool mixedTeamsAllowed = false;   // the answer after the questions: the settings' one,
+                                      // or true once the operator allowed mixed teams
 };
 
-// Reads every line and asks every question; writes nothing. Uses and updates the
-// mixed-team permission (gMixedTeamsAllowed) as the typed flow does. A team entered
+// Reads every line and asks every question; writes nothing. Starts from the settings'
+// mixed-team permission and updates it (in the plan) as the typed flow does. A team entered
 // for both tables enters a drawn table A only (it reaches table B as a loser).
 ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settings, ImportAsker& asker);
 

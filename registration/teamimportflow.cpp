@@ -86,40 +86,42 @@ std::unique_ptr<QFileDialog> NewImportFileDialog(QWidget* parent, const QString&
 
 void forgetLastImportFolder() { lastImportFolder().clear(); }
 
-bool ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request)
+TeamImportOutcome ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request)
 {
+    TeamImportOutcome outcome;
+    outcome.mixedTeamsAllowed = request.mixedTeamsAllowed;
     if (request.players < 1) {
         messageBox(QStringLiteral("La discipline de ce concours ne donne aucun joueur par équipe : "
                                   "aucune équipe ne peut être importée."));
-        return false;
+        return outcome;
     }
     const QString path = chooser() ? chooser()(window, request.dialogTitle)
                                    : runOpenFileDialog(window, request.dialogTitle);
     // A cancelled dialog, no name or a file that does not exist: nothing happens.
     if (path.isEmpty() || path == QStringLiteral("*.dat") || !QFileInfo::exists(path))
-        return false;
+        return outcome;
     lastImportFolder() = QFileInfo(path).absolutePath();
 
     const Answer all = messageBox(msg(100), Buttons::YesNoCancel);
     if (all == Answer::Cancel)
-        return false;
+        return outcome;
 
     QStringList lines;
     switch (ReadImportFile(path, lines)) {
     case ImportFileStatus::Read:
         break;
     case ImportFileStatus::Missing:
-        return false;
+        return outcome;
     case ImportFileStatus::TooLarge:
         messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" est trop volumineux pour une liste "
                                                                          "d'équipes : rien n'a été importé."),
                    Buttons::Ok, Icon::Exclamation);
-        return false;
+        return outcome;
     case ImportFileStatus::Unreadable:
         messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" ne peut pas être lu : rien n'a été "
                                                                          "importé."),
                    Buttons::Ok, Icon::Exclamation);
-        return false;
+        return outcome;
     }
 
     ImportSettings settings;
@@ -128,16 +130,19 @@ bool ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request)
     settings.tableA = request.tableA;
     settings.tableB = request.tableB;
     settings.saveWithoutAsking = all == Answer::Yes;
+    settings.mixedTeamsAllowed = request.mixedTeamsAllowed;
     BoxAsker asker(window, request);
     const ImportPlan plan = PlanTeamImport(lines, settings, asker);
+    outcome.fileRead = true;
+    outcome.mixedTeamsAllowed = plan.mixedTeamsAllowed;
 
     const ImportResult result = CommitTeamImport(plan);
     if (!result.committed) {
         messageBox(result.error, Buttons::Ok, Icon::Critical);
-        return true;
+        return outcome;
     }
     // One report replaces the boxes of each late placement.
     messageBox(ImportSummaryText(plan, result), Buttons::Ok,
                plan.skipped.isEmpty() ? Icon::None : Icon::Exclamation);
-    return true;
+    return outcome;
 }

@@ -30,8 +30,13 @@ struct TeamImportRequest {
     QString dialogTitle;             // the open-file dialog's title
     // Shows the team of the line being read in the window's boxes.
     std::function<void(const TeamForm&)> showLine;
+    bool mixedTeamsAllowed = false;  // the window's answer to the mixed-teams question so far
+};
+
+struct TeamImportOutcome {
+    bool fileRead = false;           // the window then shows a new entry
+    bool mixedTeamsAllowed = false;  // the answer after the import's questions
 };
 
 // ImportTeamsFromFile: asks for the file and the questions, then saves the teams.
-// Returns true when the file was read (the window then shows a new entry).
-bool ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request);
+TeamImportOutcome ImportTeamsFromFile(QWidget* window, const TeamImportRequest& request);

@@ -8,7 +8,6 @@
 #include "registration/clublistwindow.h"
 #include "registration/clubs.h"
 #include "registration/licences.h"
-#include "registration/registrationstate.h"
 #include "registration/teamimportflow.h"
 #include "registration/teams.h"
 #include "core/messages.h"
@@ -263,7 +262,10 @@ void TeamRegistrationWindow::connectButtons()
                     firstName_[i]->setText(form.players.at(i).prenom);
                 }
             };
-            if (!ImportTeamsFromFile(this, request))
+            request.mixedTeamsAllowed = mixedTeamsAllowed_;
+            const TeamImportOutcome outcome = ImportTeamsFromFile(this, request);
+            mixedTeamsAllowed_ = outcome.mixedTeamsAllowed;
+            if (!outcome.fileRead)
                 return;
             // The teams of the file are saved (or none was): a new entry follows.
             rebuildTeamList();
@@ -278,8 +280,7 @@ void TeamRegistrationWindow::connectButtons()
 
 TeamRegistrationWindow::~TeamRegistrationWindow()
 {
-    if (gRegistrationForm == this)
-        gRegistrationForm = nullptr;
+    ClubListWindow::releaseReceivingForm(this);
 }
 
 void TranslateTeamRegistration(TeamRegistrationWindow* w)
@@ -298,8 +299,8 @@ void TranslateTeamRegistration(TeamRegistrationWindow* w)
         w->import_->setToolTip(msg(22));
         w->ok_->setToolTip(msg(13));
         w->importDialogTitle_ = msg(22) + QStringLiteral(" - ") + msg(2);
+        w->mixedTeamsAllowed_ = false;
     }
-    gMixedTeamsAllowed = false;
 }
 
 template <class F> void TeamRegistrationWindow::guarded(F&& f)
@@ -400,7 +401,7 @@ void TeamRegistrationWindow::setEntryControlsVisible(bool visible)
 void TeamRegistrationWindow::InitTeamRegistration()
 {
     initialised_ = true;
-    gRegistrationForm = this;
+    ClubListWindow::setReceivingForm(this);
 
     reference_->fillWithCompetitions();
     if (reference_->count() == 0) {
@@ -446,7 +447,7 @@ void TeamRegistrationWindow::SelectCompetition()
 
     setEntryControlsVisible(true);
     import_->show();
-    gMixedTeamsAllowed = false;
+    mixedTeamsAllowed_ = false;
 
     rebuildTeamList();
     clearEntry();
@@ -628,7 +629,7 @@ void TeamRegistrationWindow::LookUpTeamLicences(int slot)
     in.team = teamNumber_;
     in.slot = slot;
     in.club = club_->text();
-    in.mixedTeamsAllowed = gMixedTeamsAllowed;
+    in.mixedTeamsAllowed = mixedTeamsAllowed_;
     for (int i = 0; i < n; ++i)
         in.players.push_back({licence_[i]->text(), name_[i]->text(), firstName_[i]->text()});
 
@@ -658,7 +659,7 @@ void TeamRegistrationWindow::LookUpTeamLicences(int slot)
         if (r.askMixed) {
             if (messageBox(QStringLiteral("Les équipes panachées sont-elles autorisées"), Buttons::YesNo, Icon::None,
                            QStringLiteral("Enregistrement des équipes")) == Answer::Yes) {
-                gMixedTeamsAllowed = true;
+                mixedTeamsAllowed_ = true;
             } else {
                 licence_[slot]->clear();
                 club_->clear();
@@ -781,8 +782,7 @@ void TeamRegistrationWindow::closeEvent(QCloseEvent* e)
     if (!e->isAccepted())
         return;
     initialised_ = false;
-    if (gRegistrationForm == this)
-        gRegistrationForm = nullptr;
+    ClubListWindow::releaseReceivingForm(this);
     closeWindow(WindowId::ClubList);
 }
 

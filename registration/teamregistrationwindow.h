@@ -35,6 +35,9 @@ public:
     int playersPerTeam() const;
     int shownCompetition() const { return competition_; }
     int shownTeam() const { return teamNumber_; }
+    // The operator has allowed mixed-club ("*Panachée") teams, typed or imported;
+    // withdrawn when the window is made and each time it chooses another competition.
+    bool mixedTeamsAllowed() const { return mixedTeamsAllowed_; }
 
 protected:
     void onActivated() override;
@@ -69,6 +72,7 @@ private:
     bool teamLoaded_ = false;   // the number box names a stored team whose rows the fields show
     bool clubRefusedByClick_ = false;   // a click left the club box and the club was refused
     bool leavingPressSeen_ = false;     // ...and the press of that click has come
+    bool mixedTeamsAllowed_ = false;
     int competition_ = 0;
     int teamNumber_ = 1;
     int teamCount_ = 0;

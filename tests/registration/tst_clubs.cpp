@@ -1,6 +1,5 @@
 #include "registration/clublistwindow.h"
 #include "registration/clubs.h"
-#include "registration/registrationstate.h"
 #include "registration/registrationwindows.h"
 #include "core/messages.h"
 #include "platform/database.h"
@@ -211,7 +210,7 @@ void TestClubs::enterPicksTheMarkedClub()
     club("MARSEILLE");
     club("PARIS");
     FakeForm form;
-    gRegistrationForm = &form.window;
+    ClubListWindow::setReceivingForm(&form.window);
     auto* list = qobject_cast<ClubListWindow*>(showWindow("Listesoc"));
     QTest::keyClicks(list->grid(), "MAR");
     QTest::keyClick(list->grid(), Qt::Key_Return);
@@ -219,7 +218,7 @@ void TestClubs::enterPicksTheMarkedClub()
     // The search is emptied, which marks the first club again.
     QCOMPARE(list->findChild<QLineEdit*>("Recherche")->text(), QString());
     QCOMPARE(list->grid()->row(), 1);
-    gRegistrationForm = nullptr;
+    ClubListWindow::setReceivingForm(nullptr);
     QTest::keyClick(list->grid(), Qt::Key_Return);   // no registration window: nothing happens
 }
 

@@ -1,5 +1,5 @@
 #include "registration/licences.h"
-#include "registration/registrationstate.h"
+#include "registration/clubs.h"
 #include "core/messages.h"
 #include "platform/database.h"
 #include "tests/support/testsupport.h"

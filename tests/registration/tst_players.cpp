@@ -2,7 +2,6 @@
 #include "registration/licences.h"
 #include "registration/playerregistrationwindow.h"
 #include "registration/players.h"
-#include "registration/registrationstate.h"
 #include "registration/registrationwindows.h"
 #include "core/messages.h"
 #include "core/state.h"
@@ -229,7 +228,7 @@ void TestPlayers::windowSavesLoadsAndDeletes()
     PlayerRegistrationWindow* w = open();
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Gestion des joueurs"));
-    QCOMPARE(gRegistrationForm.data(), static_cast<QWidget*>(w));
+    QCOMPARE(ClubListWindow::receivingForm(), static_cast<QWidget*>(w));
     auto* number = w->findChild<QComboBox*>("Equipe");
     QCOMPARE(number->currentText(), QStringLiteral("0001"));
     auto edit = [w](const char* name) { return w->findChild<QLineEdit*>(name); };

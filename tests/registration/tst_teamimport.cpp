@@ -1,4 +1,4 @@
-#include "registration/registrationstate.h"
+#include "registration/clubs.h"
 #include "registration/registrationwindows.h"
 #include "registration/teamimport.h"
 #include "registration/teamimportflow.h"
@@ -100,13 +100,12 @@ class TestTeamImport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { RegisterRegistrationWindows(); }
-    void init() { db_.emplace(); gMixedTeamsAllowed = false; }
+    void init() { db_.emplace(); }
     void cleanup()
     {
         CloseAllWindows();
         setImportFileChooser({});
         db_.reset();
-        gMixedTeamsAllowed = false;
     }
 
     void parsesALine_data();
@@ -119,6 +118,8 @@ private slots:
     void lateTeamsOfBothTablesEnterTableAOnly();
     void importsFiles_data();
     void importsFiles();
+    void theMixedTeamsAnswerComesInAndGoesBack_data();
+    void theMixedTeamsAnswerComesInAndGoesBack();
     void aPlanThatNoLongerFitsWritesNothing();
     void aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothing_data();
     void aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothing();
@@ -343,6 +344,7 @@ void TestTeamImport::importsFiles()
     asker.saveLine = !no.contains("save");
     const ImportPlan plan = PlanTeamImport(lines, ImportSettings{c, 2, !bOnly, true, !no.contains("save")}, asker);
     QCOMPARE(asker.asked, asked);
+    QCOMPARE(plan.mixedTeamsAllowed, asker.mixed && !asked.filter(":mixed").isEmpty());
     QStringList gotSkipped;
     for (const SkippedLine& l : plan.skipped)
         gotSkipped << QString("%1:%2:%3").arg(l.lineNumber).arg(refusalName(l.refusal), l.detail);
@@ -382,6 +384,42 @@ void TestTeamImport::importsFiles()
     const QStringList textLines = text.split("\r\n");
     for (const QString& line : summary)
         QVERIFY2(textLines.contains(line), qPrintable(text));
+}
+
+void TestTeamImport::theMixedTeamsAnswerComesInAndGoesBack_data()
+{
+    QTest::addColumn<bool>("allowedBefore");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<int>("planned");
+    // Once allowed, the next mixed line asks nothing more.
+    QTest::newRow("asked, Yes") << false << true << QStringList{"1:mixed"} << 2;
+    QTest::newRow("asked, No") << false << false << QStringList{"1:mixed", "2:mixed"} << 0;
+    QTest::newRow("allowed by the window") << true << false << QStringList{} << 2;
+}
+
+void TestTeamImport::theMixedTeamsAnswerComesInAndGoesBack()
+{
+    QFETCH(bool, allowedBefore);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, asked);
+    QFETCH(int, planned);
+
+    const int c = InsertCompetition(2, "1 - Doublettes");
+    registerPlayer(1, "R1", "Martin", "Anne", "Club 1");
+    registerPlayer(2, "R2", "Petit", "Marc", "Club 2");
+    registerPlayer(3, "R3", "Roux", "Eve", "Club 1");
+    registerPlayer(4, "R4", "Blanc", "Léa", "Club 2");
+    ScriptedAsker asker;
+    asker.mixed = yes;
+    ImportSettings settings{c, 2, true, true, true};
+    settings.mixedTeamsAllowed = allowedBefore;
+    const ImportPlan plan = PlanTeamImport({"Club 1|x|y|R1|x|y|R2|", "Club 1|x|y|R3|x|y|R4|"}, settings, asker);
+    QCOMPARE(asker.asked, asked);
+    QCOMPARE(plan.mixedTeamsAllowed, allowedBefore || yes);
+    QCOMPARE(int(plan.teams.size()), planned);
+    for (const PlannedTeam& t : plan.teams)
+        QCOMPARE(t.form.club, MixedClubText());
 }
 
 void TestTeamImport::importsAFileThroughTheWindow()
@@ -450,7 +488,7 @@ void TestTeamImport::importsAFileThroughTheWindow()
     // "*Panachée" needs no club row; the club refused is not created.
     QCOMPARE(TableRows("societes").size(), 2);
     QVERIFY(scalar("SELECT 1 FROM societes WHERE societe = 'Club Sept'").isValid());
-    QVERIFY(gMixedTeamsAllowed);
+    QVERIFY(w->mixedTeamsAllowed());
     // The window shows a new entry with the count and the next number.
     QCOMPARE(w->findChild<QComboBox*>("Equipe")->currentText(), QStringLiteral("0004"));
     QCOMPARE(w->findChild<QComboBox*>("Equipe")->count(), 3);

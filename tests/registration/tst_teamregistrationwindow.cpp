@@ -1,6 +1,5 @@
 #include "registration/clublistwindow.h"
 #include "core/competitionstate.h"
-#include "registration/registrationstate.h"
 #include "registration/registrationwindows.h"
 #include "registration/teamregistrationwindow.h"
 #include "registration/teams.h"
@@ -63,7 +62,6 @@ private slots:
         unexpected_.reset();
         db_.reset();
         QVERIFY2(stray.isEmpty(), qPrintable(stray.join(" | ")));
-        gMixedTeamsAllowed = false;
     }
 
     void opensOnTheCurrentCompetition();
@@ -129,11 +127,10 @@ void TestTeamRegistrationWindow::opensOnTheCurrentCompetition()
     InsertCompetition(1, "2 - Triplettes");
     const int c = InsertCompetition(2, "1 - Doublettes", "2026-03-07");
     exec("UPDATE concours SET lieu = ?, categorie = ? WHERE concours = ?", {"Saint-Ouen", "Vétérans", c});
-    gMixedTeamsAllowed = true;
     QVERIFY(open());
-    QVERIFY(!gMixedTeamsAllowed);
+    QVERIFY(!w_->mixedTeamsAllowed());
     QCOMPARE(CompetitionState::instance().competition(), c);   // none was current: the last one
-    QCOMPARE(gRegistrationForm.data(), static_cast<QWidget*>(w_));
+    QCOMPARE(ClubListWindow::receivingForm(), static_cast<QWidget*>(w_));
     QCOMPARE(w_->windowTitle(), msg(14));
     QCOMPARE(combo("référence")->count(), 2);
     QCOMPARE(combo("référence")->currentText(), ZeroPad(c, 6));
@@ -393,7 +390,7 @@ void TestTeamRegistrationWindow::mixedClubQuestion()
     typeInto(edit("LicenceJ(1)"), "2");
     QCOMPARE(boxes.texts, QStringList{"Les équipes panachées sont-elles autorisées"});
     QCOMPARE(boxes.requests.at(0).title, QStringLiteral("Enregistrement des équipes"));
-    QCOMPARE(gMixedTeamsAllowed, yes);
+    QCOMPARE(w_->mixedTeamsAllowed(), yes);
     QCOMPARE(edit("Société")->text(), yes ? QStringLiteral("*Panachée") : QString());
     QCOMPARE(edit("LicenceJ(1)")->text(), yes ? QStringLiteral("2") : QString());
     QCOMPARE(focused(), yes ? edit("NomJ(1)") : edit("LicenceJ(1)"));
@@ -401,6 +398,11 @@ void TestTeamRegistrationWindow::mixedClubQuestion()
         // Asked once: the look-up again (the box losing the focus) asks nothing.
         typeInto(edit("LicenceJ(1)"), "2");
         QCOMPARE(boxes.texts.size(), 1);
+        // Choosing a competition withdraws the permission.
+        combo("référence")->setFocus();
+        typeInto(combo("référence"), QString::number(old));
+        QCOMPARE(CompetitionState::instance().competition(), old);
+        QVERIFY(!w_->mixedTeamsAllowed());
     }
 }
 
@@ -514,7 +516,6 @@ void TestTeamRegistrationWindow::competitionChooser()
     const int second = InsertCompetition();
     BoxScript boxes;
     QVERIFY(open());
-    gMixedTeamsAllowed = true;
     combo("référence")->setFocus();
     QVERIFY(!edit("LicenceJ(0)")->isVisible());
     QVERIFY(!combo("Equipe")->isVisible());
@@ -530,7 +531,6 @@ void TestTeamRegistrationWindow::competitionChooser()
     QCOMPARE(child<QLabel>("categorie")->text(), QStringLiteral("Seniors A"));
     QCOMPARE(child<QLabel>("Lieuc")->text(), QStringLiteral("Agen"));
     QCOMPARE(child<QLabel>("typec")->text(), QStringLiteral("Tête à tête"));
-    QVERIFY(!gMixedTeamsAllowed);
     QCOMPARE(CompetitionState::instance().discipline(), 1);
     QVERIFY(edit("LicenceJ(0)")->isVisible());
     QVERIFY(!edit("LicenceJ(1)")->isVisible());
@@ -641,7 +641,7 @@ void TestTeamRegistrationWindow::closingClosesTheClubsList()
     closeWindow("Eequipes");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!findWindow("Listesoc"));
-    QVERIFY(!gRegistrationForm);
+    QVERIFY(!ClubListWindow::receivingForm());
 }
 
 QTEST_MAIN(TestTeamRegistrationWindow)

@@ -1,4 +1,0 @@
-#include "registration/registrationstate.h"
-
-bool gMixedTeamsAllowed = false;
-QPointer<QWidget> gRegistrationForm;
