@@ -22,7 +22,7 @@ QPointer<QWidget> gLastWorked;
 std::function<void(QWidget*)> gPlacer;
 }
 
-WorkWindow::WorkWindow(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
+WorkWindow::WorkWindow(const QString& name, QWidget* parent) : GuardedWidget<QWidget>(parent, Qt::Window)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);

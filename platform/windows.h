@@ -8,10 +8,17 @@
 //
 // Database failures never travel through Qt: every slot, event-filter branch and
 // activation handler of a window that calls logic runs inside guard(), which
-// ends the action with the one database-error box; the program goes on.
+// ends the action with the one database-error box; the program goes on. The
+// window's signals reach its slots through on(), which runs each one inside the
+// guard; connect() itself is not available to a window (GuardedWidget below).
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
 #include <QWidget>
+#include <concepts>
+#include <cstddef>
 #include <functional>
+#include <utility>
 
 // Runs one operator action. A database failure (DbError), or any other failure
 // thrown by the logic, ends the action: the transaction it was in has rolled back,
@@ -20,7 +27,55 @@
 // our code that may reach the database (a slot, a handler, an event filter).
 bool runGuarded(const std::function<void()>& action);
 
-class WorkWindow : public QWidget {
+// Why a connection may run its slot outside the guard, in words: the slot only sets
+// the widget's own state or passes a signal on, and cannot reach the database.
+// A reason shorter than a few words does not compile.
+class Unguarded {
+public:
+    template <std::size_t N>
+        requires(N > 16)
+    constexpr Unguarded(const char (&)[N]) {}
+};
+
+namespace windows_detail {
+// A slot run inside runGuarded(). It takes as many of the signal's arguments as the
+// slot itself takes, as Qt gives them to a slot connected directly.
+template <class Slot>
+struct GuardedSlot {
+    Slot slot;
+    template <class... Args>
+        requires std::invocable<Slot&, Args&&...>
+    void operator()(Args&&... args)
+    {
+        runGuarded([&] { std::invoke(slot, std::forward<Args>(args)...); });
+    }
+};
+} // namespace windows_detail
+
+// The base of the program's windows and of its widgets that connect signals to
+// their own code (Base is the Qt class they derive from).
+//   on(sender, &Sender::signal, [this] { … });   the slot runs inside runGuarded()
+//   wire(Unguarded("why"), sender, &Sender::signal, [this] { … });   no guard, and why
+// Each connection ends with the widget.
+template <class Base>
+class GuardedWidget : public Base {
+public:
+    using Base::Base;
+
+protected:
+    template <class Sender, class Signal, class Slot>
+    QMetaObject::Connection on(Sender* sender, Signal signal, Slot slot)
+    {
+        return QObject::connect(sender, signal, this, windows_detail::GuardedSlot<Slot>{std::move(slot)});
+    }
+    template <class Sender, class Signal, class Slot>
+    QMetaObject::Connection wire(Unguarded, Sender* sender, Signal signal, Slot slot)
+    {
+        return QObject::connect(sender, signal, this, std::move(slot));
+    }
+};
+
+class WorkWindow : public GuardedWidget<QWidget> {
     Q_OBJECT
 public:
     explicit WorkWindow(const QString& name, QWidget* parent = nullptr);
@@ -28,8 +83,8 @@ public:
     // Shows the window and, as the operator's coming to it, runs onActivated()
     // unless it was already the window last worked in.
     void showAndActivate();
-    // runGuarded() for this window's actions: connect(button, &QPushButton::clicked,
-    // this, [this] { guard([this] { Save(); }); });
+    // runGuarded() for an action that Qt starts other than through a signal (an
+    // event handler): guard([this] { ShowClubListBeside(this); });
     bool guard(const std::function<void()>& action) { return runGuarded(action); }
 protected:
     // Runs inside guard().
