@@ -194,7 +194,7 @@ void FrmHorloge::buildClock()
     alarmButton_->setIconSize(QSize(32, 32));
     alarmButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     alarmButton_->setFont(makeFont(QStringLiteral("MS Sans Serif"), 9.75));
-    connect(alarmButton_, &QToolButton::clicked, this, &FrmHorloge::alarmClicked);
+    on(alarmButton_, &QToolButton::clicked, [this] { alarmClicked(); });
 
     clockLabel_ = label(this, QStringLiteral("Label1"), QString(), 840, 0, 2295, 855,
                         makeFont(QStringLiteral("Arial"), 26.25, false, true), Qt::AlignCenter);
@@ -216,7 +216,7 @@ void FrmHorloge::buildClock()
     clockTimer_ = new QTimer(this);
     clockTimer_->setObjectName(QStringLiteral("Timer1"));
     clockTimer_->setInterval(100);
-    connect(clockTimer_, &QTimer::timeout, this, &FrmHorloge::clockTick);
+    on(clockTimer_, &QTimer::timeout, [this] { clockTick(); });
 }
 
 void FrmHorloge::buildStopwatch()
@@ -249,16 +249,16 @@ void FrmHorloge::buildStopwatch()
     startButton_ = button(frame, QStringLiteral("start"), QStringLiteral("Démarrage"), 1080, 1680, 1200, 300);
     stopButton_ = button(frame, QStringLiteral("stop"), QStringLiteral("Arrêt"), 2400, 1680, 645, 300);
     resetButton_ = button(frame, QStringLiteral("effacer"), QStringLiteral("R.A.Z."), 3120, 1680, 690, 300);
-    connect(startButton_, &QPushButton::clicked, this, &FrmHorloge::startClicked);
-    connect(stopButton_, &QPushButton::clicked, this, &FrmHorloge::stopClicked);
-    connect(resetButton_, &QPushButton::clicked, this, &FrmHorloge::resetClicked);
+    on(startButton_, &QPushButton::clicked, [this] { startClicked(); });
+    on(stopButton_, &QPushButton::clicked, [this] { stopClicked(); });
+    on(resetButton_, &QPushButton::clicked, [this] { resetClicked(); });
 
     // One tick a hundredth; each tick makes the steps that the elapsed time calls for.
     stopwatchTimer_ = new QTimer(this);
     stopwatchTimer_->setObjectName(QStringLiteral("Timer2"));
     stopwatchTimer_->setInterval(10);
     stopwatchTimer_->setTimerType(Qt::PreciseTimer);
-    connect(stopwatchTimer_, &QTimer::timeout, this, &FrmHorloge::stopwatchTick);
+    on(stopwatchTimer_, &QTimer::timeout, [this] { stopwatchTick(); });
 }
 
 void FrmHorloge::buildTokenDraw()
@@ -282,13 +282,13 @@ void FrmHorloge::buildTokenDraw()
 
     auto* raz = button(frame, QStringLiteral("RAZ"), QStringLiteral("RAZ"), 480, 2100, 495, 315);
     auto* launch = button(frame, QStringLiteral("lancer"), QStringLiteral("LANCER"), 1020, 2100, 855, 315);
-    connect(raz, &QPushButton::clicked, this, &FrmHorloge::razClicked);
-    connect(launch, &QPushButton::clicked, this, &FrmHorloge::launchClicked);
+    on(raz, &QPushButton::clicked, [this] { razClicked(); });
+    on(launch, &QPushButton::clicked, [this] { launchClicked(); });
 
     for (int c = 0; c < TokenReels::kReels; ++c) {
         auto* t = new QTimer(this);
         t->setObjectName(QStringLiteral("Timer1%1").arg(c + 1));
-        connect(t, &QTimer::timeout, this, [this, c] {
+        on(t, &QTimer::timeout, [this, c] {
             Decale(c + 1);
             Afficher();
         });
@@ -296,7 +296,7 @@ void FrmHorloge::buildTokenDraw()
     }
     drawTimer_ = new QTimer(this);
     drawTimer_->setObjectName(QStringLiteral("Timer14"));
-    connect(drawTimer_, &QTimer::timeout, this, &FrmHorloge::drawStep);
+    on(drawTimer_, &QTimer::timeout, [this] { drawStep(); });
 }
 
 // ---- Clock and alarm ----

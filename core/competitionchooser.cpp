@@ -6,7 +6,8 @@
 #include <QLineEdit>
 #include <limits>
 
-CompetitionChooser::CompetitionChooser(QWidget* parent, RightArrow right) : QComboBox(parent), right_(right)
+CompetitionChooser::CompetitionChooser(QWidget* parent, RightArrow right)
+    : GuardedWidget<QComboBox>(parent), right_(right)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -17,8 +18,10 @@ CompetitionChooser::CompetitionChooser(QWidget* parent, RightArrow right) : QCom
     // Enter is taken before the line edit sees it: the box's own handling would pick
     // the first item whose text matches, whatever number it stands for.
     lineEdit()->installEventFilter(this);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { standing_ = false; });
-    connect(this, &QComboBox::activated, this, [this](int index) {
+    wire(Unguarded("the box's own flag: reaches no logic"), lineEdit(), &QLineEdit::textEdited,
+         [this] { standing_ = false; });
+    // The windows take the pick through on(): their slots run inside the guard.
+    wire(Unguarded("the box's own number, and the pick passed on"), this, &QComboBox::activated, [this](int index) {
         const int n = itemData(index).toInt();
         remember(n, itemText(index));
         emit picked(n);

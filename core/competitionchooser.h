@@ -4,13 +4,15 @@
 // a number longer than six digits shows cut, and the box still stands for the
 // number itself. What the operator types is read as typed, never completed into
 // another number.
+#include "platform/windows.h"
+
 #include <QComboBox>
 #include <optional>
 #include <vector>
 
 class QKeyEvent;
 
-class CompetitionChooser : public QComboBox {
+class CompetitionChooser : public GuardedWidget<QComboBox> {
     Q_OBJECT
 public:
     // What the Right arrow does in the box: choose like Enter, or choose only when

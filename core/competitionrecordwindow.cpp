@@ -150,7 +150,7 @@ void CompetitionRecordWindow::buildTableBoxes()
     setTwipsGeometry(check3_, 3600, 3360, 255, 255);
     check3_->hide();
     for (QCheckBox* box : {check1_, check2_, check3_})
-        connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { if (checked) tick(box); });
+        on(box, &QCheckBox::clicked, [this, box](bool checked) { if (checked) tick(box); });
 }
 
 void CompetitionRecordWindow::buildButtons()
@@ -168,15 +168,13 @@ void CompetitionRecordWindow::buildButtons()
 
 void CompetitionRecordWindow::connectButtons()
 {
-    connect(list_, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::CompetitionList); }); });
-    connect(ok_, &QPushButton::clicked, this, [this] { guard([this] { saveCompetition(); }); });
-    connect(delete_, &QPushButton::clicked, this, [this] { guard([this] { deleteCompetition(); }); });
-    connect(duplicate_, &QPushButton::clicked, this, [this] { guard([this] { duplicateCompetition(); }); });
-    connect(number_, &CompetitionChooser::chosen, this, [this] {
-        guard([this] {
-            LoadCompetitionRecord();
-            moveFocus(date_);
-        });
+    on(list_, &QPushButton::clicked, [] { showWindow(WindowId::CompetitionList); });
+    on(ok_, &QPushButton::clicked, [this] { saveCompetition(); });
+    on(delete_, &QPushButton::clicked, [this] { deleteCompetition(); });
+    on(duplicate_, &QPushButton::clicked, [this] { duplicateCompetition(); });
+    on(number_, &CompetitionChooser::chosen, [this] {
+        LoadCompetitionRecord();
+        moveFocus(date_);
     });
 }
 

@@ -149,7 +149,7 @@ MainWindow::MainWindow()
     auto* reset = new QAction(QStringLiteral("RAZ &Base"), this);
     reset->setObjectName(QStringLiteral("mnu_base"));
     about->addAction(reset);
-    connect(reset, &QAction::triggered, this, [this] { run([this] { ResetDatabase(); }); });
+    on(reset, &QAction::triggered, [this] { ResetDatabase(); });
 
     // The surface keeps the designed 5130 x 1050 twips; the menu bar comes above
     // it, and the window grows wider only when the menus would not fit in one line
@@ -168,7 +168,7 @@ QToolButton* MainWindow::addToolButton(const char* name, int left, const QString
     setTwipsGeometry(b, left, 135, 600, 590);
     b->setIconSize(QSize(twipsToPixels(480), twipsToPixels(480)));
     b->setToolTip(tooltip);
-    connect(b, &QToolButton::clicked, this, [this, command] { run(command); });
+    on(b, &QToolButton::clicked, command);
     return b;
 }
 
@@ -178,7 +178,7 @@ QAction* MainWindow::addCommand(QWidget* menu, const char* name, const QString& 
     a->setObjectName(QString::fromLatin1(name));
     menu->addAction(a);
     if (command)
-        connect(a, &QAction::triggered, this, [this, command] { run(command); });
+        on(a, &QAction::triggered, command);
     return a;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/windows.h"
+
 #include <QMainWindow>
 #include <functional>
 
@@ -12,7 +14,7 @@ class QMenu;
 // click on its surface hides and shows the menu bar, "RAZ Base" empties the
 // database of every competition. It is the first window and the last: closing it
 // closes every other window, then the database.
-class MainWindow : public QMainWindow {
+class MainWindow : public GuardedWidget<QMainWindow> {
     Q_OBJECT
 public:
     // Starts the program: opens the database (creating it when missing), loads the

@@ -126,8 +126,8 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
         listconcours_->setPalette(p);
     }
     setTwipsGeometry(listconcours_, 1920, 0, 1575, 555);
-    connect(listconcours_, &CompetitionChooser::chosen, this, [this] { guard([this] { SelectDrawCompetition(); }); });
-    connect(listconcours_, &CompetitionChooser::picked, this, [this] { guard([this] { SelectDrawCompetition(); }); });
+    on(listconcours_, &CompetitionChooser::chosen, [this] { SelectDrawCompetition(); });
+    on(listconcours_, &CompetitionChooser::picked, [this] { SelectDrawCompetition(); });
 
     datet_ = label("datet", 4080, 0, 1455, 240, false, Qt::AlignRight);
     typet_ = label("typet", 4080, 240, 1455, 240, false, Qt::AlignRight);
@@ -137,15 +137,15 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
 
     imprimer_ = button("imprimer", 3480, 1140, QStyle::SP_FileDialogContentsView);
     imprimer_->setToolTip(QStringLiteral("Imprimer le tirage"));
-    connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { OpenDrawPrintBox(this); }); });
+    on(imprimer_, &QPushButton::clicked, [this] { OpenDrawPrintBox(this); });
     voirb_ = new QPushButton(QStringLiteral("B"), this);
     voirb_->setObjectName(QStringLiteral("voirb"));
     setTwipsGeometry(voirb_, 4200, 1140, 615, 495);
     voirb_->setToolTip(QStringLiteral("inscrits B"));
     voirb_->setStyleSheet(QStringLiteral("background-color: #ff8000;"));
-    connect(voirb_, &QPushButton::clicked, this, [this] { guard([this] { OpenTableB(); }); });
+    on(voirb_, &QPushButton::clicked, [this] { OpenTableB(); });
     hit_ = button("hit", 4965, 1140, QStyle::SP_FileDialogDetailedView);
-    connect(hit_, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::Honours); }); });
+    on(hit_, &QPushButton::clicked, [] { showWindow(WindowId::Honours); });
 
     tourP_ = label("Tour_P", 120, 1680, 3615, 630, true);
     tourP_->installEventFilter(this);
@@ -166,8 +166,8 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
     label4_->hide();
     command1_ = button("Command1", 4965, 1770, QStyle::SP_MediaPlay);
     command2_ = button("Command2", 4965, 2370, QStyle::SP_MediaPlay);
-    connect(command1_, &QPushButton::clicked, this, [this] { guard([this] { LaunchTableDraw(1); }); });
-    connect(command2_, &QPushButton::clicked, this, [this] { guard([this] { LaunchTableDraw(2); }); });
+    on(command1_, &QPushButton::clicked, [this] { LaunchTableDraw(1); });
+    on(command2_, &QPushButton::clicked, [this] { LaunchTableDraw(2); });
 
     int index = 0;
     for (int y : {1080, 1680, 2280, 3120}) {

@@ -52,20 +52,19 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     lesEquipes_->setRows(1);
     lesEquipes_->setColWidth(0, kColourColumnTwips);
     setTwipsGeometry(lesEquipes_, 0, 120, 3735, 6015);
-    connect(lesEquipes_, &Grid::cellClicked, this, [this](int row, int) { guard([this, row] { ToggleRow(row); }); });
+    on(lesEquipes_, &Grid::cellClicked, [this](int row, int) { ToggleRow(row); });
 
     imprimer_ = new QPushButton(this);
     imprimer_->setObjectName(QStringLiteral("imprimer"));
     imprimer_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     imprimer_->setToolTip(QStringLiteral("Imprimer la sélection"));
     setTwipsGeometry(imprimer_, 2880, 6060, 615, 495);
-    connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { PrintParticipation(); }); });
+    on(imprimer_, &QPushButton::clicked, [this] { PrintParticipation(); });
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);
     // A saved result can send a team to table B or take it back (a corrected
     // table-A result): the list reads again, whether the window is active or not.
-    connect(&ResultEvents::instance(), &ResultEvents::resultSaved, this,
-            [this] { guard([this] { FillTableBParticipation(); }); });
+    on(&ResultEvents::instance(), &ResultEvents::resultSaved, [this] { FillTableBParticipation(); });
 }
 
 void ParticipationWindow::onActivated() { FillTableBParticipation(); }

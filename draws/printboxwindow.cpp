@@ -47,8 +47,8 @@ DrawPrintBox::DrawPrintBox() : WorkWindow(WindowId::DrawPrintBox)
     imprime_ = new QPushButton(QStringLiteral("ok"), this);
     imprime_->setObjectName(QStringLiteral("imprime"));
     setTwipsGeometry(imprime_, 1920, 960, 735, 255);
-    connect(imprime_, &QPushButton::clicked, this, [this] { guard([this] { StartDrawPrint(); }); });
-    connect(tour_, &QLineEdit::returnPressed, this, [this] { guard([this] { StartDrawPrint(); }); });
+    on(imprime_, &QPushButton::clicked, [this] { StartDrawPrint(); });
+    on(tour_, &QLineEdit::returnPressed, [this] { StartDrawPrint(); });
 
     setTwipsGeometry(this, 0, 0, 3120, 1365);
     InitDrawPrintBox();

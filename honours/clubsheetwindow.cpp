@@ -54,7 +54,7 @@ ClubSheetWindow::ClubSheetWindow() : WorkWindow(WindowId::SheetChooser)
     // Escape closes the chooser, wherever the focus stands in it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    on(escape, &QShortcut::activated, [this] { close(); });
 
     titre_ = new QLabel(this);
     titre_->setTextFormat(Qt::PlainText);   // places and names typed by the operator are never markup
@@ -94,7 +94,7 @@ ClubSheetWindow::ClubSheetWindow() : WorkWindow(WindowId::SheetChooser)
         imprimer_->setText(QStringLiteral("Imprimer"));
     else
         imprimer_->setIcon(printIcon);
-    connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { print(); }); });
+    on(imprimer_, &QPushButton::clicked, [this] { print(); });
 
     translate();
     // The design places are recorded now, so that a widening for long captions

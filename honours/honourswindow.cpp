@@ -104,14 +104,14 @@ HonoursWindow::HonoursWindow(int competition)
         const Place& g = kDesignGrid[table - 1];
         setTwipsGeometry(grid, g.left, g.top, g.width, g.height);
         grids_[table - 1] = grid;
-        connect(grid, &Grid::keyPressed, this, [this, table](int key, Qt::KeyboardModifiers) {
+        on(grid, &Grid::keyPressed, [this, table](int key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_Escape)
-                guard([this, table] { clearSelection(table); });
+                clearSelection(table);
         });
-        connect(grid, &Grid::mousePressed, this,
-                [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col) {
-                    guard([&] { onGridMouse(table, button, mods, row, col); });
-                });
+        on(grid, &Grid::mousePressed,
+           [this, table](Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col) {
+               onGridMouse(table, button, mods, row, col);
+           });
     }
 
     option1_ = new QRadioButton(QStringLiteral("Impression simplifiée"), this);
@@ -145,9 +145,9 @@ HonoursWindow::HonoursWindow(int competition)
         gagnant_->setVisible(detail_->isChecked());
         perdant_->setVisible(detail_->isChecked());
     };
-    connect(option1_, &QRadioButton::clicked, this, showDetailChoices);
-    connect(detail_, &QRadioButton::clicked, this, showDetailChoices);
-    connect(imprimer_, &QPushButton::clicked, this, [this] { guard([this] { print(); }); });
+    on(option1_, &QRadioButton::clicked, showDetailChoices);
+    on(detail_, &QRadioButton::clicked, showDetailChoices);
+    on(imprimer_, &QPushButton::clicked, [this] { print(); });
 
     noLines_ = new QLabel(this);
     noLines_->setTextFormat(Qt::PlainText);

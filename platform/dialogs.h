@@ -35,8 +35,8 @@ Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon 
 QString inputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
 
 // The one way a database failure reaches the operator: a critical box with
-// DatabaseErrorText(e), never the statement. Windows get it through
-// runGuarded()/WorkWindow::guard().
+// DatabaseErrorText(e), never the statement. Windows get it through the guard:
+// runGuarded(), the slots they connect with on(), WorkWindow::guard().
 void ShowDatabaseError(const DbError& e);
 
 // What the database layer tells the operator on its own (a journal removed by

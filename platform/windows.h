@@ -56,11 +56,16 @@ struct GuardedSlot {
 // their own code (Base is the Qt class they derive from).
 //   on(sender, &Sender::signal, [this] { … });   the slot runs inside runGuarded()
 //   wire(Unguarded("why"), sender, &Sender::signal, [this] { … });   no guard, and why
-// Each connection ends with the widget.
+// Each connection ends with the widget. connect() is not available in such a class:
+// a slot is never connected past the guard by accident.
 template <class Base>
 class GuardedWidget : public Base {
 public:
     using Base::Base;
+
+    // Connect with on(), or with wire() and the reason the slot needs no guard.
+    template <class... Args>
+    static void connect(Args&&...) = delete;
 
 protected:
     template <class Sender, class Signal, class Slot>

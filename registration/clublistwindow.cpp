@@ -38,27 +38,27 @@ ClubListWindow::ClubListWindow() : WorkWindow(WindowId::ClubList)
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("Recherche"));
     setTwipsGeometry(search_, 1320, 120, 1935, 375);
-    connect(search_, &QLineEdit::textChanged, this, [this] { guard([this] { FindClubByPrefix(); }); });
+    on(search_, &QLineEdit::textChanged, [this] { FindClubByPrefix(); });
 
     auto* reload = new QPushButton(QStringLiteral("    MAJ Affichage"), this);
     reload->setObjectName(QStringLiteral("Command2"));
     setTwipsGeometry(reload, 3360, 0, 1695, 495);
-    connect(reload, &QPushButton::clicked, this, [this] { guard([this] { ReloadClubList(); }); });
+    on(reload, &QPushButton::clicked, [this] { ReloadClubList(); });
 
     auto* del = new QPushButton(QStringLiteral("SUP."), this);
     del->setObjectName(QStringLiteral("Command1"));
     setTwipsGeometry(del, 5160, 0, 735, 495);
-    connect(del, &QPushButton::clicked, this, [this] { guard([this] { DeleteClub(); }); });
+    on(del, &QPushButton::clicked, [this] { DeleteClub(); });
 
     grid_ = new Grid(this);
     grid_->setObjectName(QStringLiteral("Liste_soc"));
     setTwipsGeometry(grid_, 120, 600, 5775, 4935);
     grid_->installEventFilter(this);
-    connect(grid_, &Grid::cellClicked, this, [this](int row, int) {
+    on(grid_, &Grid::cellClicked, [this](int row, int) {
         if (row < grid_->fixedRows())
             return;
         grid_->setRow(row);
-        guard([this] { PickClub(); });
+        PickClub();
     });
 
     FillClubList();

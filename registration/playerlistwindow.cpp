@@ -60,10 +60,10 @@ PlayerListWindow::PlayerListWindow() : WorkWindow(WindowId::PlayerList)
     print_->setToolTip(QStringLiteral("Imprimer la sélection"));
     setTwipsGeometry(print_, 4200, 5280, 1080, 375);
 
-    connect(print_, &QPushButton::clicked, this, [this] { guard([this] { PrintPlayerList(); }); });
-    connect(grid_, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
+    on(print_, &QPushButton::clicked, [this] { PrintPlayerList(); });
+    on(grid_, &Grid::mousePressed, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
         if (button == Qt::RightButton)
-            guard([this, col] { SortPlayerList(col); });
+            SortPlayerList(col);
     });
 }
 

@@ -121,9 +121,9 @@ PlayerRegistrationWindow::PlayerRegistrationWindow() : WorkWindow(WindowId::Play
     if (numberBox_->lineEdit())
         numberBox_->lineEdit()->installEventFilter(this);
 
-    connect(ok_, &QPushButton::clicked, this, [this] { guarded([this] { SavePlayer(); }); });
-    connect(delete_, &QPushButton::clicked, this, [this] { guarded([this] { DeletePlayer(); }); });
-    connect(list_, &QPushButton::clicked, this, [this] { guarded([this] { ShowPlayerList(); }); });
+    on(ok_, &QPushButton::clicked, [this] { guarded([this] { SavePlayer(); }); });
+    on(delete_, &QPushButton::clicked, [this] { guarded([this] { DeletePlayer(); }); });
+    on(list_, &QPushButton::clicked, [this] { guarded([this] { ShowPlayerList(); }); });
 
     TranslatePlayerRegistration(this);
 }

@@ -49,10 +49,10 @@ TeamListWindow::TeamListWindow() : WorkWindow(WindowId::TeamList)
     print_->setToolTip(QStringLiteral("Imprimer la sélection"));
     setTwipsGeometry(print_, 2880, 4440, 1080, 375);
 
-    connect(print_, &QPushButton::clicked, this, [this] { guard([this] { PrintTeamList(); }); });
-    connect(grid_, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
+    on(print_, &QPushButton::clicked, [this] { PrintTeamList(); });
+    on(grid_, &Grid::mousePressed, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int col) {
         if (button == Qt::RightButton)
-            guard([this, col] { SortTeamList(col); });
+            SortTeamList(col);
     });
 }
 

@@ -241,11 +241,11 @@ void TeamRegistrationWindow::watchEntryBoxes()
 
 void TeamRegistrationWindow::connectButtons()
 {
-    connect(ok_, &QPushButton::clicked, this, [this] { guarded([this] { SaveTeam(); }); });
-    connect(reference_, &CompetitionChooser::chosen, this, [this] { guarded([this] { SelectCompetition(); }); });
-    connect(delete_, &QPushButton::clicked, this, [this] { guarded([this] { DeleteTeam(); }); });
-    connect(list_, &QPushButton::clicked, this, [this] { guarded([this] { ShowTeamList(); }); });
-    connect(import_, &QPushButton::clicked, this, [this] {
+    on(ok_, &QPushButton::clicked, [this] { guarded([this] { SaveTeam(); }); });
+    on(reference_, &CompetitionChooser::chosen, [this] { guarded([this] { SelectCompetition(); }); });
+    on(delete_, &QPushButton::clicked, [this] { guarded([this] { DeleteTeam(); }); });
+    on(list_, &QPushButton::clicked, [this] { guarded([this] { ShowTeamList(); }); });
+    on(import_, &QPushButton::clicked, [this] {
         guarded([this] {
             TeamImportRequest request;
             request.competition = competition_;

@@ -62,19 +62,19 @@ MissingResultsWindow::MissingResultsWindow() : WorkWindow(WindowId::MissingResul
     for (int i = 0; i < 2; ++i) {
         Grid* g = MakeResultGrid(this, i, MissingResultsFormat());
         setTwipsGeometry(g, lefts[i], 600, 3165, 4575);
-        connect(g, &Grid::cellClicked, this, [this, i](int row, int) {
+        on(g, &Grid::cellClicked, [this, i](int row, int) {
             if (row >= lesResultats_[i]->fixedRows())
-                guard([this, i] { loadMissingMatch(i); });
+                loadMissingMatch(i);
         });
-        connect(g, &Grid::keyPressed, this, [this, i](int key, Qt::KeyboardModifiers) {
+        on(g, &Grid::keyPressed, [this, i](int key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_B)
-                guard([this, i] { toggleMatchCalled(i); });
+                toggleMatchCalled(i);
         });
         lesResultats_[i] = g;
     }
     TranslateMissingResults(this);
     competition_ = ResultEntryCompetition();
-    connect(&ResultEvents::instance(), &ResultEvents::resultSaved, this, [this] { guard([this] { updateGrids(); }); });
+    on(&ResultEvents::instance(), &ResultEvents::resultSaved, [this] { updateGrids(); });
 }
 
 void MissingResultsWindow::fillGrids()

@@ -88,16 +88,16 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedRe
             setTwipsGeometry(label2_, left, 0, 2835, 255);
         }
         setTwipsGeometry(g, left, 360, gridWidth, 4935);
-        connect(g, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+        on(g, &Grid::mousePressed, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
             if (button != Qt::RightButton)
                 noclick_ = true;
         });
-        connect(g, &Grid::cellClicked, this, [this, i](int row, int) { guard([this, i, row] { loadRecordedResult(i, row); }); });
+        on(g, &Grid::cellClicked, [this, i](int row, int) { loadRecordedResult(i, row); });
         lesResultats_[i] = g;
     }
     TranslateRecordedResults(this);
     competition_ = ResultEntryCompetition();
-    connect(&ResultEvents::instance(), &ResultEvents::resultSaved, this, [this] { guard([this] { updateGrids(); }); });
+    on(&ResultEvents::instance(), &ResultEvents::resultSaved, [this] { updateGrids(); });
 }
 
 void RecordedResultsWindow::fillGrids()

@@ -204,7 +204,7 @@ void ResultEntryWindow::buildControls()
     score1_ = makeBox(this, "Score1", 3000, 2880, 900, 495);
     score2_ = makeBox(this, "Score2", 3960, 2880, 900, 495);
     for (QLineEdit* box : {score1_, score2_})
-        connect(box, &QLineEdit::textChanged, box, [box] { FitBoxFont(box); });
+        on(box, &QLineEdit::textChanged, [box] { FitBoxFont(box); });
     hit_ = makeButton(this, "hit", 2520, 3480, 615, 495);
     hit_->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     manquants_ = makeButton(this, "manquants", 3240, 3480, 615, 495);
@@ -228,19 +228,17 @@ void ResultEntryWindow::buildControls()
     if (listconcours_->lineEdit())
         listconcours_->lineEdit()->installEventFilter(this);
 
-    connect(equipe1_, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
-    connect(equipe2_, &QLineEdit::textEdited, this, [this] { dropShownMatch(); });
-    connect(hit_, &QPushButton::clicked, this, [this] { guard([] { showWindow(WindowId::Honours); }); });
+    on(equipe1_, &QLineEdit::textEdited, [this] { dropShownMatch(); });
+    on(equipe2_, &QLineEdit::textEdited, [this] { dropShownMatch(); });
+    on(hit_, &QPushButton::clicked, [] { showWindow(WindowId::Honours); });
     // The grid windows bring themselves up to date when shown, and on every saved result.
-    connect(manquants_, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::MissingResults); }); });
-    connect(validation_, &QPushButton::clicked, this, [] { runGuarded([] { showWindow(WindowId::RecordedResults); }); });
-    connect(voirb_, &QPushButton::clicked, this, [this] { guard([this] { showTableBWindow(); }); });
+    on(manquants_, &QPushButton::clicked, [] { showWindow(WindowId::MissingResults); });
+    on(validation_, &QPushButton::clicked, [] { showWindow(WindowId::RecordedResults); });
+    on(voirb_, &QPushButton::clicked, [this] { showTableBWindow(); });
     // Enter or Right in the competition box; a number taken from its list waits for them.
-    connect(listconcours_, &CompetitionChooser::chosen, this, [this] {
-        guard([this] {
-            if (!busy_)
-                selectEntryCompetition();
-        });
+    on(listconcours_, &CompetitionChooser::chosen, [this] {
+        if (!busy_)
+            selectEntryCompetition();
     });
 }
 

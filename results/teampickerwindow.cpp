@@ -32,13 +32,13 @@ TeamPickerWindow::TeamPickerWindow() : WorkWindow(WindowId::TeamPicker)
     grid_->setSelectionKind(Grid::Selection::ByRow);
     setTwipsGeometry(grid_, 150, 240, 4335, 4095);
     grid_->viewport()->installEventFilter(this);
-    connect(grid_, &Grid::mousePressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+    on(grid_, &Grid::mousePressed, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
         if (button != Qt::RightButton)
             pickOnClick_ = true;
     });
-    connect(grid_, &Grid::cellClicked, this, [this](int row, int) {
+    on(grid_, &Grid::cellClicked, [this](int row, int) {
         if (pickOnClick_)
-            guard([this, row] { pickTeamMatch(row); });
+            pickTeamMatch(row);
     });
     fillTeamPicker();
     // It opens below the main window's toolbar, beside the result entry it feeds.

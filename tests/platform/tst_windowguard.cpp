@@ -1,14 +1,22 @@
 // The connections of the windows: a slot connected with on() runs inside the guard,
 // so that a failure it throws ends its action with the one database-error box and
-// the program goes on; wire() connects a slot that needs no guard.
+// the program goes on; wire() connects a slot that needs no guard, and says why.
+// connect() itself is not available to a window, and the window folders never
+// write it out.
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/windows.h"
 #include "tests/support/testsupport.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMainWindow>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 class Emitter : public QObject {
     Q_OBJECT
@@ -26,6 +34,18 @@ public:
     using WorkWindow::wire;
 };
 
+void nothing() {}
+
+// Whether connect() can be called in the class, as its own code would call it.
+template <class W>
+concept CanConnect = requires(W* w, QObject* o) { w->connect(o, &QObject::destroyed, o, &nothing); };
+
+static_assert(CanConnect<QWidget>, "the probe is a connect() that compiles in a plain widget");
+static_assert(!CanConnect<Probe>, "a window connects through on() or wire()");
+static_assert(!CanConnect<GuardedWidget<QMainWindow>>, "so does any widget of the program with that base");
+static_assert(std::is_constructible_v<Unguarded, const char (&)[40]>);
+static_assert(!std::is_constructible_v<Unguarded, const char (&)[6]>, "a reason is a few words");
+
 bool isDatabaseBox(const BoxScript& boxes, int i)
 {
     return boxes.requests.value(i).icon == Icon::Critical
@@ -41,6 +61,7 @@ private slots:
     void failuresEndTheActionWithTheBox_data();
     void failuresEndTheActionWithTheBox();
     void connectionsEndWithTheWindow();
+    void windowFoldersWriteNoConnect();
 };
 
 // A slot takes the first arguments of the signal, as many as it has parameters.
@@ -105,6 +126,34 @@ void TestWindowGuard::connectionsEndWithTheWindow()
     w.reset();
     emit e.fired(0, QString());
     QCOMPARE(calls, 2);
+}
+
+// In the folders that hold the program's windows, no connect() is written out: a
+// QObject::connect, or one in a class without GuardedWidget, would pass the guard.
+void TestWindowGuard::windowFoldersWriteNoConnect()
+{
+    const QDir root(QStringLiteral(VARLUNE_SOURCE_DIR));
+    static const QRegularExpression written(QStringLiteral("\\bconnect\\s*\\("));
+    QStringList found;
+    int files = 0;
+    for (const char* folder : {"app", "core", "registration", "draws", "results", "honours", "clock"}) {
+        QDirIterator it(root.filePath(QLatin1String(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+            ++files;
+            const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString code = lines[i].left(lines[i].indexOf(QStringLiteral("//")));
+                if (code.contains(written))
+                    found << root.relativeFilePath(f.fileName()) + QLatin1Char(':') + QString::number(i + 1);
+            }
+        }
+    }
+    QVERIFY2(files > 100, "the window folders were not found");
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("connect() written out at ") + found.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TestWindowGuard)
