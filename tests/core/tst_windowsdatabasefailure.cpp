@@ -8,6 +8,7 @@
 #include "core/competitionstate.h"
 #include "core/messages.h"
 #include "core/navigation.h"
+#include "core/resultevents.h"
 #include "core/state.h"
 #include "core/windowids.h"
 #include "platform/database.h"
@@ -279,13 +280,16 @@ void TestWindowsDatabaseFailure::actionsShowTheBoxOnce_data()
         QCOMPARE(count("SELECT complement FROM evolution WHERE concours = ?", {c}), 1);
     }) << QList<Answer>{} << databaseBox;
 
-    QTest::newRow("table B: list") << std::function<void()>([] {
+    QTest::newRow("table B: list read again") << std::function<void()>([] {
         const int c = InsertCompetition(2);
         exec("INSERT INTO evolution (concours, equipe, principal, complement) VALUES (?, 5, 0, 1)", {c});
         CompetitionState::instance().load(c);
-        takeAway("evolution");
         open(WindowId::TableBParticipation);
-        QCOMPARE(control<Grid>(WindowId::TableBParticipation, "les_equipes")->rows(), 1);   // shown empty
+        Grid* list = control<Grid>(WindowId::TableBParticipation, "les_equipes");
+        QCOMPARE(list->rows(), 2);
+        takeAway("evolution");
+        ResultEvents::announceSaved(c, 1, 1, 1);
+        QCOMPARE(list->rows(), 1);   // emptied, not left as it was
     }) << QList<Answer>{} << databaseBox;
 
     // ---- Registration.
@@ -302,11 +306,18 @@ void TestWindowsDatabaseFailure::actionsShowTheBoxOnce_data()
       << Boxes([] { return QStringList{QStringLiteral("Supprimer Boule d'Or"), kDatabaseBox}; });
 
     QTest::newRow("clubs: reload") << std::function<void()>([] {
-        exec("INSERT INTO societes (societe, codesoc) VALUES ('Boule d''Or', 1)");
+        // The club column of an empty list read from a sound file.
         open(WindowId::ClubList);
+        const int emptyWidth = control<Grid>(WindowId::ClubList, "Liste_soc")->columnWidth(0);
+        CloseAllWindows();
+        exec("INSERT INTO societes (societe, codesoc) VALUES (?, 1)", {QString(60, QLatin1Char('W'))});
+        open(WindowId::ClubList);
+        Grid* list = control<Grid>(WindowId::ClubList, "Liste_soc");
+        QVERIFY(list->columnWidth(0) > emptyWidth);
         takeAway("societes");
         click(WindowId::ClubList, "Command2");
-        QCOMPARE(control<Grid>(WindowId::ClubList, "Liste_soc")->rows(), 1);   // shown empty
+        QCOMPARE(list->rows(), 1);   // emptied, and its column sized as for an empty list
+        QCOMPARE(list->columnWidth(0), emptyWidth);
     }) << QList<Answer>{} << databaseBox;
 
     QTest::newRow("players: new club") << std::function<void()>([] {
