@@ -21,7 +21,7 @@ CompetitionListWindow::CompetitionListWindow() : WorkWindow(WindowId::Competitio
     try {
         FillCompetitionList();
     } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(e);   // not left to the guard: the list still opens, empty
     }
 }
 

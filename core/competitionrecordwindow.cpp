@@ -249,7 +249,7 @@ void CompetitionRecordWindow::InitCompetitionRecord()
         // for instance) keeps it: a new number is proposed only for a new entry.
         majrefconcours(true);
     } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(e);   // not left to the guard: the focus still goes to the date
     }
     moveFocus(date_);
     typeGuard_ = loaded_ ? storedType_ : QString::fromLatin1(kNothingLoadedGuard);
@@ -326,7 +326,7 @@ void CompetitionRecordWindow::LoadCompetitionRecord()
     try {
         r = ReadCompetition(numberInBox());
     } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(e);   // not left to the guard: its callers go on (focus to the date, the event let through)
         return;
     }
     if (r) {
@@ -357,7 +357,7 @@ bool CompetitionRecordWindow::checkDisciplineBox()
     try {
         o = ValidateDiscipline(loaded_, discipline_->currentText(), storedType_, typeGuard_);
     } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(e);   // not left to the guard: refused, so the click that left the box saves nothing
         return false;
     }
     discipline_->setEditText(o.text);
@@ -447,19 +447,13 @@ void CompetitionRecordWindow::saveCompetition()
     in.tableAB = check2_->isChecked();
     in.tableABC = check3_->isChecked();
 
-    CompetitionSaveOutcome o;
-    try {
-        o = SaveCompetition(CompetitionState::instance(), in);
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
-        return;
-    }
+    const CompetitionSaveOutcome o = SaveCompetition(CompetitionState::instance(), in);
     if (o.status == CompetitionSaveOutcome::Status::Refused) {
         if (o.disciplineRefused) {
             try {
                 majrefconcours(true);   // an edit stays the edit of its own number
             } catch (const DbError& e) {
-                ShowDatabaseError(e);
+                ShowDatabaseError(e);   // not left to the guard: the refusal's message and focus follow
             }
             discipline_->setEditText(QString());
         }
@@ -493,56 +487,46 @@ void CompetitionRecordWindow::saveCompetition()
 void CompetitionRecordWindow::deleteCompetition()
 {
     const int competition = numberInBox();
-    try {
-        if (!ReadCompetition(competition)) {
-            emptyFields();
-            loaded_ = 0;
-            storedType_.clear();
-            moveFocus(date_);
-            return;
-        }
-        if (messageBox(DeleteQuestion(), Buttons::YesNo) != Answer::Yes)
-            return;
-        const DeleteOutcome o = DeleteCompetition(CompetitionState::instance(), competition);
+    if (!ReadCompetition(competition)) {
         emptyFields();
         loaded_ = 0;
         storedType_.clear();
-        const std::vector<int> numbers = AllCompetitionNumbers();
-        number_->setNumbers(numbers);
-        number_->showNumber(nextNumber_);
-        if (numbers.empty()) {
-            number_->hide();
-            numberLabel_->hide();
-        }
         moveFocus(date_);
-        // The windows that worked on the deleted competition go with it.
-        if (o.wasCurrent)
-            CloseWorkWindowsAndClearCompetition(objectName());
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        return;
     }
+    if (messageBox(DeleteQuestion(), Buttons::YesNo) != Answer::Yes)
+        return;
+    const DeleteOutcome o = DeleteCompetition(CompetitionState::instance(), competition);
+    emptyFields();
+    loaded_ = 0;
+    storedType_.clear();
+    const std::vector<int> numbers = AllCompetitionNumbers();
+    number_->setNumbers(numbers);
+    number_->showNumber(nextNumber_);
+    if (numbers.empty()) {
+        number_->hide();
+        numberLabel_->hide();
+    }
+    moveFocus(date_);
+    // The windows that worked on the deleted competition go with it.
+    if (o.wasCurrent)
+        CloseWorkWindowsAndClearCompetition(objectName());
 }
 
 void CompetitionRecordWindow::duplicateCompetition()
 {
     const int source = numberInBox();
-    int copy = 0;
-    try {
-        if (!ReadCompetition(source)) {
-            messageBox(QString::fromUtf8(kSelectExistingText));
-            return;
-        }
-        copy = DuplicateCompetition(source);
-        if (copy == 0) {
-            messageBox(QString::fromUtf8(kSelectExistingText));
-            return;
-        }
-        if (copy < 0) {
-            messageBox(QString::fromUtf8(kNoNumberLeftText), Buttons::Ok, Icon::Exclamation);
-            return;
-        }
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
+    if (!ReadCompetition(source)) {
+        messageBox(QString::fromUtf8(kSelectExistingText));
+        return;
+    }
+    const int copy = DuplicateCompetition(source);
+    if (copy == 0) {
+        messageBox(QString::fromUtf8(kSelectExistingText));
+        return;
+    }
+    if (copy < 0) {
+        messageBox(QString::fromUtf8(kNoNumberLeftText), Buttons::Ok, Icon::Exclamation);
         return;
     }
     messageBox(QString::fromUtf8(kDuplicatedText) + QString::number(copy));

@@ -80,7 +80,7 @@ MainWindow* MainWindow::start()
     try {
         LoadLanguage();
     } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(e);   // not left to the guard: no start, and the database is closed
         Database::close();
         return nullptr;
     }

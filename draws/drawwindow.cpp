@@ -217,7 +217,7 @@ void DrawWindow::InitDrawWindow()
         listconcours_->setNumbers(numbers);
         RefreshDrawWindow();
     } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(e);   // not left to the guard: the window is placed all the same
     }
     const QRect main = mainWindowTwips();
     const int top = (screenHeightTwips() - pixelsToTwips(frameGeometry().height())) / 2;
@@ -281,22 +281,18 @@ void DrawWindow::SelectDrawCompetition()
         listconcours_->clearText();
         return;
     }
-    try {
-        if (!listconcours_->exists()) {
-            // The competition being worked on stays the current one.
-            showBox(msg(91));
-            listconcours_->showNumber(CompetitionState::instance().competition());
-            return;
-        }
-        if (*typed != CompetitionState::instance().competition())
-            CloseWindowsOfFormerCompetition();
-        CompetitionState::instance().load(*typed);
-        tourP_->clear();
-        tourC_->clear();
-        RefreshDrawWindow();
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
+    if (!listconcours_->exists()) {
+        // The competition being worked on stays the current one.
+        showBox(msg(91));
+        listconcours_->showNumber(CompetitionState::instance().competition());
+        return;
     }
+    if (*typed != CompetitionState::instance().competition())
+        CloseWindowsOfFormerCompetition();
+    CompetitionState::instance().load(*typed);
+    tourP_->clear();
+    tourC_->clear();
+    RefreshDrawWindow();
 }
 
 void DrawWindow::LaunchTableDraw(int table)
@@ -331,7 +327,7 @@ void DrawWindow::LaunchTableDraw(int table)
             break;
         }
     } catch (const DbError& e) {
-        status->setText(kept);
+        status->setText(kept);   // not left to the guard: the line shows again what it showed
         ShowDatabaseError(e);
         return;
     }
@@ -375,15 +371,8 @@ void DrawWindow::CancelTableDraw(int table)
     if (messageBox(msg(62), Buttons::YesNo) != Answer::Yes)
         return;
     QLabel* status = statusLabel(table);
-    CancelStep step;
-    try {
-        CompetitionState& state = CompetitionState::instance();
-        step = CancelFirstRound(state, state.competition(), table);
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
-        return;
-    }
-    switch (step) {
+    CompetitionState& state = CompetitionState::instance();
+    switch (CancelFirstRound(state, state.competition(), table)) {
     case CancelStep::NotDrawn:
     case CancelStep::NoTable:
         showBox(msg(61));
@@ -428,7 +417,7 @@ QWidget* CreateDrawWindow()
             return nullptr;
         }
     } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(e);   // not left to the guard: a factory answers nullptr, its callers go on
         return nullptr;
     }
     return new DrawWindow;

@@ -81,7 +81,7 @@ void ParticipationWindow::FillTableBParticipation()
     try {
         lines = ListTableBParticipation(CompetitionState::instance().competition());
     } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(e);   // not left to the guard: the list is emptied, not left as it was
     }
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
@@ -109,14 +109,7 @@ void ParticipationWindow::ToggleRow(int row)
     if (!team.isValid())
         return;
     lesEquipes_->setRow(row);
-    SwitchStep step;
-    try {
-        step = ToggleTableBParticipation(CompetitionState::instance().competition(), team.toInt());
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
-        return;
-    }
-    switch (step) {
+    switch (ToggleTableBParticipation(CompetitionState::instance().competition(), team.toInt())) {
     case SwitchStep::NowTakesPart:
         lesEquipes_->setCellBackColor(row, 0, kTakesPart);
         break;

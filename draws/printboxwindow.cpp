@@ -1,7 +1,6 @@
 #include "draws/printboxwindow.h"
 #include "core/windowids.h"
 #include "draws/drawprint.h"
-#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 
@@ -71,14 +70,7 @@ void DrawPrintBox::StartDrawPrint()
         tour_->selectAll();
         return;
     }
-    DrawPrintOutcome outcome;
-    try {
-        outcome = PrintDraw(table, round);
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
-        return;
-    }
-    if (outcome == DrawPrintOutcome::Printed)
+    if (PrintDraw(table, round) == DrawPrintOutcome::Printed)
         close();
 }
 

@@ -84,7 +84,7 @@ void ClubListWindow::FillClubList()
         for (const QString& club : ClubNames())
             rows.push_back({club});
     } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(e);   // not left to the guard: the list is emptied and sized, not left as it was
     }
     grid_->setAllRows(rows);
     grid_->setCol(0);
@@ -162,12 +162,7 @@ void ClubListWindow::DeleteClub()
     }
     if (messageBox(QStringLiteral("Supprimer ") + name, Buttons::YesNo) != Answer::Yes)
         return;
-    try {
-        DeleteClubNamed(name);
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
-        return;
-    }
+    DeleteClubNamed(name);
     // The rows below move up by one; the last row goes.
     for (int k = r; k + 1 < grid_->rows(); ++k)
         grid_->setTextMatrix(k, 0, grid_->textMatrix(k + 1, 0));
@@ -230,23 +225,19 @@ void EnsureClubExists(QWidget* window)
     const QString club = NormaliseClubName(box->text());
     if (ClubNeedsNoRow(club))
         return;
-    try {
-        if (ClubExists(club))
-            return;
-        ShowClubListBeside(window);
+    if (ClubExists(club))
+        return;
+    ShowClubListBeside(window);
+    processPendingEvents();
+    if (messageBox(msg(92), Buttons::YesNo) == Answer::Yes) {
+        CreateClub(club);
         processPendingEvents();
-        if (messageBox(msg(92), Buttons::YesNo) == Answer::Yes) {
-            CreateClub(club);
-            processPendingEvents();
-            QWidget* first = window->findChild<QWidget*>(QStringLiteral("NomJ(0)"));
-            if (first && first->isVisible())
-                first->setFocus();
-            ShowClubListBeside(window);
-        } else {
-            box->clear();
-            box->setFocus();
-        }
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
+        QWidget* first = window->findChild<QWidget*>(QStringLiteral("NomJ(0)"));
+        if (first && first->isVisible())
+            first->setFocus();
+        ShowClubListBeside(window);
+    } else {
+        box->clear();
+        box->setFocus();
     }
 }

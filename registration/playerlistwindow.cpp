@@ -8,7 +8,6 @@
 #include "core/resizeform.h"
 #include "core/state.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
 
@@ -78,13 +77,7 @@ void PlayerListWindow::FillPlayerList()
     grid_->clearRows();
     grid_->setRows(1);
     grid_->setFormatString(format.join(QLatin1Char('|')));
-    QVector<QStringList> rows;
-    try {
-        rows = PlayerListRows();
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
-        return;
-    }
+    const QVector<QStringList> rows = PlayerListRows();
     grid_->setAllRows(std::vector<QStringList>(rows.begin(), rows.end()));
     // Each column as wide as its longest name, licence or club, and the window as wide
     // as the grid then needs.

@@ -6,7 +6,6 @@
 #include "core/messages.h"
 #include "core/resizeform.h"
 #include "core/state.h"
-#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
@@ -68,16 +67,9 @@ void TeamListWindow::FillTeamListAndExport()
     grid_->setRows(1);
     grid_->setFormatString(format.join(QLatin1Char('|')));
 
-    QVector<TeamListRow> rows;
-    TeamListHeading heading;
-    try {
-        const CompetitionState& state = CompetitionState::instance();
-        rows = TeamListRows(state.competition());
-        heading = TeamListHeadingFor(state.competition(), state.discipline());
-    } catch (const DbError& e) {
-        ShowDatabaseError(e);
-        return;
-    }
+    const CompetitionState& state = CompetitionState::instance();
+    const QVector<TeamListRow> rows = TeamListRows(state.competition());
+    const TeamListHeading heading = TeamListHeadingFor(state.competition(), state.discipline());
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
     texts.reserve(size_t(rows.size()));
