@@ -1,11 +1,7 @@
 #include "results/recordedresultswindow.h"
-#include "core/codes.h"
 #include "core/windowids.h"
-#include "core/windowplacement.h"
 
 #include "core/messages.h"
-#include "core/resultevents.h"
-#include "core/state.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "results/gridcolours.h"
@@ -16,12 +12,8 @@
 #include "results/resultgrids.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
-
-constexpr int kDesignWidth = 7680;
-constexpr int kDesignHeight = 5400;
 
 // What each grid row keeps beside its texts: the match number, then one sort key
 // per column (Null where the cell shows no number: the bye text, "attente", the
@@ -35,12 +27,18 @@ QVariant numberKey(const QString& text)
     return ok ? QVariant(n) : QVariant();
 }
 
-QVariantList rowData(const RecordedResultLine& l)
+ResultGridWindow::Line gridLine(const RecordedResultLine& l)
 {
-    return {l.match, l.round, numberKey(l.texts[1]), numberKey(l.texts[2]), numberKey(l.texts[3]),
-            numberKey(l.texts[4])};
+    ResultGridWindow::Line line;
+    line.match = l.match;
+    line.texts = l.texts;
+    line.data = QVariantList{l.match, l.round, numberKey(l.texts[1]), numberKey(l.texts[2]), numberKey(l.texts[3]),
+                             numberKey(l.texts[4])};
+    // The round column keeps the grid's own colour.
+    for (int c = 1; c < 5; ++c)
+        line.colours[c] = CellBackColour(l.colours[c]);
+    return line;
 }
-
 
 // Team columns of 600 and 650 twips, wider where this machine's font needs it for
 // their headings, a four-digit team, the bye text or "attente"; score columns as wide
@@ -64,28 +62,29 @@ void fitRecordedColumns(Grid* g)
 
 } // namespace
 
-void TranslateRecordedResults(QWidget* window) { TranslateTwoTableWindow(window, 40); }
-
-RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedResults)
+RecordedResultsWindow::RecordedResultsWindow()
+    : ResultGridWindow(WindowId::RecordedResults,
+                       {.width = 7680,
+                        .height = 5400,
+                        .titles = {QRect(120, 0, 2295, 255), QRect(3840, 0, 2835, 255)},
+                        .caption = 40,
+                        .format = RecordedResultsFormat,
+                        .belowEntry = true,
+                        .heightExtra = 100})
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::CustomizeWindowHint);
-    setTwipsGeometry(this, 0, 0, kDesignWidth, kDesignHeight);
-    label1_ = MakeGridTitle(this, "Label1", 120, 0, 2295, 255);
-    label2_ = MakeGridTitle(this, "Label2", 3840, 0, 2835, 255);
     // 3735 twips wide, or what the columns beside a scroll bar need; table B's grid
     // and title follow table A's.
     int gridWidth = 3735;
     int left = 0;
     for (int i = 0; i < 2; ++i) {
-        Grid* g = MakeResultGrid(this, i, RecordedResultsFormat());
+        Grid* g = grid(i);
         g->setToolTip(QStringLiteral("clique droit : tri par colonne"));
         fitRecordedColumns(g);
         if (i == 0) {
             gridWidth = std::max(gridWidth, pixelsToTwips(g->widthShowingColumns(0)));
         } else {
             left = gridWidth + 105;
-            setTwipsGeometry(label2_, left, 0, 2835, 255);
+            setTwipsGeometry(title(1), left, 0, 2835, 255);
         }
         setTwipsGeometry(g, left, 360, gridWidth, 4935);
         on(g, &Grid::mousePressed, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
@@ -93,81 +92,34 @@ RecordedResultsWindow::RecordedResultsWindow() : WorkWindow(WindowId::RecordedRe
                 noclick_ = true;
         });
         on(g, &Grid::cellClicked, [this, i](int row, int) { loadRecordedResult(i, row); });
-        lesResultats_[i] = g;
-    }
-    TranslateRecordedResults(this);
-    competition_ = ResultEntryCompetition();
-    on(&ResultEvents::instance(), &ResultEvents::resultSaved, [this] { updateGrids(); });
-}
-
-void RecordedResultsWindow::fillGrids()
-{
-    TranslateRecordedResults(this);
-    if (isVisible()) {
-        competition_ = ResultEntryCompetition();
-        written_ = ScoresWritePosition();
-        ++wholeFills_;
-        fillGrid(0);
-        fillGrid(1);
     }
 }
 
-void RecordedResultsWindow::updateGrids()
+void RecordedResultsWindow::fitColumns(Grid* g) { fitRecordedColumns(g); }
+
+std::vector<ResultGridWindow::Line> RecordedResultsWindow::readLines(int table) const
 {
-    if (!isVisible())
-        return;
-    std::vector<ScoresRow> rows;
-    if (!ReadWrittenRowsOf(competition_, ResultEntryCompetition(), &written_, &rows)) {
-        fillGrids();
-        return;
-    }
-    for (const ScoresRow& r : rows) {
-        const RecordedResultLine l = RecordedLineOf(r);
-        // The order of a fill: newest round first, then by team 1.
-        auto after = [&l](const QVariant& row) {
-            const QVariantList v = row.toList();
-            const int round = v.value(1).toInt();
-            return round != l.round ? round < l.round : v.value(2).toInt() > l.team1;
-        };
-        Grid* g = lesResultats_[r.table - 1];
-        const int at = PlaceGridLine(g, &shown_[r.table - 1], r.match, HasRecordedLine(r) ? &l.texts : nullptr,
-                                     rowData(l), after);
-        for (int c = 1; at > 0 && c < 5; ++c)
-            if (l.colours[c] != CellColour::Grid)
-                g->setCellBackColor(at, c, CellBackColour(l.colours[c]));
-    }
+    return gridLines(RecordedResultLines(competition(), table), gridLine);
 }
 
-void RecordedResultsWindow::fillGrid(int index)
+std::optional<ResultGridWindow::Line> RecordedResultsWindow::lineOf(const ScoresRow& r) const
 {
-    Grid* g = lesResultats_[index];
-    g->clearRows();
-    g->setFormatString(RecordedResultsFormat());
-    fitRecordedColumns(g);
-    const std::vector<RecordedResultLine> lines = RecordedResultLines(competition_, index + 1);
-    std::vector<QStringList> texts;
-    std::vector<QVariant> data;
-    texts.reserve(lines.size());
-    data.reserve(lines.size());
-    shown_[index].clear();
-    for (const RecordedResultLine& l : lines) {
-        texts.push_back(l.texts);
-        data.push_back(rowData(l));
-        shown_[index].insert(l.match);
-    }
-    g->setAllRows(texts, data);
-    for (size_t k = 0; k < lines.size(); ++k) {
-        for (int c = 1; c < 5; ++c) {
-            if (lines[k].colours[c] != CellColour::Grid)
-                g->setCellBackColor(int(k) + 1, c, CellBackColour(lines[k].colours[c]));
-        }
-    }
-    g->show();
+    if (!HasRecordedLine(r))
+        return std::nullopt;
+    return gridLine(RecordedLineOf(r));
+}
+
+// The order of a fill: newest round first, then by team 1.
+bool RecordedResultsWindow::sortsAfter(const QVariant& row, const ScoresRow& r) const
+{
+    const QVariantList v = row.toList();
+    const int round = v.value(1).toInt();
+    return round != r.round ? round < r.round : v.value(2).toInt() > r.team1;
 }
 
 void RecordedResultsWindow::loadRecordedResult(int index, int clicked)
 {
-    Grid* g = lesResultats_[index];
+    Grid* g = grid(index);
     if (clicked < g->fixedRows())
         return;   // the header row
     const int row = g->rowSel();
@@ -180,7 +132,7 @@ void RecordedResultsWindow::loadRecordedResult(int index, int clicked)
     if (second == msg(42) || second == kWaitingText)
         return;
     ResultEntryWindow* entry = OpenResultEntry();
-    if (!entry || entry->competition() != competition_)
+    if (!entry || entry->competition() != competition())
         return;
     const int match = g->rowData(row).toList().value(kMatch).toInt();
     if (!entry->showMatch(index + 1, match, ResultEntryWindow::ScoreFill::TypedWords))
@@ -189,9 +141,9 @@ void RecordedResultsWindow::loadRecordedResult(int index, int clicked)
     entry->focusFirstScore();
 }
 
-void RecordedResultsWindow::sortRecordedGrid(int index, int x)
+void RecordedResultsWindow::sortGrid(int index, int x)
 {
-    Grid* g = lesResultats_[index];
+    Grid* g = grid(index);
     const int column = std::min(GridColumnAt(g, x), g->cols() - 1);
     g->setCol(column);
     // Ascending by the column's number; cells without a number after the others.
@@ -203,44 +155,4 @@ void RecordedResultsWindow::sortRecordedGrid(int index, int x)
         return ka.toInt() < kb.toInt();
     });
     noclick_ = false;
-}
-
-bool RecordedResultsWindow::filterEvent(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto* m = static_cast<QMouseEvent*>(event);
-        for (int i = 0; i < 2; ++i) {
-            if (watched == lesResultats_[i]->viewport() && m->button() == Qt::RightButton)
-                sortRecordedGrid(i, m->position().toPoint().x());
-        }
-    }
-    return WorkWindow::filterEvent(watched, event);
-}
-
-void RecordedResultsWindow::onActivated()
-{
-    updateGrids();
-    placeWindow();
-}
-
-void RecordedResultsWindow::placeWindow()
-{
-    int mainTop = 0;
-    if (QWidget* main = findWindow(WindowId::Main))
-        mainTop = twipsGeometry(main).top();
-    int left = screenWidthTwips() / 2;
-    int entryHeight = 0;
-    if (ResultEntryWindow* e = OpenResultEntry()) {
-        const QRect r = twipsGeometry(e);
-        left = r.left() + r.width();
-        entryHeight = r.height();
-    }
-    const int top = entryHeight + mainTop + 1500;
-    const int width = std::max(1500, screenWidthTwips() - left);
-    const int height = screenHeightTwips() / 2 + 100;
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setTwipsGeometry(this, left, top, width, height);
-    setFixedSize(size());
-    KeepWindowPlaced(this);
 }
