@@ -1,3 +1,4 @@
+#include "core/codes.h"
 #include "core/messages.h"
 #include "core/competitionstate.h"
 #include "core/state.h"
@@ -32,6 +33,8 @@ private slots:
     void rollbackPutsTheWholeStateBack();
     void eachTransactionKeepsItsOwnCopy();
     void currentChangedAnnouncesAnotherCompetition();
+    void tableCodes_data();
+    void tableCodes();
 };
 
 void TestState::loadZeroGivesTheHighest()
@@ -291,6 +294,34 @@ void TestState::currentChangedAnnouncesAnotherCompetition()
     QCOMPARE(spy.at(2).at(0).toInt(), 0);
     QCOMPARE(spy.at(3).at(0).toInt(), 4);
     QCOMPARE(state.competition(), 4);
+}
+
+void TestState::tableCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<int>("index");
+    QTest::newRow("A") << 1 << true << 0;
+    QTest::newRow("B") << 2 << true << 1;
+    // Values a file from elsewhere (or a missing row, read as 0) may hold.
+    QTest::newRow("C") << 3 << false << -1;
+    QTest::newRow("none") << 0 << false << -1;
+    QTest::newRow("negative") << -1 << false << -1;
+    QTest::newRow("waiting code") << WaitingTeam << false << -1;
+}
+
+// A stored tableau names a table only when it is 1 or 2; a table's code is the value stored.
+void TestState::tableCodes()
+{
+    QFETCH(int, code);
+    QFETCH(bool, known);
+    QFETCH(int, index);
+    const std::optional<Table> table = TableFromCode(code);
+    QCOMPARE(table.has_value(), known);
+    if (table) {
+        QCOMPARE(TableCode(*table), code);
+        QCOMPARE(TableIndex(*table), index);
+    }
 }
 
 QTEST_MAIN(TestState)
