@@ -32,10 +32,10 @@ constexpr std::optional<Table> TableFromCode(int code)
         return Table::B;
     return std::nullopt;
 }
-// The place of a table in a two-element array: 0 for A, 1 for B.
+// The place of a table in a two-element array: 0 for A, 1 for B; and the table at
+// such a place (0 gives A, any other B).
 constexpr int TableIndex(Table table) { return table == Table::A ? 0 : 1; }
-constexpr int TableA = TableCode(Table::A);
-constexpr int TableB = TableCode(Table::B);
+constexpr Table TableAtIndex(int index) { return index == 0 ? Table::A : Table::B; }
 
 // scores.Equipe_1 / Equipe_2 besides real team numbers (which are positive).
 constexpr int ByeTeam = 0;        // no opponent: a bye (a cadrage bye holds score_1 = 0)

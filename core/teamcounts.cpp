@@ -3,9 +3,9 @@
 
 #include "platform/database.h"
 
-int CountTeamsReachingRound(int competition, int table, int round)
+int CountTeamsReachingRound(int competition, Table table, int round)
 {
-    const QVariant n = table == TableA
+    const QVariant n = table == Table::A
         ? scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND principal >= ?", {competition, round})
         : scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND complement >= ?", {competition, round});
     return n.toInt();

@@ -98,11 +98,11 @@ void MissingResultsWindow::updateGrids()
         return;
     }
     for (const ScoresRow& r : rows) {
-        Grid* g = lesResultats_[r.table - 1];
+        Grid* g = lesResultats_[TableIndex(r.table)];
         const MissingLine l = MissingLineOf(r);
         const bool shown = HasMissingLine(r);
         const QStringList texts = lineTexts(l);
-        const int at = PlaceGridLine(g, &shown_[r.table - 1], r.match, shown ? &texts : nullptr, lineData(l),
+        const int at = PlaceGridLine(g, &shown_[TableIndex(r.table)], r.match, shown ? &texts : nullptr, lineData(l),
                                      [&l](const QVariant& row) { return sortsAfter(row, l); });
         if (at > 0) {
             const QColor c = l.called ? kCalledColour : kNotCalledColour;
@@ -117,7 +117,7 @@ void MissingResultsWindow::fillGrid(int index)
     Grid* g = lesResultats_[index];
     g->clearRows();
     g->setFormatString(MissingResultsFormat());
-    const std::vector<MissingLine> lines = MissingResultLines(competition_, index + 1);
+    const std::vector<MissingLine> lines = MissingResultLines(competition_, TableAtIndex(index));
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
     texts.reserve(lines.size());
@@ -147,7 +147,7 @@ void MissingResultsWindow::loadMissingMatch(int index)
     ResultEntryWindow* entry = OpenResultEntry();
     if (!entry || entry->competition() != competition_)
         return;
-    if (!entry->showMatch(index + 1, field(g->rowData(row), kMatch), ResultEntryWindow::ScoreFill::Empty))
+    if (!entry->showMatch(TableAtIndex(index), field(g->rowData(row), kMatch), ResultEntryWindow::ScoreFill::Empty))
         return;
     entry->setTeamBoxColours(Qt::white, Qt::white);
     entry->repaint();
@@ -161,7 +161,7 @@ void MissingResultsWindow::toggleMatchCalled(int index)
         return;
     g->setRow(row);
     const QVariant data = g->rowData(row);
-    if (ToggleMatchCalled(competition_, index + 1, field(data, kTeam1), field(data, kTeam2)) == 0)
+    if (ToggleMatchCalled(competition_, TableAtIndex(index), field(data, kTeam1), field(data, kTeam2)) == 0)
         return;
     const QColor c = g->cellBackColor(row, 3) == kNotCalledColour ? kCalledColour : kNotCalledColour;
     g->setCellBackColor(row, 3, c);

@@ -128,8 +128,8 @@ void RecordedResultsWindow::updateGrids()
             const int round = v.value(1).toInt();
             return round != l.round ? round < l.round : v.value(2).toInt() > l.team1;
         };
-        Grid* g = lesResultats_[r.table - 1];
-        const int at = PlaceGridLine(g, &shown_[r.table - 1], r.match, HasRecordedLine(r) ? &l.texts : nullptr,
+        Grid* g = lesResultats_[TableIndex(r.table)];
+        const int at = PlaceGridLine(g, &shown_[TableIndex(r.table)], r.match, HasRecordedLine(r) ? &l.texts : nullptr,
                                      rowData(l), after);
         for (int c = 1; at > 0 && c < 5; ++c)
             if (l.colours[c].isValid())
@@ -143,7 +143,7 @@ void RecordedResultsWindow::fillGrid(int index)
     g->clearRows();
     g->setFormatString(RecordedResultsFormat());
     fitRecordedColumns(g);
-    const std::vector<RecordedResultLine> lines = RecordedResultLines(competition_, index + 1);
+    const std::vector<RecordedResultLine> lines = RecordedResultLines(competition_, TableAtIndex(index));
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
     texts.reserve(lines.size());
@@ -182,7 +182,7 @@ void RecordedResultsWindow::loadRecordedResult(int index, int clicked)
     if (!entry || entry->competition() != competition_)
         return;
     const int match = g->rowData(row).toList().value(kMatch).toInt();
-    if (!entry->showMatch(index + 1, match, ResultEntryWindow::ScoreFill::TypedWords))
+    if (!entry->showMatch(TableAtIndex(index), match, ResultEntryWindow::ScoreFill::TypedWords))
         return;
     entry->setTeamBoxColours(g->cellBackColor(row, 1), g->cellBackColor(row, 2));
     entry->focusFirstScore();

@@ -53,7 +53,7 @@ int teamNumber(const QLineEdit* box)
 
 bool holdsNumber(const QLineEdit* box) { return ClassifyFigure(box->text()) != FigureKind::NotANumber; }
 
-QString tableName(int table) { return table == TableA ? msg(46) : msg(47); }
+QString tableName(Table table) { return table == Table::A ? msg(46) : msg(47); }
 
 QLabel* makeLabel(QWidget* parent, const char* name, int l, int t, int w, int h, bool bold)
 {
@@ -268,15 +268,15 @@ void ResultEntryWindow::initResultEntry()
     }
     listconcours_->showNumber(competition_);
 
-    if (state.currentRound(1) > 0) {
+    if (state.currentRound(Table::A) > 0) {
         label2_->setText(msg(15));
-        tourP1_->setText(RemainingMatchesText(competition_, TableA));
+        tourP1_->setText(RemainingMatchesText(competition_, Table::A));
     }
     label3_->clear();
     tourC1_->clear();
-    if (state.tables() >= TablesAAndB && state.currentRound(2) > 0) {
+    if (state.tables() >= TablesAAndB && state.currentRound(Table::B) > 0) {
         label3_->setText(msg(16));
-        tourC1_->setText(RemainingMatchesText(competition_, TableB));
+        tourC1_->setText(RemainingMatchesText(competition_, Table::B));
     }
     clearEntryBoxes();
     equipe2_->setReadOnly(true);
@@ -312,7 +312,8 @@ void ResultEntryWindow::setEntryBoxesReadOnly(bool readOnly)
 
 void ResultEntryWindow::dropShownMatch()
 {
-    shownTable_ = shownMatch_ = 0;
+    shownTable_.reset();
+    shownMatch_ = 0;
     unlockBye();
 }
 
@@ -345,21 +346,21 @@ void ResultEntryWindow::selectEntryCompetition()
         competition_ = number;
         setEntryBoxesReadOnly(false);
         listconcours_->showNumber(number);
-        if (state.currentRound(1) > 0) {
+        if (state.currentRound(Table::A) > 0) {
             label2_->setText(msg(15));
-            tourP1_->setText(RemainingMatchesText(competition_, TableA));
+            tourP1_->setText(RemainingMatchesText(competition_, Table::A));
         } else {
             label2_->clear();
             tourP1_->clear();
         }
-        if (!(state.tables() >= TablesAAndB && state.currentRound(2) > 0)) {
+        if (!(state.tables() >= TablesAAndB && state.currentRound(Table::B) > 0)) {
             label3_->hide();
             tourC1_->hide();
         } else {
             label3_->show();
             tourC1_->show();
             label3_->setText(msg(16));
-            tourC1_->setText(RemainingMatchesText(competition_, TableB));
+            tourC1_->setText(RemainingMatchesText(competition_, Table::B));
         }
     } else {
         messageBox(msg(91), Buttons::Ok, Icon::None, applicationTitle());
@@ -371,9 +372,9 @@ void ResultEntryWindow::selectEntryCompetition()
     clearEntryBoxes();
 }
 
-bool ResultEntryWindow::showMatch(int table, int match) { return showMatch(table, match, ScoreFill::Typed); }
+bool ResultEntryWindow::showMatch(Table table, int match) { return showMatch(table, match, ScoreFill::Typed); }
 
-bool ResultEntryWindow::showMatch(int table, int match, ScoreFill fill)
+bool ResultEntryWindow::showMatch(Table table, int match, ScoreFill fill)
 {
     const auto row = ReadMatch(competition_, table, match);
     if (!row)
@@ -403,7 +404,7 @@ bool ResultEntryWindow::showMatch(int table, int match, ScoreFill fill)
     return true;
 }
 
-bool ResultEntryWindow::showBye(int table, int match)
+bool ResultEntryWindow::showBye(Table table, int match)
 {
     const auto row = ReadMatch(competition_, table, match);
     if (!row || row->team2 != 0)
@@ -545,10 +546,10 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
         label5_->setText(tableName(out.row.table));
         label5_->show();
         // Every match of the table still to play, in every round, whichever box saved.
-        if (out.row.table == TableA)
-            tourP1_->setText(RemainingMatchesText(competition_, TableA));
+        if (out.row.table == Table::A)
+            tourP1_->setText(RemainingMatchesText(competition_, Table::A));
         else
-            tourC1_->setText(RemainingMatchesText(competition_, TableB));
+            tourC1_->setText(RemainingMatchesText(competition_, Table::B));
         // The labels and boxes repaint what they change: the rest of the window stays.
         clearEntryBoxes();
         equipe1_->setFocus(Qt::OtherFocusReason);

@@ -186,8 +186,8 @@ void TestCompetitions::updateRewritesDescriptionAndReloadsState()
     QCOMPARE(CompetitionState::instance().competition(), c);
     QCOMPARE(CompetitionState::instance().place(), QStringLiteral("Nouveau lieu"));
     QCOMPARE(CompetitionState::instance().categoryText(), QString::fromUtf8("Vétérans A"));
-    QCOMPARE(CompetitionState::instance().currentRound(1), 3);
-    QCOMPARE(CompetitionState::instance().roundCount(1), 6);
+    QCOMPARE(CompetitionState::instance().currentRound(Table::A), 3);
+    QCOMPARE(CompetitionState::instance().roundCount(Table::A), 6);
     QCOMPARE(CompetitionState::instance().discipline(), 1);
 }
 
@@ -438,7 +438,7 @@ void TestCompetitions::teamCounts()
 {
     TestDatabase db;
     const int c = InsertCompetition(2);
-    QCOMPARE(CountTeamsReachingRound(c, 1, 1), 0);
+    QCOMPARE(CountTeamsReachingRound(c, Table::A, 1), 0);
     QCOMPARE(CountCompetitionTeams(c), 0);
     InsertTeams(c, 6, 1);
     exec("UPDATE evolution SET principal = 3 WHERE concours = ? AND equipe IN (1, 2)", {c});
@@ -448,12 +448,12 @@ void TestCompetitions::teamCounts()
     exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe = 6", {c});
     exec("INSERT INTO evolution (concours, equipe, principal, complement) VALUES (?, 7, 0, -2)", {c});
     exec("INSERT INTO equipes (concours, equipe, doublon, engage) VALUES (?, 7, 0, 2), (?, 7, 1, 2)", {c, c});
-    QCOMPARE(CountTeamsReachingRound(c, 1, 1), 6);   // entered in table A, whatever round reached
-    QCOMPARE(CountTeamsReachingRound(c, 1, 3), 3);
-    QCOMPARE(CountTeamsReachingRound(c, 1, 4), 1);
-    QCOMPARE(CountTeamsReachingRound(c, 2, 1), 2);   // left-out teams never count
-    QCOMPARE(CountTeamsReachingRound(c, 2, 2), 1);
-    QCOMPARE(CountTeamsReachingRound(c + 1, 1, 1), 0);
+    QCOMPARE(CountTeamsReachingRound(c, Table::A, 1), 6);   // entered in table A, whatever round reached
+    QCOMPARE(CountTeamsReachingRound(c, Table::A, 3), 3);
+    QCOMPARE(CountTeamsReachingRound(c, Table::A, 4), 1);
+    QCOMPARE(CountTeamsReachingRound(c, Table::B, 1), 2);   // left-out teams never count
+    QCOMPARE(CountTeamsReachingRound(c, Table::B, 2), 1);
+    QCOMPARE(CountTeamsReachingRound(c + 1, Table::A, 1), 0);
     QCOMPARE(CountCompetitionTeams(c), 7);           // the table-B-only team too
 }
 

@@ -51,10 +51,10 @@ void TestState::loadZeroGivesTheHighest()
     QCOMPARE(state.place(), QStringLiteral("Lieu 12"));
     QCOMPARE(state.categoryText(), QStringLiteral("Open AB"));
     QCOMPARE(state.tables(), 2);
-    QCOMPARE(state.currentRound(1), 2);
-    QCOMPARE(state.currentRound(2), 0);
-    QCOMPARE(state.roundCount(1), 5);
-    QCOMPARE(state.roundCount(2), 0);
+    QCOMPARE(state.currentRound(Table::A), 2);
+    QCOMPARE(state.currentRound(Table::B), 0);
+    QCOMPARE(state.roundCount(Table::A), 5);
+    QCOMPARE(state.roundCount(Table::B), 0);
     QCOMPARE(state.transferRound(), 2);
     QVERIFY(state.zub());
     QCOMPARE(state.discipline(), 3);
@@ -170,7 +170,7 @@ void TestState::clearState()
     QVERIFY(state.date().isEmpty());
     QVERIFY(state.place().isEmpty());
     QVERIFY(state.categoryText().isEmpty());
-    for (int table : {1, 2}) {
+    for (Table table : {Table::A, Table::B}) {
         QCOMPARE(state.currentRound(table), 0);
         QCOMPARE(state.roundCount(table), 0);
     }
@@ -190,10 +190,10 @@ QString fields(const CompetitionState& s)
         .arg(s.competition())
         .arg(s.date(), s.place(), s.categoryText())
         .arg(s.tables())
-        .arg(s.currentRound(1))
-        .arg(s.currentRound(2))
-        .arg(s.roundCount(1))
-        .arg(s.roundCount(2))
+        .arg(s.currentRound(Table::A))
+        .arg(s.currentRound(Table::B))
+        .arg(s.roundCount(Table::A))
+        .arg(s.roundCount(Table::B))
         .arg(s.zub())
         .arg(s.transferRound())
         .arg(s.discipline());
@@ -210,16 +210,16 @@ void TestState::rollbackPutsTheWholeStateBack()
     const QString before = fields(state);
     {
         Transaction t;
-        state.setCurrentRound(1, 4);
-        state.setRoundCount(2, 6);
+        state.setCurrentRound(Table::A, 4);
+        state.setRoundCount(Table::B, 6);
         {
             Transaction inner;   // joins: the same copy serves
-            state.setRoundCount(1, 9);
+            state.setRoundCount(Table::A, 9);
             inner.commit();
         }
         QCOMPARE(state.load(8), 8);
-        state.setCurrentRound(2, 2);
-        QCOMPARE(state.currentRound(2), 2);
+        state.setCurrentRound(Table::B, 2);
+        QCOMPARE(state.currentRound(Table::B), 2);
     }   // rolled back
     QCOMPARE(fields(state), before);
     {
@@ -228,13 +228,9 @@ void TestState::rollbackPutsTheWholeStateBack()
         QCOMPARE(state.competition(), 0);
     }
     QCOMPARE(fields(state), before);
-    // Tables other than A and B change nothing.
-    state.setCurrentRound(3, 5);
-    state.setRoundCount(0, 5);
-    QCOMPARE(fields(state), before);
     // Outside a transaction a change simply stays.
-    state.setCurrentRound(1, 2);
-    QCOMPARE(state.currentRound(1), 2);
+    state.setCurrentRound(Table::A, 2);
+    QCOMPARE(state.currentRound(Table::A), 2);
 }
 
 void TestState::eachTransactionKeepsItsOwnCopy()
@@ -245,31 +241,31 @@ void TestState::eachTransactionKeepsItsOwnCopy()
     state.load(3);
     {
         Transaction t;
-        state.setCurrentRound(1, 2);
+        state.setCurrentRound(Table::A, 2);
         t.commit();
     }
-    QCOMPARE(state.currentRound(1), 2);
+    QCOMPARE(state.currentRound(Table::A), 2);
     {
         Transaction t;
-        state.setCurrentRound(1, 3);
-        state.setCurrentRound(2, 1);
+        state.setCurrentRound(Table::A, 3);
+        state.setCurrentRound(Table::B, 1);
     }
     // Back to what the committed transaction left, not to the first values.
-    QCOMPARE(state.currentRound(1), 2);
-    QCOMPARE(state.currentRound(2), 0);
+    QCOMPARE(state.currentRound(Table::A), 2);
+    QCOMPARE(state.currentRound(Table::B), 0);
     // An inner rollback dooms the action: the outer commit fails and restores.
     const QString committed = fields(state);
     {
         Transaction t;
-        state.setRoundCount(1, 7);
+        state.setRoundCount(Table::A, 7);
         {
             Transaction inner;
-            state.setRoundCount(2, 7);
+            state.setRoundCount(Table::B, 7);
         }
         QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
     }
     QCOMPARE(fields(state), committed);
-    QCOMPARE(state.roundCount(1), 3);   // as stored (nbtours_a of competition 3)
+    QCOMPARE(state.roundCount(Table::A), 3);   // as stored (nbtours_a of competition 3)
 }
 
 void TestState::currentChangedAnnouncesAnotherCompetition()
@@ -281,7 +277,7 @@ void TestState::currentChangedAnnouncesAnotherCompetition()
     QSignalSpy spy(&state, &CompetitionState::currentChanged);
     state.load(3);
     state.load(3);            // the same competition again: no change announced
-    state.setCurrentRound(1, 2);
+    state.setCurrentRound(Table::A, 2);
     state.load(4);
     state.load(99);           // refused: nothing changes
     {

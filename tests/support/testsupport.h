@@ -1,6 +1,7 @@
 #pragma once
 // Test fixture: a fresh program folder with a new database, a seeded generator,
 // and scripted answers to message boxes.
+#include "core/codes.h"
 #include "platform/dialogs.h"
 
 #include <QStringList>
@@ -47,7 +48,7 @@ QStringList TableRows(const QString& table, const QString& where = QString());
 int ScalarInt(const QString& sql, const QVariantList& values = {});
 // Writes one scores row (scores empty unless given). typed: the figures were typed
 // (score_reel), not won by a double-click; called: the match was called (lancee).
-void AddMatch(int competition, int table, int round, int match, int team1, int team2,
+void AddMatch(int competition, Table table, int round, int match, int team1, int team2,
               const QVariant& score1 = {}, const QVariant& score2 = {}, bool typed = false, bool called = false);
 // Writes matches given as "table/round/match/Equipe_1/Equipe_2/score_1/score_2"
 // (a score "-" for none), separated by blanks, with AddMatch.
