@@ -37,6 +37,21 @@ constexpr std::optional<Table> TableFromCode(int code)
 constexpr int TableIndex(Table table) { return table == Table::A ? 0 : 1; }
 constexpr Table TableAtIndex(int index) { return index == 0 ? Table::A : Table::B; }
 
+// The columns that hold a table's figures, the one place that names them by table.
+// They are fixed names of our own, never data: statement text may take them (as
+// "%1" filled with QString::arg), so that each table keeps one statement text of
+// its own (statements are prepared once per text); every value stays bound.
+struct TableColumnNames {
+    const char* currentRound;   // concours: tourpri / tourcom, 0 = not drawn
+    const char* roundCount;     // concours: nbtours_a / nbtours_b, 0 = not built
+    const char* progress;       // evolution: principal / complement, the round reached
+};
+constexpr TableColumnNames ColumnsOf(Table table)
+{
+    return table == Table::A ? TableColumnNames{"tourpri", "nbtours_a", "principal"}
+                             : TableColumnNames{"tourcom", "nbtours_b", "complement"};
+}
+
 // scores.Equipe_1 / Equipe_2 besides real team numbers (which are positive).
 constexpr int ByeTeam = 0;        // no opponent: a bye (a cadrage bye holds score_1 = 0)
 constexpr int WaitingTeam = -9;   // a place kept for a qualifier still to come; both scores hold it too

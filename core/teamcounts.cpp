@@ -5,10 +5,10 @@
 
 int CountTeamsReachingRound(int competition, Table table, int round)
 {
-    const QVariant n = table == Table::A
-        ? scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND principal >= ?", {competition, round})
-        : scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND complement >= ?", {competition, round});
-    return n.toInt();
+    // The column from the fixed mapping of the tables (core/codes.h).
+    return scalar(QStringLiteral("SELECT count(equipe) FROM evolution WHERE concours = ? AND %1 >= ?")
+                      .arg(ColumnsOf(table).progress),
+                  {competition, round}).toInt();
 }
 
 int CountCompetitionTeams(int competition)

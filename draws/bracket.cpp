@@ -1,5 +1,6 @@
 #include "draws/bracket.h"
 #include "core/codes.h"
+#include "core/competitions.h"
 #include "platform/bulkinsert.h"
 #include "platform/database.h"
 #include "platform/random.h"
@@ -21,7 +22,7 @@ struct Source {
 };
 
 // Writes the table's structure and its round count (inside the caller's transaction).
-void storeStructure(int competition, Table table, const std::vector<RoundRow>& rows)
+void storeStructure(CompetitionState& state, int competition, Table table, const std::vector<RoundRow>& rows)
 {
     exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
     BulkInsert insert("INSERT INTO tnequipes (concours, tableau, tour, bascule, nbequipes, jouent, exempts, cadrage)"
@@ -29,11 +30,7 @@ void storeStructure(int competition, Table table, const std::vector<RoundRow>& r
     for (const RoundRow& r : rows)
         insert.add({competition, TableCode(table), r.round, r.entering, r.playing, r.byes, r.cadrage ? 1 : 0});
     insert.finish();
-    const int count = int(rows.size());
-    if (table == Table::A)
-        exec("UPDATE concours SET nbtours_a = ? WHERE concours = ?", {count, competition});
-    else
-        exec("UPDATE concours SET nbtours_b = ? WHERE concours = ?", {count, competition});
+    StoreRoundCount(state, competition, table, int(rows.size()));
 }
 
 std::vector<Source> firstRoundSources(int competition, Table table)
@@ -170,26 +167,26 @@ FirstRoundFigures ReadFirstRoundFigures(int competition, Table table)
     return f;
 }
 
-std::vector<RoundRow> ComputeTableRounds(int competition, Table table, bool write)
+std::vector<RoundRow> ComputeTableRounds(CompetitionState& state, int competition, Table table, bool write)
 {
     const FirstRoundFigures f = ReadFirstRoundFigures(competition, table);
     std::vector<RoundRow> rows = RoundStructureFromFirstRound(f.playing, f.byes);
     if (write) {
         Transaction t;
-        storeStructure(competition, table, rows);
+        storeStructure(state, competition, table, rows);
         t.commit();
     }
     return rows;
 }
 
-std::vector<RoundRow> ComputeMainTableRounds(int competition, bool write)
+std::vector<RoundRow> ComputeMainTableRounds(CompetitionState& state, int competition, bool write)
 {
-    return ComputeTableRounds(competition, Table::A, write);
+    return ComputeTableRounds(state, competition, Table::A, write);
 }
 
-std::vector<RoundRow> ComputeComplementaryTableRounds(int competition, bool write)
+std::vector<RoundRow> ComputeComplementaryTableRounds(CompetitionState& state, int competition, bool write)
 {
-    return ComputeTableRounds(competition, Table::B, write);
+    return ComputeTableRounds(state, competition, Table::B, write);
 }
 
 std::vector<RoundRow> StoredTableRounds(int competition, Table table)
@@ -204,7 +201,7 @@ std::vector<RoundRow> StoredTableRounds(int competition, Table table)
     return rows;
 }
 
-BracketResult BuildBracketTemplate(int competition, Table table, int startRound, bool write)
+BracketResult BuildBracketTemplate(CompetitionState& state, int competition, Table table, int startRound, bool write)
 {
     BracketResult result;
     startRound = std::max(2, startRound);
@@ -283,7 +280,7 @@ BracketResult BuildBracketTemplate(int competition, Table table, int startRound,
         return result;
     }
     if (write)
-        storeStructure(competition, table, structure);
+        storeStructure(state, competition, table, structure);
     BulkInsert insert("INSERT INTO tirages_zub (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)"
                       " VALUES (?, ?, ?, ?, ?, ?)");
     for (const TemplateMatch& m : result.matches)

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class CompetitionState;
+
 // One row of a round structure: teams entering the round, how many play and how
 // many have a bye. The last row of a structure (1 entering, 0 playing, 1 bye)
 // stands for the winner.
@@ -44,12 +46,13 @@ struct FirstRoundFigures {
 FirstRoundFigures ReadFirstRoundFigures(int competition, Table table);
 
 // Computes the structure of the table and, when write is set, stores it: replaces
-// the table's tnequipes rows and sets concours.nbtours_a / nbtours_b to the number
-// of rows (the cached competition state is its caller's to update). Returns the
-// rows computed; with write clear, nothing is stored.
-std::vector<RoundRow> ComputeTableRounds(int competition, Table table, bool write);
-std::vector<RoundRow> ComputeMainTableRounds(int competition, bool write);          // table A
-std::vector<RoundRow> ComputeComplementaryTableRounds(int competition, bool write); // table B
+// the table's tnequipes rows and sets its round count (nbtours_a / nbtours_b) to the
+// number of rows, in state too when it holds the competition (StoreRoundCount).
+// Returns the rows computed; with write clear, nothing is stored.
+std::vector<RoundRow> ComputeTableRounds(CompetitionState& state, int competition, Table table, bool write);
+std::vector<RoundRow> ComputeMainTableRounds(CompetitionState& state, int competition, bool write);   // table A
+std::vector<RoundRow> ComputeComplementaryTableRounds(CompetitionState& state, int competition,
+                                                      bool write);                                   // table B
 
 // The stored structure rows of a table, in round order.
 std::vector<RoundRow> StoredTableRounds(int competition, Table table);
@@ -88,4 +91,4 @@ struct BracketResult {
 // nothing at all is stored and RoundDoesNotFit is returned. A template is built once:
 // when rows of startRound or later are stored already (another program built it,
 // read inside the write transaction), nothing is stored and AlreadyBuilt is returned.
-BracketResult BuildBracketTemplate(int competition, Table table, int startRound, bool write);
+BracketResult BuildBracketTemplate(CompetitionState& state, int competition, Table table, int startRound, bool write);

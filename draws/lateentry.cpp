@@ -108,10 +108,9 @@ LateEntryOutcome PlaceLateEntry(int competition, Table table, int team)
         t.commit();
         return out;
     }
-    if (table == Table::A)
-        exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {EnteredTable, competition, team});
-    else
-        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {EnteredTable, competition, team});
+    // The column from the fixed mapping of the tables (core/codes.h).
+    exec(QStringLiteral("UPDATE evolution SET %1 = ? WHERE concours = ? AND equipe = ?").arg(ColumnsOf(table).progress),
+         {EnteredTable, competition, team});
     ResultEvents::announceSaved(competition, table, 1, out.match);
     t.commit();
     return out;

@@ -14,14 +14,8 @@ void clearTable(CompetitionState& state, int competition, Table table)
     exec("DELETE FROM scores WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
     exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
     exec("DELETE FROM tirages_zub WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
-    if (table == Table::A)
-        exec("UPDATE concours SET tourpri = 0, nbtours_a = 0 WHERE concours = ?", {competition});
-    else
-        exec("UPDATE concours SET tourcom = 0, nbtours_b = 0 WHERE concours = ?", {competition});
-    if (state.holds(competition)) {
-        state.setCurrentRound(table, 0);
-        state.setRoundCount(table, 0);
-    }
+    StoreCurrentRound(state, competition, table, 0);
+    StoreRoundCount(state, competition, table, 0);
 }
 
 // Table B's byes become places waiting for a table-A loser while table-A matches of

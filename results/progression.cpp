@@ -2,6 +2,7 @@
 #include "core/codes.h"
 #include "core/schema.h"
 
+#include "core/competitions.h"
 #include "core/competitionstate.h"
 #include "draws/bracket.h"
 #include "draws/lateentry.h"
@@ -14,33 +15,23 @@
 
 namespace {
 
-// The table's stored round count (nbtours_a / nbtours_b), 0 when not built.
+// The table's stored round count (nbtours_a / nbtours_b), 0 when not built. The
+// column from the fixed mapping of the tables (core/codes.h).
 int storedRoundCount(int competition, Table table)
 {
-    return scalar(table == Table::A ? QStringLiteral("SELECT nbtours_a FROM concours WHERE concours = ?")
-                             : QStringLiteral("SELECT nbtours_b FROM concours WHERE concours = ?"),
+    return scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?").arg(ColumnsOf(table).roundCount),
                   {competition}).toInt();
-}
-
-void setCurrentRound(CompetitionState& state, int competition, Table table, int round)
-{
-    if (table == Table::A)
-        exec("UPDATE concours SET tourpri = ? WHERE concours = ?", {round, competition});
-    else
-        exec("UPDATE concours SET tourcom = ? WHERE concours = ?", {round, competition});
-    if (state.holds(competition))
-        state.setCurrentRound(table, round);
 }
 
 // The table's current round becomes round when it stood below it (read from the
 // row, inside the caller's transaction).
 void raiseCurrentRound(CompetitionState& state, int competition, Table table, int round)
 {
-    const int current = scalar(table == Table::A ? QStringLiteral("SELECT tourpri FROM concours WHERE concours = ?")
-                                               : QStringLiteral("SELECT tourcom FROM concours WHERE concours = ?"),
+    const int current = scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?")
+                                   .arg(ColumnsOf(table).currentRound),
                                {competition}).toInt();
     if (round > current)
-        setCurrentRound(state, competition, table, round);
+        StoreCurrentRound(state, competition, table, round);
 }
 
 // A waiting place of table B's round 1 that no table-A loser has filled by the
@@ -156,9 +147,9 @@ void advanceByes(int competition, Table table, int round, const std::vector<Temp
     for (int team : moved)
         teams += (teams.size() > 1 ? "," : "") + QByteArray::number(team);
     teams += ']';
-    exec(table == Table::A
-             ? QStringLiteral("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe IN (SELECT value FROM json_each(?))")
-             : QStringLiteral("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe IN (SELECT value FROM json_each(?))"),
+    // The column from the fixed mapping of the tables (core/codes.h).
+    exec(QStringLiteral("UPDATE evolution SET %1 = ? WHERE concours = ? AND equipe IN (SELECT value FROM json_each(?))")
+             .arg(ColumnsOf(table).progress),
          {round + 1, competition, QString::fromLatin1(teams)});
 }
 
@@ -235,8 +226,10 @@ bool ResultNeedsTableBQuestion(int competition, int round, Table table, int lose
     if (table != Table::A || correction == 1)
         return false;
     int count = storedRoundCount(competition, Table::A);
-    if (count == 0)
-        count = int(ComputeTableRounds(competition, Table::A, false).size());
+    if (count == 0) {
+        const FirstRoundFigures f = ReadFirstRoundFigures(competition, Table::A);
+        count = int(RoundStructureFromFirstRound(f.playing, f.byes).size());
+    }
     if (round >= count - 1)
         return false;
     return TableBQuestionApplies(competition, loser);
@@ -395,10 +388,9 @@ void AdvanceWinner(int competition, Table table, int match, int team)
                                    .arg(next)
                                    .arg(team));
     }
-    if (table == Table::A)
-        exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {reached, competition, team});
-    else
-        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {reached, competition, team});
+    // The column from the fixed mapping of the tables (core/codes.h).
+    exec(QStringLiteral("UPDATE evolution SET %1 = ? WHERE concours = ? AND equipe = ?").arg(ColumnsOf(table).progress),
+         {reached, competition, team});
     t.commit();
 }
 
@@ -417,7 +409,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, Tab
     if (roundCount == 0) {
         if (table == Table::B)
             turnWaitingPlacesIntoByes(competition);
-        built = BuildBracketTemplate(competition, table, 2, true);
+        built = BuildBracketTemplate(state, competition, table, 2, true);
         if (built.status == BracketStatus::AlreadyBuilt)
             throw ProgressionError(QStringLiteral("La suite du tableau existe déjà sans son nombre de tours : "
                                                   "le résultat n'a pas été enregistré."));
@@ -425,8 +417,6 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, Tab
             throw ProgressionError(QStringLiteral("La suite du tableau ne peut pas être construite : "
                                                   "le tour 1 ne correspond pas au nombre d'équipes."));
         roundCount = built.roundCount;
-        if (state.holds(competition))
-            state.setRoundCount(table, roundCount);
         firstResult = true;
     }
     // Every result that is not a correction brings the current round up to its own

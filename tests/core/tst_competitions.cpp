@@ -62,6 +62,8 @@ private slots:
     void noNumberLeftPastTheLargest();
     void teamCounts();
     void choices();
+    void storeRoundFigures_data();
+    void storeRoundFigures();
 };
 
 void TestCompetitions::saveChecksInOrder_data()
@@ -469,6 +471,58 @@ void TestCompetitions::choices()
     QVERIFY(categories.contains(QString::fromUtf8("élite")));
     for (int i = 1; i < categories.size(); ++i)
         QVERIFY2(foldText(categories[i - 1]) <= foldText(categories[i]), qPrintable(categories[i]));
+}
+
+void TestCompetitions::storeRoundFigures_data()
+{
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<bool>("held");           // the state holds the competition written
+    QTest::addColumn<QStringList>("own");     // the table's current round and round count columns
+    QTest::addColumn<QStringList>("others");  // the other table's
+    const QStringList a{"tourpri", "nbtours_a"}, b{"tourcom", "nbtours_b"};
+    QTest::newRow("A, held") << Table::A << true << a << b;
+    QTest::newRow("B, held") << Table::B << true << b << a;
+    QTest::newRow("B, another competition held") << Table::B << false << b << a;
+}
+
+// The round figures of a table reach the competition's row and, when the state holds
+// it, the state; the other table's are left alone, and a rollback puts back both.
+void TestCompetitions::storeRoundFigures()
+{
+    QFETCH(Table, table);
+    QFETCH(bool, held);
+    QFETCH(QStringList, own);
+    QFETCH(QStringList, others);
+    TestDatabase db;
+    const int c = InsertCompetition(2);
+    const int other = InsertCompetition(2);
+    CompetitionState state;
+    state.load(held ? c : other);
+    const Table untouched = table == Table::A ? Table::B : Table::A;
+    const auto stored = [c](const QString& column) {
+        return ScalarInt(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?").arg(column), {c});
+    };
+    const auto check = [&](int round, int count) {
+        QCOMPARE(stored(own[0]), round);
+        QCOMPARE(stored(own[1]), count);
+        QCOMPARE(state.currentRound(table), held ? round : 0);
+        QCOMPARE(state.roundCount(table), held ? count : 0);
+        QCOMPARE(stored(others[0]), 0);
+        QCOMPARE(stored(others[1]), 0);
+        QCOMPARE(state.currentRound(untouched), 0);
+        QCOMPARE(state.roundCount(untouched), 0);
+    };
+    StoreCurrentRound(state, c, table, 2);
+    StoreRoundCount(state, c, table, 5);
+    check(2, 5);
+    {
+        Transaction t;
+        StoreCurrentRound(state, c, table, 3);
+        StoreRoundCount(state, c, table, 7);
+        check(3, 7);
+    }   // rolled back
+    check(2, 5);
+    QCOMPARE(state.competition(), held ? c : other);
 }
 
 QTEST_MAIN(TestCompetitions)

@@ -197,49 +197,52 @@ private slots:
                           {c}).toInt();
         };
         InsertTeams(c, 13, 3);
-        QCOMPARE(ComputeMainTableRounds(c, true), RoundStructureForTeams(13));
+        QCOMPARE(ComputeMainTableRounds(CompetitionState::instance(), c, true), RoundStructureForTeams(13));
         QCOMPARE(storedCount("nbtours_a"), 5);
         QCOMPARE(storedCount("nbtours_b"), 0);
 
         // Drawn with a cadrage: 5 matches and 3 rows passing the round.
         insertFirstRound(c, Table::A, 5, 3, 0, 0);
-        QCOMPARE(ComputeMainTableRounds(c, false), RoundStructureFromFirstRound(10, 3));
+        QCOMPARE(ComputeMainTableRounds(CompetitionState::instance(), c, false), RoundStructureFromFirstRound(10, 3));
         QCOMPARE(StoredTableRounds(c, Table::A), RoundStructureForTeams(13));   // write clear: nothing stored
-        ComputeMainTableRounds(c, true);
+        ComputeMainTableRounds(CompetitionState::instance(), c, true);
         QCOMPARE(StoredTableRounds(c, Table::A), RoundStructureFromFirstRound(10, 3));   // replaced, not added
         QCOMPARE(storedCount("nbtours_a"), 5);
 
         // Table B counts the teams that take part only.
         exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe <= 4", {c});
-        QCOMPARE(ComputeComplementaryTableRounds(c, true), RoundStructureForTeams(9));
+        QCOMPARE(ComputeComplementaryTableRounds(CompetitionState::instance(), c, true), RoundStructureForTeams(9));
         QCOMPARE(storedCount("nbtours_b"), 5);
     }
 
-    // The stored counts roll back with the caller's transaction; the cached
-    // competition state is the caller's to update, never the bracket's.
+    // The stored count and the state's (when it holds the competition) change together
+    // and roll back together with the caller's transaction.
     void countsComeBackAfterRollback()
     {
         TestDatabase db;
+        CompetitionState& state = CompetitionState::instance();
         const int c = InsertCompetition(2);
-        CompetitionState::instance().load(c);
+        state.load(c);
         InsertTeams(c, 8, 1);
         insertFirstRound(c, Table::A, 4, 0);
         {
             Transaction t;
-            QCOMPARE(BuildBracketTemplate(c, Table::A, 2, true).roundCount, 4);
+            QCOMPARE(BuildBracketTemplate(state, c, Table::A, 2, true).roundCount, 4);
             QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 4);
+            QCOMPARE(state.roundCount(Table::A), 4);
         }   // rolled back
         QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 0);
+        QCOMPARE(state.roundCount(Table::A), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         const int other = InsertCompetition(1);
         InsertTeams(other, 4, 1);
         insertFirstRound(other, Table::A, 2, 0);
-        QCOMPARE(BuildBracketTemplate(other, Table::A, 2, true).status, BracketStatus::Built);
-        QCOMPARE(CompetitionState::instance().roundCount(Table::A), 0);
+        QCOMPARE(BuildBracketTemplate(state, other, Table::A, 2, true).status, BracketStatus::Built);
+        QCOMPARE(state.roundCount(Table::A), 0);   // another competition's count
         QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {other}).toInt(), 3);
-        QCOMPARE(BuildBracketTemplate(c, Table::A, 2, true).status, BracketStatus::Built);
-        QCOMPARE(CompetitionState::instance().roundCount(Table::A), 0);
+        QCOMPARE(BuildBracketTemplate(state, c, Table::A, 2, true).status, BracketStatus::Built);
+        QCOMPARE(state.roundCount(Table::A), 4);
     }
 
     void smallTables()
@@ -248,13 +251,13 @@ private slots:
         const int c = InsertCompetition(2);
         // 2 teams: the final is round 1, no template row.
         insertFirstRound(c, Table::A, 1, 0);
-        BracketResult r = BuildBracketTemplate(c, Table::A, 2, true);
+        BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
         QCOMPARE(r.status, BracketStatus::Built);
         QCOMPARE(r.roundCount, 2);
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         // 3 teams in table B: one row, match 3, fed by 1 and 2.
         insertFirstRound(c, Table::B, 1, 1);
-        r = BuildBracketTemplate(c, Table::B, 2, true);
+        r = BuildBracketTemplate(CompetitionState::instance(), c, Table::B, 2, true);
         QCOMPARE(r.status, BracketStatus::Built);
         QCOMPARE(int(r.matches.size()), 1);
         QCOMPARE(r.matches[0].match, 3);
@@ -272,7 +275,7 @@ private slots:
         for (unsigned seed = 1; seed <= 30; ++seed) {
             exec("DELETE FROM tirages_zub");
             seedRandom(seed);
-            const BracketResult r = BuildBracketTemplate(c, Table::A, 2, true);
+            const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
             QCOMPARE(r.status, BracketStatus::Built);
             checkTemplate(c, Table::A);
             for (const TemplateMatch& m : r.matches)
@@ -290,7 +293,7 @@ private slots:
         insertFirstRound(c, Table::B, 6, 1, -9);
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 2, 1, 8, 40, 0)",
              {c});
-        const BracketResult r = BuildBracketTemplate(c, Table::B, 2, true);
+        const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::B, 2, true);
         QCOMPARE(r.status, BracketStatus::Built);
         QCOMPARE(StoredTableRounds(c, Table::B).front(), (RoundRow{1, 14, 12, 2, false}));
         QCOMPARE(r.matches.front().match, 9);
@@ -323,15 +326,15 @@ private slots:
              " (?, 1, 1, 7, 6, 1, 0), (?, 1, 2, ?, ?, ?, 1), (?, 1, 3, 2, 2, 0, 0), (?, 1, 4, 1, 0, 1, 0)",
              {c, c, entering, playing, byes, c, c});
         Transaction t;
-        const BracketResult r = BuildBracketTemplate(c, Table::A, 2, false);
+        const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, false);
         QCOMPARE(r.status, BracketStatus::RoundDoesNotFit);
         QCOMPARE(r.failedRound, 2);
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         t.commit();   // the caller's transaction is not doomed
-        QCOMPARE(BuildBracketTemplate(c, Table::A, 2, true).status, BracketStatus::Built);
+        QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true).status, BracketStatus::Built);
         checkTemplate(c, Table::A);
         QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 5);
-        QCOMPARE(BuildBracketTemplate(InsertCompetition(1), Table::A, 2, false).status, BracketStatus::NoStructure);
+        QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), InsertCompetition(1), Table::A, 2, false).status, BracketStatus::NoStructure);
     }
 
     // Later rounds built from a stored template: the numbering goes on after it.
@@ -340,10 +343,10 @@ private slots:
         TestDatabase db;
         const int c = InsertCompetition(1);
         insertFirstRound(c, Table::A, 8, 0);
-        const BracketResult all = BuildBracketTemplate(c, Table::A, 2, true);
+        const BracketResult all = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
         QCOMPARE(int(all.matches.size()), 7);
         exec("DELETE FROM tirages_zub WHERE tour > 2");
-        const BracketResult later = BuildBracketTemplate(c, Table::A, 3, false);
+        const BracketResult later = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 3, false);
         QCOMPARE(later.status, BracketStatus::Built);
         QCOMPARE(int(later.matches.size()), 3);
         QCOMPARE(later.matches.front().match, 13);
@@ -357,14 +360,14 @@ private slots:
         TestDatabase db;
         const int c = InsertCompetition(1);
         insertFirstRound(c, Table::A, 8, 0);
-        QCOMPARE(BuildBracketTemplate(c, Table::A, 2, true).status, BracketStatus::Built);
+        QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true).status, BracketStatus::Built);
         const int rounds = scalar("SELECT count(*) FROM tnequipes WHERE concours = ?", {c}).toInt();
-        const BracketResult again = BuildBracketTemplate(c, Table::A, 2, true);
+        const BracketResult again = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
         QCOMPARE(again.status, BracketStatus::AlreadyBuilt);
         QVERIFY(again.matches.empty());
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub WHERE concours = ?", {c}).toInt(), 7);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes WHERE concours = ?", {c}).toInt(), rounds);
-        QCOMPARE(BuildBracketTemplate(c, Table::A, 3, false).status, BracketStatus::AlreadyBuilt);
+        QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 3, false).status, BracketStatus::AlreadyBuilt);
         checkTemplate(c, Table::A);
     }
 
@@ -385,7 +388,7 @@ private slots:
                 exec("UPDATE scores SET Equipe_2 = -9, score_1 = -9, score_2 = -9 WHERE concours = ? AND tableau = 2"
                      " AND tour = 1 AND Equipe_2 = 0", {c});
             for (Table table : {Table::A, Table::B}) {
-                QCOMPARE(BuildBracketTemplate(c, table, 2, true).status, BracketStatus::Built);
+                QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), c, table, 2, true).status, BracketStatus::Built);
                 checkTemplate(c, table);
                 if (QTest::currentTestFailed()) {
                     qWarning() << "seed" << seed << "teams" << n << "cadrage" << cadrage << "table" << TableCode(table);
@@ -405,7 +408,7 @@ private slots:
         request.competition = c;
         request.table = Table::A;
         QCOMPARE(LaunchDraw(CompetitionState::instance(), request).step, LaunchStep::Drawn);
-        const BracketResult r = BuildBracketTemplate(c, Table::A, 2, true);
+        const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
         QCOMPARE(r.status, BracketStatus::Built);
         QCOMPARE(int(r.matches.size()), 2047);
         checkTemplate(c, Table::A);
@@ -427,7 +430,7 @@ private slots:
                 lacking = n - 2 * full;
             }
             insertFirstRound(c, table, full, lacking, table == Table::B && i % 4 == 1 ? -9 : 0, cadrage ? 0 : -1);
-            const BracketResult r = BuildBracketTemplate(c, table, 2, true);
+            const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, table, 2, true);
             QCOMPARE(r.status, BracketStatus::Built);
             checkTemplate(c, table);
             if (QTest::currentTestFailed()) {
