@@ -22,8 +22,6 @@
 #include <algorithm>
 #include <memory>
 
-int gHonoursShowNames[3] = {0, 1, 1};
-
 namespace {
 // Places in twips.
 constexpr int kWindowHeight = 7410;
@@ -164,10 +162,8 @@ HonoursWindow::HonoursWindow(int competition)
         grids_[TableIndex(table)]->hide();
         titles_[TableIndex(table)]->hide();
     }
-    for (Table table : {Table::A, Table::B}) {
-        gHonoursShowNames[TableCode(table)] = 1;
+    for (Table table : {Table::A, Table::B})
         buildGrid(table);
-    }
 
     layOut();
 }
@@ -277,7 +273,7 @@ void HonoursWindow::buildGrid(Table table)
         matches = std::make_unique<HonoursMatches>(competition_, table);
     else
         matches->update();
-    std::vector<HonoursRow> rows = HonoursRows(*matches, gHonoursShowNames[TableCode(table)] == 1, *reading.players);
+    std::vector<HonoursRow> rows = HonoursRows(*matches, showsNames(table), *reading.players);
     if (rows.empty())
         return;
     Grid* grid = grids_[TableIndex(table)];
@@ -338,7 +334,8 @@ void HonoursWindow::clearSelection(Table table)
 
 void HonoursWindow::toggleNames(Table table)
 {
-    gHonoursShowNames[TableCode(table)] ^= 1;
+    bool& shown = showNames_[TableIndex(table)];
+    shown = !shown;
     buildGrid(table);
     layOut();
 }

@@ -14,9 +14,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-// Whether the grid of table 1 / 2 shows the first player's name in each team (1) or not (0).
-extern int gHonoursShowNames[3];
-
 // The width in twips of the honours grids of the layout.
 constexpr int kHonoursGridWidth = 900 + 4000 + 800 + 10;
 // Width in twips of the honours window for the tables that have lines, with grids of
@@ -33,6 +30,9 @@ public:
     int widthTwips() const { return widthTwips_; }
     Grid* grid(Table table) const { return grids_[TableIndex(table)]; }
     const std::vector<HonoursRow>& rows(Table table) const { return rows_[TableIndex(table)]; }
+    // Whether the table's grid shows the first player's name in each team (toggled
+    // by a right click; both shown when the window opens).
+    bool showsNames(Table table) const { return showNames_[TableIndex(table)]; }
     // The text shown when table A has no line ("" when it has).
     QString noLinesText() const;
 
@@ -60,6 +60,7 @@ private:
     Grid* grids_[2] = {};
     QLabel* titles_[2] = {};
     std::vector<HonoursRow> rows_[2];
+    bool showNames_[2] = {true, true};
     QRadioButton* option1_ = nullptr;
     QRadioButton* detail_ = nullptr;
     QCheckBox* typedit_ = nullptr;

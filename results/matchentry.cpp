@@ -11,8 +11,6 @@
 
 #include <cmath>
 
-bool gScoreTyped = false;
-
 namespace {
 
 const char* const kMatchColumns = "tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel";

@@ -10,9 +10,6 @@
 #include <QVariant>
 #include <optional>
 
-// The result entry's process-wide flag.
-extern bool gScoreTyped;            // the figures were typed (stored as score_reel)
-
 // One stored match.
 struct MatchRow {
     Table table = Table::A;

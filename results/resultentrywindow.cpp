@@ -142,7 +142,6 @@ void TranslateResultEntry(QWidget* window)
         b->setToolTip(msg(26));
     if (auto* b = window->findChild<QPushButton*>(QStringLiteral("VALIDATION")))
         b->setToolTip(msg(27));
-    gScoreTyped = false;
 }
 
 ResultEntryWindow* ResultEntryWindow::create()
@@ -525,7 +524,7 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     request.team2 = teamNumber(equipe2_);
     request.score1 = score1_->text();
     request.score2 = score2_->text();
-    request.typed = gScoreTyped;
+    request.typed = scoreTyped_;
     request.from = from;
     ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), request);
     if (out.status == ResultSaveStatus::AskReplace) {
@@ -542,7 +541,7 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     }
     switch (out.status) {
     case ResultSaveStatus::Saved: {
-        gScoreTyped = false;
+        scoreTyped_ = false;
         label5_->setText(tableName(out.row.table));
         label5_->show();
         // Every match of the table still to play, in every round, whichever box saved.
@@ -582,7 +581,7 @@ void ResultEntryWindow::recordNominalWin(QLineEdit* teamBox)
     const bool firstWins = teamBox == equipe1_;
     score1_->setText(firstWins ? QStringLiteral("13") : QStringLiteral("9"));
     score2_->setText(firstWins ? QStringLiteral("9") : QStringLiteral("13"));
-    gScoreTyped = false;
+    scoreTyped_ = false;
     validateScoreEntry(firstWins ? score2_ : score1_);
 }
 
@@ -640,7 +639,7 @@ bool ResultEntryWindow::filterEvent(QObject* watched, QEvent* event)
                 validateScoreEntry(static_cast<QLineEdit*>(watched));
                 return true;
             }
-            gScoreTyped = true;
+            scoreTyped_ = true;
             return false;
         }
         return false;

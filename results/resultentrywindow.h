@@ -51,6 +51,8 @@ public:
     // The match the boxes hold (no table, match 0, when the team boxes were typed by hand).
     std::optional<Table> shownTable() const { return shownTable_; }
     int shownMatch() const { return shownMatch_; }
+    // The figures in the score boxes were typed since the last save (stored as score_reel).
+    bool scoreTyped() const { return scoreTyped_; }
 
 protected:
     bool filterEvent(QObject* watched, QEvent* event) override;
@@ -100,10 +102,11 @@ private:
     int competition_ = 0;
     std::optional<Table> shownTable_;
     int shownMatch_ = 0;
+    bool scoreTyped_ = false;   // a key went into a score box since the last save
     bool byeLocked_ = false;    // a picked bye locks the score boxes
     bool busy_ = false;         // a save or a double-click win is running
     bool checkingFocus_ = false;
 };
 
-// Captions, labels and tooltips of the result entry window; resets gScoreTyped.
+// Captions, labels and tooltips of the result entry window.
 void TranslateResultEntry(QWidget* window);

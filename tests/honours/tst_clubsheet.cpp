@@ -269,7 +269,7 @@ void TestClubSheet::chooser()
     QCOMPARE(options[3]->text(), QString::fromUtf8("*Panachée"));
     QVERIFY(options[2]->isEnabled());
     QVERIFY(!options[3]->isEnabled());
-    QCOMPARE(gHonoursShowNames[1], 1);   // no names toggle
+    QVERIFY(w->showsNames(Table::A));   // no names toggle
 
     auto* imprimer = chooser->findChild<QPushButton*>(QStringLiteral("imprimer"));
     {

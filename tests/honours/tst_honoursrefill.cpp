@@ -198,7 +198,7 @@ void TestHonoursRefill::toggleEqualsFreshFill()
         Grid* g = w->grid(table);
         QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->visualRect(g->model()->index(1, 1)).center());
         const QString what = QStringLiteral("step %1 (%2, table %3)").arg(step).arg(kind).arg(TableCode(table));
-        const std::vector<HonoursRow> fresh = FillHonoursRows(c, table, gHonoursShowNames[TableCode(table)] == 1);
+        const std::vector<HonoursRow> fresh = FillHonoursRows(c, table, w->showsNames(table));
         QVERIFY2(w->rows(table) == fresh, qPrintable(what));
         QCOMPARE(snapshot(g), freshSnapshot(fresh));
         // The other grid is left as it was.

@@ -256,8 +256,8 @@ void TestHonoursWindow::namesToggle()
     exec("UPDATE scores SET score_1 = 13, score_2 = 9, score_reel = 1 WHERE concours = ? AND tableau = 1 AND tour = 2",
          {c});
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, {}, cellCentre(o.a, 2, 1));
-    QCOMPARE(gHonoursShowNames[1], 0);
-    QCOMPARE(gHonoursShowNames[2], 1);
+    QVERIFY(!o.window->showsNames(Table::A));
+    QVERIFY(o.window->showsNames(Table::B));
     QCOMPARE(column(o.a, 1), (QStringList{"  1 (Club 1)  bat   2 (Club 2) ", "  4 (Club 4)  bat   3 (Club 3) ",
                                           "  5 (Club 5)  " + msg(42), "  1 (Club 1)  bat   5 (Club 5) "}));
     QCOMPARE(column(o.a, 2).at(3), QStringLiteral("13:9"));
@@ -268,12 +268,12 @@ void TestHonoursWindow::namesToggle()
     QCOMPARE(column(o.b, 1), namesB);
 
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, {}, cellCentre(o.a, 1, 1));
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     QVERIFY(column(o.a, 1).at(0).contains(QStringLiteral("Nom1 P")));
     QCOMPARE(o.a->geometry(), geometryA);
 
     QTest::mouseClick(o.b->viewport(), Qt::RightButton, {}, cellCentre(o.b, 1, 1));
-    QCOMPARE(gHonoursShowNames[2], 0);
+    QVERIFY(!o.window->showsNames(Table::B));
     QCOMPARE(column(o.b, 1).at(0), QStringLiteral("  7 (Club 7)  bat   6 (Club 6) "));
     QCOMPARE(o.b->geometry(), geometryB);
 }
@@ -290,18 +290,18 @@ void TestHonoursWindow::ctrlClicks()
     QTest::mouseClick(o.a->viewport(), Qt::LeftButton, {}, cellCentre(o.a, 2, 1));
     QCOMPARE(o.a->rowSel(), 2);
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, Qt::ControlModifier, cellCentre(o.a, 2, 1));
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     // Ctrl and Shift: the names are toggled.
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier,
                       cellCentre(o.a, 2, 1));
-    QCOMPARE(gHonoursShowNames[1], 0);
+    QVERIFY(!o.window->showsNames(Table::A));
     // Ctrl without a selection (the rebuild cleared it): toggled as well.
     QCOMPARE(o.a->rowSel(), 0);
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, Qt::ControlModifier, cellCentre(o.a, 2, 1));
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     // A left click never toggles; with Ctrl it opens the chooser for the line clicked.
     QTest::mouseClick(o.a->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(o.a, 3, 1));
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     QCOMPARE(o.a->rowSel(), 3);
 }
 
@@ -334,7 +334,7 @@ void TestHonoursWindow::ctrlClickTakesTheClickedLine()
     QVERIFY2(first.contains(QStringLiteral("Nom4")), qPrintable(first));
     QVERIFY2(second.contains(QStringLiteral("Nom3")), qPrintable(second));
     QCOMPARE(o.a->row(), 2);
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     closeWindow(QStringLiteral("Resusoc"));
 }
 

@@ -75,7 +75,6 @@ void TestResultEntryWindow::init()
     boxes_ = std::make_unique<BoxScript>();
     RegisterResultWindows();
     RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
-    gScoreTyped = false;
 }
 
 void TestResultEntryWindow::cleanup()
@@ -211,7 +210,7 @@ void TestResultEntryWindow::typedResults()
     QVERIFY(child<QLineEdit>("Equipe1")->text().isEmpty());
     QVERIFY(child<QLineEdit>("Score2")->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("Equipe1"));
-    QVERIFY(!gScoreTyped);
+    QVERIFY(!win_->scoreTyped());
     QCOMPARE(child<QLabel>("tour_P1")->text(), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
 
     // 13 in the first box only moves on; the loser's box saves. Right acts as Enter.
@@ -263,7 +262,9 @@ void TestResultEntryWindow::doubleClickWin()
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND score_1 IS NOT NULL", {c}).toInt(), 0);
 
     type("Equipe1", QStringLiteral("1"));
-    gScoreTyped = true;
+    // A figure typed first: the double-click's win is still no typed result.
+    QTest::keyClick(child<QLineEdit>("Score1"), Qt::Key_7);
+    QVERIFY(win_->scoreTyped());
     // A click queued elsewhere meanwhile must not replace the double-clicked match.
     QTimer::singleShot(0, win_, [this] { child<QLineEdit>("Equipe1")->setText(QStringLiteral("3")); });
     QTest::mouseDClick(child<QLineEdit>("Equipe2"), Qt::LeftButton);

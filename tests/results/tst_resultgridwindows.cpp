@@ -76,7 +76,6 @@ void TestResultGridWindows::init()
     boxes_ = std::make_unique<BoxScript>();
     RegisterResultWindows();
     RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
-    gScoreTyped = false;
 
     // Tables A and B drawn; results stored without the progression, so that the
     // grids show exactly these rows.
