@@ -65,7 +65,7 @@ void OpenDrawPrintBox(QWidget* drawWindow)
 
 QString CountLabel(int value, const QString& word)
 {
-    if (gLanguage != 1)
+    if (Texts::instance().language() != 1)
         return QString();
     return QString::number(value) + ' ' + word + (value > 1 ? QStringLiteral("s") : QString());
 }

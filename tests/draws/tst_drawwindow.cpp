@@ -553,9 +553,12 @@ private slots:
         TestDatabase db;
         QCOMPARE(CountLabel(1, QStringLiteral(" équipe")), QStringLiteral("1  équipe"));
         QCOMPARE(CountLabel(2, QStringLiteral(" équipe")), QStringLiteral("2  équipes"));
-        gLanguage = 2;
+        // Another language active: no count.
+        exec("UPDATE traduc SET actif = 0");
+        exec("INSERT INTO traduc (numero, icone, actif) VALUES (2, '1.ico', 1)");
+        LoadLanguage();
+        QCOMPARE(Texts::instance().language(), 2);
         QCOMPARE(CountLabel(2, QStringLiteral(" équipe")), QString());
-        gLanguage = 1;
     }
 };
 

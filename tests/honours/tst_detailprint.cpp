@@ -170,7 +170,7 @@ void TestDetailPrint::playersOfWinnersAndLosers()
 void TestDetailPrint::playerLinePlaces()
 {
     TestDatabase db;
-    gMessages[63] = QStringLiteral("Vainqueur");
+    SetMessageText(63, QStringLiteral("Vainqueur"));
     const int c = bracketCompetition();
     const std::vector<HonoursRow> rows = FillHonoursRows(c, Table::A, true);
     RecordingPage page;

@@ -48,9 +48,9 @@ private slots:
 void TestHonoursLines::textHelpers()
 {
     TestDatabase db;
-    gMessages[43] = QStringLiteral("F");
-    gMessages[44] = QStringLiteral("A");
-    gMessages[45] = QStringLiteral("D");
+    SetMessageText(43, QStringLiteral("F"));
+    SetMessageText(44, QStringLiteral("A"));
+    SetMessageText(45, QStringLiteral("D"));
     QCOMPARE(ScoreCodeToText(-1), QStringLiteral("F"));
     QCOMPARE(ScoreCodeToText(-2), QStringLiteral("A"));
     QCOMPARE(ScoreCodeToText(-3), QStringLiteral("D"));
@@ -70,9 +70,9 @@ void TestHonoursLines::textHelpers()
     QCOMPARE(TeamDesignation(40960, QString(), QString(), false), QStringLiteral("40960"));
 
     // The grid's header: round word capitalised, each text fitted to its width.
-    gMessages[98] = QStringLiteral("tour");
-    gMessages[2] = QStringLiteral("Rencontre");
-    gMessages[4] = QStringLiteral("Score des deux équipes");
+    SetMessageText(98, QStringLiteral("tour"));
+    SetMessageText(2, QStringLiteral("Rencontre"));
+    SetMessageText(4, QStringLiteral("Score des deux équipes"));
     const QStringList h = HonoursHeaderTexts();
     QCOMPARE(h.at(0), QStringLiteral("Tour").leftJustified(15));
     QCOMPARE(h.at(1), QStringLiteral("Rencontre").leftJustified(20));
@@ -144,7 +144,7 @@ void TestHonoursLines::lineCases()
 
     TestDatabase db;
     for (int m = 42; m <= 45; ++m) {
-        gMessages[m] = QStringLiteral("Texte%1").arg(m);
+        SetMessageText(m, QStringLiteral("Texte%1").arg(m));
         line.replace(QStringLiteral("%%1").arg(m), msg(m));
         score.replace(QStringLiteral("%%1").arg(m), msg(m));
     }
@@ -178,7 +178,7 @@ void TestHonoursLines::lineCases()
 void TestHonoursLines::roundsAndLabels()
 {
     TestDatabase db;
-    gMessages[64] = QStringLiteral("La finale");
+    SetMessageText(64, QStringLiteral("La finale"));
     const int c = InsertCompetition();
     InsertTeams(c, 20);
     // Round 1 with a waiting place mixed in, a cadrage round, 1/8, a round of 1/4
@@ -277,8 +277,8 @@ void TestHonoursLines::finals()
     QFETCH(bool, expectRows);
 
     TestDatabase db;
-    gMessages[56] = QStringLiteral("Finaliste !");
-    gMessages[63] = QStringLiteral("Vainqueur !");
+    SetMessageText(56, QStringLiteral("Finaliste !"));
+    SetMessageText(63, QStringLiteral("Vainqueur !"));
     const int c = InsertCompetition();
     InsertTeams(c, teams);
     std::vector<int> entering;

@@ -185,8 +185,8 @@ void TestHonoursPrint::rowAndHeaderPlaces()
     QFETCH(int, titleX);
     QFETCH(QString, word);
     TestDatabase db;
-    gMessages[46] = QStringLiteral("Principal");
-    gMessages[47] = QString::fromUtf8("Complémentaire");
+    SetMessageText(46, QStringLiteral("Principal"));
+    SetMessageText(47, QString::fromUtf8("Complémentaire"));
     CompetitionPrintHeader header = kHeader;
     header.discipline = discipline;
     RecordingPage page;

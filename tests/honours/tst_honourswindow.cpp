@@ -181,7 +181,7 @@ void TestHonoursWindow::widths()
 void TestHonoursWindow::gridContents()
 {
     TestDatabase db;
-    gMessages[42] = QStringLiteral("Libre");   // the bye colour does not depend on the text
+    SetMessageText(42, QStringLiteral("Libre"));   // the bye colour does not depend on the text
     const int c = bracketCompetition();
     load(c);
     Opened o = open();

@@ -126,6 +126,12 @@ void TableChoiceRows()
 
 int ScalarInt(const QString& sql, const QVariantList& values) { return scalar(sql, values).toInt(); }
 
+void SetMessageText(int n, const QString& text)
+{
+    exec("INSERT OR REPLACE INTO langues (lang, num, mes) VALUES (?, ?, ?)", {Texts::instance().language(), n, text});
+    LoadLanguage();
+}
+
 QStringList TableRows(const QString& table, const QString& where)
 {
     SqlRows q = exec("SELECT * FROM \"" + table + "\"" + (where.isEmpty() ? QString() : " WHERE " + where));

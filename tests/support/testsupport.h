@@ -46,6 +46,9 @@ private:
 QStringList TableRows(const QString& table, const QString& where = QString());
 // The first column of the statement's first row as an integer (0 when none).
 int ScalarInt(const QString& sql, const QVariantList& values = {});
+// Gives message n that text in the active language's rows of the file, then loads
+// the texts again as the program does (LoadLanguage).
+void SetMessageText(int n, const QString& text);
 // Writes one scores row (scores empty unless given). typed: the figures were typed
 // (score_reel), not won by a double-click; called: the match was called (lancee).
 void AddMatch(int competition, Table table, int round, int match, int team1, int team2,
