@@ -5,7 +5,7 @@
 #include "draws/tabledraw.h"
 #include "results/progression.h"
 
-bool DrawBenchTable(int competition, int table, bool cadrage, QString* error)
+bool DrawBenchTable(int competition, Table table, bool cadrage, QString* error)
 {
     LaunchRequest request;
     request.competition = competition;
@@ -20,13 +20,13 @@ bool DrawBenchTable(int competition, int table, bool cadrage, QString* error)
     }
     if (out.step != LaunchStep::Drawn) {
         if (error)
-            *error = QStringLiteral("table %1 not drawn (step %2)").arg(table).arg(int(out.step));
+            *error = QStringLiteral("table %1 not drawn (step %2)").arg(TableCode(table)).arg(int(out.step));
         return false;
     }
     return true;
 }
 
-bool BenchTableDrawn(int competition, int table) { return FirstRoundDrawn(competition, table); }
+bool BenchTableDrawn(int competition, Table table) { return FirstRoundDrawn(competition, table); }
 bool BenchTableBBegun(int competition) { return TableBBegun(competition); }
 
 bool SwitchIntoTableB(int competition, int team, QString* error)

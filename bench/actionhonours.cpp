@@ -2,7 +2,7 @@
 
 #include "honours/honourslines.h"
 
-HonoursFill FillBenchHonours(int competition, int table)
+HonoursFill FillBenchHonours(int competition, Table table)
 {
     HonoursFill fill;
     const std::vector<HonoursRow> rows = FillHonoursRows(competition, table, true);

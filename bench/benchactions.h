@@ -2,6 +2,8 @@
 // The operator's actions, each one call of the logic that the windows call, with
 // the bench's own plain types. Each action lives in a source file of its own
 // folder's headers (their outcome types share names).
+#include "core/codes.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -27,8 +29,8 @@ int NextBenchTeamNumber(int competition);
 
 // Draws round 1 of a table through the draw window's action. Returns false with
 // *error when no draw took place.
-bool DrawBenchTable(int competition, int table, bool cadrage, QString* error);
-bool BenchTableDrawn(int competition, int table);
+bool DrawBenchTable(int competition, Table table, bool cadrage, QString* error);
+bool BenchTableDrawn(int competition, Table table);
 bool BenchTableBBegun(int competition);
 
 // Switches a team left out of table B into it; false with *error when refused.
@@ -40,7 +42,7 @@ bool SwitchIntoTableB(int competition, int team, QString* error);
 // window does after a save.
 struct ResultEntry {
     int competition = 0;
-    int table = 0;
+    Table table = Table::A;
     int round = 0;
     int match = 0;
     int team1 = 0, team2 = 0;
@@ -61,4 +63,4 @@ struct HonoursFill {
     int rows = 0;
     int winner = 0;
 };
-HonoursFill FillBenchHonours(int competition, int table);
+HonoursFill FillBenchHonours(int competition, Table table);

@@ -32,16 +32,16 @@ struct MatchRow {
     bool holds(int team) const { return team1 == team || team2 == team; }
 };
 
-QString where(int competition, int table)
+QString where(int competition, Table table)
 {
-    return QStringLiteral("competition %1 table %2").arg(competition).arg(table == TableA ? "A" : "B");
+    return QStringLiteral("competition %1 table %2").arg(competition).arg(table == Table::A ? "A" : "B");
 }
 
-std::vector<MatchRow> readRows(int competition, int table)
+std::vector<MatchRow> readRows(int competition, Table table)
 {
     std::vector<MatchRow> rows;
     SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores "
-                       "WHERE concours = ? AND tableau = ?", {competition, table});
+                       "WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
     while (q.next()) {
         MatchRow r;
         r.round = q.value(0).toInt();
@@ -63,8 +63,13 @@ struct Competition {
     int players = 0;
     int roundA = 0, roundB = 0;
     int countA = 0, countB = 0;
-    int roundCount(int table) const { return table == TableA ? countA : countB; }
-    int currentRound(int table) const { return table == TableA ? roundA : roundB; }
+    int roundCount(Table table) const { return table == Table::A ? countA : countB; }
+    int currentRound(Table table) const { return table == Table::A ? roundA : roundB; }
+    // The tables it plays: A, and B when it has both.
+    std::vector<Table> played() const
+    {
+        return tables == TablesAAndB ? std::vector<Table>{Table::A, Table::B} : std::vector<Table>{Table::A};
+    }
 };
 
 Competition readCompetition(int competition)
@@ -115,13 +120,13 @@ void checkTeams(int competition, const Competition& c, QStringList& problems)
 
 // Round structure, template and round count of one table agree with each other
 // and with round 1.
-void checkStructure(int competition, int table, const Competition& c, const std::vector<MatchRow>& rows,
+void checkStructure(int competition, Table table, const Competition& c, const std::vector<MatchRow>& rows,
                     QStringList& problems)
 {
     const int count = c.roundCount(table);
     std::vector<int> entering, playing, byes;
     SqlRows q = exec("SELECT tour, nbequipes, jouent, exempts FROM tnequipes WHERE concours = ? AND tableau = ? "
-                       "ORDER BY tour", {competition, table});
+                       "ORDER BY tour", {competition, TableCode(table)});
     int expectRound = 1;
     bool ordered = true;
     while (q.next()) {
@@ -138,7 +143,7 @@ void checkStructure(int competition, int table, const Competition& c, const std:
         return;
     }
     const int templateRows = scalar("SELECT count(*) FROM tirages_zub WHERE concours = ? AND tableau = ?",
-                                    {competition, table}).toInt();
+                                    {competition, TableCode(table)}).toInt();
     if (count == 0) {
         if (templateRows != 0)
             problems << QStringLiteral("%1: template rows without a round structure").arg(where(competition, table));
@@ -165,7 +170,7 @@ void checkStructure(int competition, int table, const Competition& c, const std:
 
 // Every decided match (played, or a bye once the table has its structure) of a
 // round before the final has its team in the next match of the template.
-void checkAdvances(int competition, int table, const Competition& c, const std::vector<MatchRow>& rows,
+void checkAdvances(int competition, Table table, const Competition& c, const std::vector<MatchRow>& rows,
                    QStringList& problems)
 {
     const int count = c.roundCount(table);
@@ -181,7 +186,7 @@ void checkAdvances(int competition, int table, const Competition& c, const std::
     const int finalRound = count - 1;
     QHash<int, int> next;   // match -> the template match its winner goes to
     SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub WHERE concours = ? AND tableau = ?",
-                       {competition, table});
+                       {competition, TableCode(table)});
     while (q.next()) {
         for (int side = 1; side <= 2; ++side) {
             const int source = q.value(side).toInt();
@@ -229,7 +234,7 @@ void checkAdvances(int competition, int table, const Competition& c, const std::
 
 // Each team's principal (table A) or complement (table B) is the last round it
 // stands in, and a team stands in a drawn table exactly when its value is 1 or more.
-void checkEvolution(int competition, int table, const std::vector<MatchRow>& rows, QStringList& problems)
+void checkEvolution(int competition, Table table, const std::vector<MatchRow>& rows, QStringList& problems)
 {
     std::map<int, int> lastRound;
     std::map<std::pair<int, int>, int> perRound;
@@ -246,7 +251,7 @@ void checkEvolution(int competition, int table, const std::vector<MatchRow>& row
     }
     const bool drawn = !rows.empty();
     SqlRows q = exec(QStringLiteral("SELECT equipe, %1 FROM evolution WHERE concours = ?")
-                           .arg(table == TableA ? "principal" : "complement"), {competition});
+                           .arg(table == Table::A ? "principal" : "complement"), {competition});
     QSet<int> known;
     while (q.next()) {
         const int team = q.value(0).toInt();
@@ -272,7 +277,7 @@ void checkEvolution(int competition, int table, const std::vector<MatchRow>& row
                             .arg(where(competition, table)).arg(team);
 }
 
-void checkCurrentRound(int competition, int table, const Competition& c, const std::vector<MatchRow>& rows,
+void checkCurrentRound(int competition, Table table, const Competition& c, const std::vector<MatchRow>& rows,
                        QStringList& problems)
 {
     if (!rows.empty() && c.currentRound(table) < 1)
@@ -280,7 +285,7 @@ void checkCurrentRound(int competition, int table, const Competition& c, const s
                         .arg(where(competition, table)).arg(c.currentRound(table));
 }
 
-void checkFigures(int competition, int table, const std::vector<MatchRow>& rows, QStringList& problems)
+void checkFigures(int competition, Table table, const std::vector<MatchRow>& rows, QStringList& problems)
 {
     for (const MatchRow& r : rows) {
         if (!r.played())
@@ -312,7 +317,7 @@ QStringList CheckCompetitionWhole(int competition)
     if (!c.exists)
         return {QStringLiteral("competition %1 does not exist").arg(competition)};
     checkTeams(competition, c, problems);
-    for (int table = TableA; table <= TableB; ++table) {
+    for (Table table : {Table::A, Table::B}) {
         const std::vector<MatchRow> rows = readRows(competition, table);
         checkStructure(competition, table, c, rows, problems);
         checkAdvances(competition, table, c, rows, problems);
@@ -342,7 +347,7 @@ QStringList CheckCrashInvariants()
     return problems;
 }
 
-TableFinal ReadTableFinal(int competition, int table)
+TableFinal ReadTableFinal(int competition, Table table)
 {
     TableFinal f;
     f.table = table;
@@ -352,7 +357,7 @@ TableFinal ReadTableFinal(int competition, int table)
         return f;
     f.round = count - 1;
     SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores "
-                       "WHERE concours = ? AND tableau = ? AND tour = ?", {competition, table, f.round});
+                       "WHERE concours = ? AND tableau = ? AND tour = ?", {competition, TableCode(table), f.round});
     if (!q.next())
         return f;
     MatchRow r;
@@ -390,7 +395,7 @@ bool CompetitionFinished(int competition)
     const Competition c = readCompetition(competition);
     if (!c.exists || openMatches(competition) > 0)
         return false;
-    for (int table = 1; table <= (c.tables == TablesAAndB ? 2 : 1); ++table)
+    for (Table table : c.played())
         if (!ReadTableFinal(competition, table).played)
             return false;
     return true;
@@ -406,12 +411,12 @@ QStringList CheckFinishedCompetition(int competition)
         problems << QStringLiteral("competition %1: %2 matches still to play or waiting for a team")
                         .arg(competition).arg(open);
     QSet<int> inTableB;
-    for (const MatchRow& r : readRows(competition, TableB))
+    for (const MatchRow& r : readRows(competition, Table::B))
         for (int team : {r.team1, r.team2})
             if (team > 0)
                 inTableB.insert(team);
     QSet<int> lostInTableA;
-    for (int table = 1; table <= (c.tables == TablesAAndB ? 2 : 1); ++table) {
+    for (Table table : c.played()) {
         const TableFinal f = ReadTableFinal(competition, table);
         if (f.round < 1) {
             problems << QStringLiteral("%1: no round structure").arg(where(competition, table));
@@ -429,7 +434,7 @@ QStringList CheckFinishedCompetition(int competition)
                     losses.emplace(team, 0);
             if (r.played()) {
                 ++losses[r.loser()];
-                if (table == TableA)
+                if (table == Table::A)
                     lostInTableA.insert(r.loser());
             }
         }

@@ -2,13 +2,15 @@
 // Checks of a competition's database rows with plain SQL, independent of the
 // program's own logic: what must hold at any moment (also right after a crash),
 // and what must hold once a competition has been played to its end.
+#include "core/codes.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 // The final of one table as its stored figures tell it.
 struct TableFinal {
-    int table = 0;           // 1 = A, 2 = B
+    Table table = Table::A;
     int round = 0;           // the final's round (round count - 1)
     int match = 0;           // its rencontre
     int winner = 0;          // 0 while the final is not played
@@ -32,7 +34,7 @@ QStringList CheckCompetitionWhole(int competition);
 QStringList CheckCrashInvariants();
 
 // The final of the table, read from the rows (played false while it is not).
-TableFinal ReadTableFinal(int competition, int table);
+TableFinal ReadTableFinal(int competition, Table table);
 
 // True when every table of the competition has its final played and no match is
 // left to play or waiting for a team.

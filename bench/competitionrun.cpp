@@ -20,7 +20,7 @@ namespace {
 
 // A match ready to be played: two real teams, no score yet.
 struct Pending {
-    int table = 0;
+    Table table = Table::A;
     int round = 0;
     int match = 0;
     int team1 = 0, team2 = 0;
@@ -42,7 +42,7 @@ public:
         where_.insert(k, {pool, int(pools_[pool].size())});
         pools_[pool].push_back(p);
     }
-    void remove(int table, int match)
+    void remove(Table table, int match)
     {
         const auto it = where_.find(key(table, match));
         if (it == where_.end())
@@ -56,7 +56,7 @@ public:
         }
         v.pop_back();
     }
-    void clearTable(int table)
+    void clearTable(Table table)
     {
         std::vector<Pending> keep;
         for (auto& v : pools_)
@@ -88,44 +88,44 @@ public:
         return {};
     }
 private:
-    static qint64 key(int table, int match) { return (qint64(table) << 32) | quint32(match); }
-    static int poolOf(const Pending& p) { return p.table == TableB ? B : p.round == 1 ? A1 : ALater; }
+    static qint64 key(Table table, int match) { return (qint64(TableCode(table)) << 32) | quint32(match); }
+    static int poolOf(const Pending& p) { return p.table == Table::B ? B : p.round == 1 ? A1 : ALater; }
     std::vector<Pending> pools_[3];
     QHash<qint64, std::pair<int, int>> where_;
 };
 
-const char* const kPendingColumns = "SELECT tableau, tour, rencontre, Equipe_1, Equipe_2 FROM scores ";
+const char* const kPendingColumns = "SELECT tour, rencontre, Equipe_1, Equipe_2 FROM scores ";
 
-void addRows(PendingPools& pools, SqlRows& q)
+// The rows of a statement over one table (tableau = table).
+void addRows(PendingPools& pools, Table table, SqlRows& q)
 {
     while (q.next())
-        pools.add(Pending{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                          q.value(4).toInt()});
+        pools.add(Pending{table, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
 }
 
-void rescanTable(PendingPools& pools, int competition, int table)
+void rescanTable(PendingPools& pools, int competition, Table table)
 {
     pools.clearTable(table);
     SqlRows q = exec(QString::fromLatin1(kPendingColumns)
                            + "WHERE concours = ? AND tableau = ? AND score_1 IS NULL AND score_2 IS NULL"
-                             " AND Equipe_1 > 0 AND Equipe_2 > 0", {competition, table});
-    addRows(pools, q);
+                             " AND Equipe_1 > 0 AND Equipe_2 > 0", {competition, TableCode(table)});
+    addRows(pools, table, q);
 }
 
 // The ready matches of the table that hold the team.
-void discoverTeam(PendingPools& pools, int competition, int table, int team)
+void discoverTeam(PendingPools& pools, int competition, Table table, int team)
 {
     // One look-up per side, each through the index that leads with that side
     // (the scores are tested here, so that no index of unplayed rows is preferred).
     for (const char* side : {"Equipe_1", "Equipe_2"}) {
-        SqlRows q = exec(QStringLiteral("SELECT tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2"
+        SqlRows q = exec(QStringLiteral("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2"
                                           " FROM scores WHERE concours = ? AND tableau = ? AND %1 = ?")
                                .arg(QLatin1String(side)),
-                           {competition, table, team});
+                           {competition, TableCode(table), team});
         while (q.next())
-            if (q.value(5).isNull() && q.value(6).isNull() && q.value(3).toInt() > 0 && q.value(4).toInt() > 0)
-                pools.add(Pending{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                                  q.value(4).toInt()});
+            if (q.value(4).isNull() && q.value(5).isNull() && q.value(2).toInt() > 0 && q.value(3).toInt() > 0)
+                pools.add(Pending{table, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
+                                  q.value(3).toInt()});
     }
 }
 
@@ -163,22 +163,22 @@ public:
         tables_ = state.tables() == TablesAAndB ? 2 : 1;
         players_ = std::max(1, state.discipline());
 
-        if (!BenchTableDrawn(c, TableA)) {
+        if (!BenchTableDrawn(c, Table::A)) {
             if (!registerTeams())
                 return result_;
             OperationTimer t(timings_, "draw A");
             QString error;
-            const bool drawn = DrawBenchTable(c, TableA, options_.cadrage, &error);
+            const bool drawn = DrawBenchTable(c, Table::A, options_.cadrage, &error);
             t.stop();
             if (!drawn)
                 return fail(error);
         }
-        rescanTable(pools_, c, TableA);
+        rescanTable(pools_, c, Table::A);
         if (tables_ == 2)
-            rescanTable(pools_, c, TableB);
-        built_[1] = state.roundCount(1) > 0;
-        built_[2] = state.roundCount(2) > 0;
-        drawnB_ = tables_ == 2 && BenchTableDrawn(c, TableB);
+            rescanTable(pools_, c, Table::B);
+        for (Table table : {Table::A, Table::B})
+            built_[TableIndex(table)] = state.roundCount(table) > 0;
+        drawnB_ = tables_ == 2 && BenchTableDrawn(c, Table::B);
         if (drawnB_ && !BenchTableBBegun(c))
             holdBack_ = uniformInt(0, pools_.size({PendingPools::A1, PendingPools::ALater}));
 
@@ -240,6 +240,11 @@ public:
     void setQuiet(bool q) { quiet_ = q; }
 
 private:
+    // The tables the competition plays: A, and B when it has two.
+    std::vector<Table> played() const
+    {
+        return tables_ == 2 ? std::vector<Table>{Table::A, Table::B} : std::vector<Table>{Table::A};
+    }
     RunResult fail(const QString& why)
     {
         result_.problems << why;
@@ -305,14 +310,14 @@ private:
         }
         OperationTimer t(timings_, "draw B");
         QString error;
-        const bool drawn = DrawBenchTable(competition_, TableB, options_.cadrage, &error);
+        const bool drawn = DrawBenchTable(competition_, Table::B, options_.cadrage, &error);
         t.stop();
         if (!drawn) {
             fail(error);
             return false;
         }
         drawnB_ = true;
-        rescanTable(pools_, competition_, TableB);
+        rescanTable(pools_, competition_, Table::B);
         holdBack_ = uniformInt(1, std::max(1, pools_.size({PendingPools::A1, PendingPools::ALater})));
         note(QStringLiteral("table B drawn with %1 teams; table A goes on for %2 results")
                  .arg(candidates.size()).arg(holdBack_));
@@ -334,8 +339,8 @@ private:
         const bool answerYes = uniformInt(0, 1) == 1;
         // The table's first result also builds its round structure and bracket
         // template: it is timed apart, beside the draw.
-        const QString kind = QStringLiteral("%1result %2").arg(built_[p.table] ? "" : "first ")
-                                 .arg(p.table == TableA ? "A" : "B");
+        const QString kind = QStringLiteral("%1result %2").arg(built_[TableIndex(p.table)] ? "" : "first ")
+                                 .arg(p.table == Table::A ? "A" : "B");
         ResultDone done;
         if (desk_) {
             if (uniformInt(1, runLength_) == 1)
@@ -343,7 +348,7 @@ private:
             std::int64_t micros = 0, cpu = 0;
             done = desk_->enter(e, answerYes, &micros, &cpu);
             if (done.saved)
-                timings_.record(!built_[p.table] ? kind : desk_->gridsOpen() ? QStringLiteral("window save")
+                timings_.record(!built_[TableIndex(p.table)] ? kind : desk_->gridsOpen() ? QStringLiteral("window save")
                                                                              : QStringLiteral("window save bare"),
                                 micros, cpu);
         } else {
@@ -360,33 +365,33 @@ private:
             if (answerYes)
                 ++result_.tableBYes;
         }
-        ++(p.table == TableA ? result_.resultsA : result_.resultsB);
+        ++(p.table == Table::A ? result_.resultsA : result_.resultsB);
         pools_.remove(p.table, p.match);
-        if (!built_[p.table]) {
+        if (!built_[TableIndex(p.table)]) {
             // The table's first result moved its byes on too.
-            built_[p.table] = true;
+            built_[TableIndex(p.table)] = true;
             rescanTable(pools_, competition_, p.table);
         } else {
             discoverTeam(pools_, competition_, p.table, done.winner);
         }
-        if (p.table == TableA && tables_ == 2 && drawnB_)
-            discoverTeam(pools_, competition_, TableB, done.loser);
+        if (p.table == Table::A && tables_ == 2 && drawnB_)
+            discoverTeam(pools_, competition_, Table::B, done.loser);
         return true;
     }
 
     bool fillHonours()
     {
-        HonoursFill fills[3];
+        HonoursFill fills[2];
         OperationTimer t(timings_, "honours fill");
-        for (int table = 1; table <= tables_; ++table)
-            fills[table] = FillBenchHonours(competition_, table);
+        for (Table table : played())
+            fills[TableIndex(table)] = FillBenchHonours(competition_, table);
         t.stop();
-        for (int table = 1; table <= tables_; ++table) {
+        for (Table table : played()) {
             const TableFinal f = ReadTableFinal(competition_, table);
-            if (fills[table].winner != f.winner)
+            if (fills[TableIndex(table)].winner != f.winner)
                 result_.problems << QStringLiteral("table %1: the honours list names winner %2, the final's "
-                                                   "figures %3").arg(table == TableA ? "A" : "B")
-                                        .arg(fills[table].winner).arg(f.winner);
+                                                   "figures %3").arg(table == Table::A ? "A" : "B")
+                                        .arg(fills[TableIndex(table)].winner).arg(f.winner);
         }
         return true;
     }
@@ -403,7 +408,7 @@ private:
         }
         for (int k = 0; k < 4; ++k) {
             std::int64_t cpu = 0;
-            const std::int64_t micros = desk_->refillHonours(k % tables_ + 1, &cpu);
+            const std::int64_t micros = desk_->refillHonours(TableAtIndex(k % tables_), &cpu);
             if (micros >= 0)
                 timings_.record(QStringLiteral("honours refill"), micros, cpu);
         }
@@ -419,7 +424,7 @@ private:
     int competition_ = 0;
     int tables_ = 1;
     int players_ = 2;
-    bool built_[3] = {false, false, false};
+    bool built_[2] = {false, false};   // by TableIndex
     bool drawnB_ = false;
     int holdBack_ = 0;
     bool quiet_ = false;

@@ -125,7 +125,7 @@ bool MeasureDiskFloor(const QString& folder, int samples, OperationTimings& timi
     return true;
 }
 
-bool MeasureInsertFloor(const QString& folder, int competition, int table, int samples, OperationTimings& timings,
+bool MeasureInsertFloor(const QString& folder, int competition, Table table, int samples, OperationTimings& timings,
                         QString* error)
 {
     // The rows as the draw and the first result wrote them: round 1 unplayed, the
@@ -139,30 +139,30 @@ bool MeasureInsertFloor(const QString& folder, int competition, int table, int s
     try {
         SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2, score_2 IS NULL AND score_1 = 0 FROM scores"
                          " WHERE concours = ? AND tableau = ? AND tour = 1 ORDER BY rencontre",
-                         {competition, table});
+                         {competition, TableCode(table)});
         while (q.next()) {
             // A cadrage bye keeps its 0; every other row is as drawn, unplayed.
             const bool cadrageBye = q.value(3).toInt() == 1;
-            scores.values.push_back({competition, table, 1, q.value(0).toLongLong(), q.value(1).toLongLong(),
+            scores.values.push_back({competition, TableCode(table), 1, q.value(0).toLongLong(), q.value(1).toLongLong(),
                                      q.value(2).toLongLong(), 0, 0});
             scores.nulls.push_back({false, false, false, false, false, false, !cadrageBye, true});
         }
         SqlRows s = exec("SELECT tour, bascule, nbequipes, jouent, exempts, cadrage FROM tnequipes"
-                         " WHERE concours = ? AND tableau = ? ORDER BY tour", {competition, table});
+                         " WHERE concours = ? AND tableau = ? ORDER BY tour", {competition, TableCode(table)});
         while (s.next())
-            structure.values.push_back({competition, table, s.value(0).toLongLong(), s.value(1).toLongLong(),
+            structure.values.push_back({competition, TableCode(table), s.value(0).toLongLong(), s.value(1).toLongLong(),
                                         s.value(2).toLongLong(), s.value(3).toLongLong(), s.value(4).toLongLong(),
                                         s.value(5).toLongLong()});
         SqlRows b = exec("SELECT tour, rencontre, Equipe_1, Equipe_2 FROM tirages_zub"
-                         " WHERE concours = ? AND tableau = ? ORDER BY tour, rencontre", {competition, table});
+                         " WHERE concours = ? AND tableau = ? ORDER BY tour, rencontre", {competition, TableCode(table)});
         while (b.next())
-            bracket.values.push_back({competition, table, b.value(0).toLongLong(), b.value(1).toLongLong(),
+            bracket.values.push_back({competition, TableCode(table), b.value(0).toLongLong(), b.value(1).toLongLong(),
                                       b.value(2).toLongLong(), b.value(3).toLongLong()});
     } catch (const DbError& e) {
         return failWith(error, e.text());
     }
     if (scores.values.empty())
-        return failWith(error, QStringLiteral("table %1 has no round 1 to copy").arg(table));
+        return failWith(error, QStringLiteral("table %1 has no round 1 to copy").arg(TableCode(table)));
 
     // The same tables with the same indexes as the program's file, empty.
     QList<QByteArray> schema;

@@ -2,6 +2,7 @@
 // What the disk and SQLite allow, measured beside the program's own figures so that
 // each of them reads as a ratio: a bare durable commit, and the bare insertion of a
 // draw's rows and its table's template.
+#include "core/codes.h"
 #include "bench/timings.h"
 
 #include <QString>
@@ -17,5 +18,5 @@ bool MeasureDiskFloor(const QString& folder, int samples, OperationTimings& timi
 // tables and their indexes, in a file of its own in folder, in one transaction with
 // synchronous FULL, `samples` times, and records the durations as "insert floor".
 // The rows are read before the clock starts. False with *error on failure.
-bool MeasureInsertFloor(const QString& folder, int competition, int table, int samples,
+bool MeasureInsertFloor(const QString& folder, int competition, Table table, int samples,
                         OperationTimings& timings, QString* error);

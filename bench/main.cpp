@@ -251,7 +251,7 @@ int runBench(int argc, char** argv)
         timings.recordAll(QStringLiteral("disk floor"), floorBefore);
         timings.recordAll(QStringLiteral("disk floor"), floorAfter);
         floorBefore = floorAfter;
-        if (last.competition > 0 && !MeasureInsertFloor(folder, last.competition, 1, 5, timings, &floorError))
+        if (last.competition > 0 && !MeasureInsertFloor(folder, last.competition, Table::A, 5, timings, &floorError))
             problems << QStringLiteral("insert floor: %1").arg(floorError);
 
         for (const QString& line : timings.reportLines())

@@ -155,8 +155,9 @@ ResultDone WindowDesk::enter(const ResultEntry& e, bool answerYes, std::int64_t*
     if (entry->shownTable() != e.table || entry->shownMatch() != e.match || team1->text() != QString::number(e.team1)
         || team2->text() != QString::number(e.team2)) {
         done.error = QStringLiteral("team %1: the window shows match %2 of table %3 (%4 - %5), not match %6 of table %7")
-                         .arg(e.team1).arg(entry->shownMatch()).arg(entry->shownTable()).arg(team1->text(),
-                              team2->text()).arg(e.match).arg(e.table);
+                         .arg(e.team1).arg(entry->shownMatch())
+                         .arg(entry->shownTable() ? TableCode(*entry->shownTable()) : 0)
+                         .arg(team1->text(), team2->text()).arg(e.match).arg(TableCode(e.table));
         return done;
     }
     // The loser's figure in the loser's box; the window completes the winner's 13.
@@ -176,13 +177,13 @@ ResultDone WindowDesk::enter(const ResultEntry& e, bool answerYes, std::int64_t*
 
     // The stored row tells whether it was saved.
     SqlRows q = exec("SELECT score_1, score_2 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ?",
-                     {e.competition, e.table, e.match});
+                     {e.competition, TableCode(e.table), e.match});
     const int winnerScore = 13, loserScore = e.loserFigure;
     if (!q.next() || q.value(0).isNull() || q.value(1).isNull()
         || q.value(0).toInt() != (e.firstWins ? winnerScore : loserScore)
         || q.value(1).toInt() != (e.firstWins ? loserScore : winnerScore)) {
         done.error = QStringLiteral("result of match %1 (table %2) typed into the window but not stored")
-                         .arg(e.match).arg(e.table);
+                         .arg(e.match).arg(TableCode(e.table));
         return done;
     }
     done.saved = true;
@@ -207,7 +208,7 @@ std::int64_t WindowDesk::openHonours(bool keepOpen, std::int64_t* cpuMicros)
     return micros;
 }
 
-std::int64_t WindowDesk::refillHonours(int table, std::int64_t* cpuMicros)
+std::int64_t WindowDesk::refillHonours(Table table, std::int64_t* cpuMicros)
 {
     auto* honours = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours));
     Grid* grid = honours ? honours->grid(table) : nullptr;

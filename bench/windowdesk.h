@@ -2,6 +2,7 @@
 // The result desk through the real windows (offscreen): the result entry window
 // typed into as an operator types, the missing-results and recorded-results windows
 // beside it, the honours window opened and refilled.
+#include "core/codes.h"
 #include "bench/benchactions.h"
 #include "bench/timings.h"
 
@@ -32,7 +33,7 @@ public:
     std::int64_t openHonours(bool keepOpen, std::int64_t* cpuMicros);
     // With the honours window open: the right-click names toggle of table's grid
     // (a refill), timed.
-    std::int64_t refillHonours(int table, std::int64_t* cpuMicros);
+    std::int64_t refillHonours(Table table, std::int64_t* cpuMicros);
     void closeHonours();
 
 private:

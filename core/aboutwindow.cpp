@@ -79,7 +79,7 @@ QString AboutText()
 void TranslateAboutBox(QWidget* w)
 {
     w->setWindowTitle(msg(5));
-    w->setWindowIcon(QIcon(gIconPath));
+    w->setWindowIcon(QIcon(Texts::instance().iconPath()));
 }
 
 void AboutWindow::QuitFromAboutBox()

@@ -196,6 +196,32 @@ DeleteOutcome DeleteCompetition(CompetitionState& state, int competition)
     return o;
 }
 
+namespace {
+// One round figure of a table: its column of the competition's row, and state's
+// field through set when state holds the competition, in one transaction.
+void storeRoundFigure(CompetitionState& state, int competition, Table table, const char* column, int value,
+                      void (CompetitionState::*set)(Table, int))
+{
+    Transaction t;
+    // The column comes from the fixed mapping of the tables (core/codes.h), not from data.
+    exec(QStringLiteral("UPDATE concours SET %1 = ? WHERE concours = ?").arg(column), {value, competition});
+    if (state.holds(competition))
+        (state.*set)(table, value);
+    t.commit();
+}
+} // namespace
+
+void StoreCurrentRound(CompetitionState& state, int competition, Table table, int round)
+{
+    storeRoundFigure(state, competition, table, ColumnsOf(table).currentRound, round,
+                     &CompetitionState::setCurrentRound);
+}
+
+void StoreRoundCount(CompetitionState& state, int competition, Table table, int count)
+{
+    storeRoundFigure(state, competition, table, ColumnsOf(table).roundCount, count, &CompetitionState::setRoundCount);
+}
+
 QString DuplicateOrganiser(int source)
 {
     // A number too long for six digits is written whole rather than cut.

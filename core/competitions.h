@@ -2,6 +2,7 @@
 // Competitions: reading them for the windows, checking and saving the record,
 // deleting and duplicating. No widget here: the competition record window reads
 // its boxes into a CompetitionInput and shows what comes back.
+#include "core/codes.h"
 #include "core/competitionrecord.h"
 
 #include <QDate>
@@ -82,6 +83,13 @@ struct DeleteOutcome {
 // Ask the operator first. Pre-registered players are never touched. When state
 // holds the competition, it is cleared.
 DeleteOutcome DeleteCompetition(CompetitionState& state, int competition);
+
+// The table's current round (tourpri / tourcom) and round count (nbtours_a /
+// nbtours_b) of the competition's row, written inside the caller's transaction
+// (one is opened when none runs), and state's with it when state holds the
+// competition: a rollback puts both back.
+void StoreCurrentRound(CompetitionState& state, int competition, Table table, int round);
+void StoreRoundCount(CompetitionState& state, int competition, Table table, int count);
 
 // Copies the competition and its registered teams under a new number, nothing
 // drawn, in one transaction. Returns the new number, 0 when the source does not

@@ -10,14 +10,14 @@ CompetitionState& CompetitionState::instance()
     return state;
 }
 
-int CompetitionState::currentRound(int table) const
+int CompetitionState::currentRound(Table table) const
 {
-    return table == TableA ? f_.roundA : table == TableB ? f_.roundB : 0;
+    return table == Table::A ? f_.roundA : f_.roundB;
 }
 
-int CompetitionState::roundCount(int table) const
+int CompetitionState::roundCount(Table table) const
 {
-    return table == TableA ? f_.roundCountA : table == TableB ? f_.roundCountB : 0;
+    return table == Table::A ? f_.roundCountA : f_.roundCountB;
 }
 
 int CompetitionState::load(int number)
@@ -55,20 +55,16 @@ void CompetitionState::clear()
     replace(Fields());
 }
 
-void CompetitionState::setCurrentRound(int table, int round)
+void CompetitionState::setCurrentRound(Table table, int round)
 {
-    if (table != TableA && table != TableB)
-        return;
     keepForRollback();
-    (table == TableA ? f_.roundA : f_.roundB) = round;
+    (table == Table::A ? f_.roundA : f_.roundB) = round;
 }
 
-void CompetitionState::setRoundCount(int table, int count)
+void CompetitionState::setRoundCount(Table table, int count)
 {
-    if (table != TableA && table != TableB)
-        return;
     keepForRollback();
-    (table == TableA ? f_.roundCountA : f_.roundCountB) = count;
+    (table == Table::A ? f_.roundCountA : f_.roundCountB) = count;
 }
 
 void CompetitionState::keepForRollback()

@@ -6,6 +6,8 @@
 // changes it takes the state as a parameter. Every change made inside a
 // Transaction is put back whole if that transaction rolls back: the state keeps one
 // copy of itself per outermost transaction that changes it.
+#include "core/codes.h"
+
 #include <QObject>
 #include <QString>
 
@@ -23,8 +25,8 @@ public:
     QString place() const { return f_.place; }
     QString categoryText() const { return f_.categoryText; }   // categorie + " A" or " AB"
     int tables() const { return f_.tables; }               // abc: TableAOnly, TablesAAndB
-    int currentRound(int table) const;                     // tourpri / tourcom, 0 = not drawn
-    int roundCount(int table) const;                       // nbtours_a / nbtours_b, 0 = not built
+    int currentRound(Table table) const;                   // tourpri / tourcom, 0 = not drawn
+    int roundCount(Table table) const;                     // nbtours_a / nbtours_b, 0 = not built
     bool zub() const { return f_.zub; }
     int transferRound() const { return f_.transferRound; } // Tour_verser
     int discipline() const { return f_.discipline; }       // players per team, 0 = unknown
@@ -35,9 +37,8 @@ public:
     int load(int number);
     // Forgets the current competition, every field with it.
     void clear();
-    // Table 1 (A) or 2 (B); another table changes nothing.
-    void setCurrentRound(int table, int round);
-    void setRoundCount(int table, int count);
+    void setCurrentRound(Table table, int round);
+    void setRoundCount(Table table, int count);
 
 signals:
     // The current competition became another one (0: none).

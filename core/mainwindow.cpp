@@ -189,7 +189,8 @@ void MainWindow::TranslateMainWindow()
     auto* aboutButton = findChild<QToolButton*>(QStringLiteral("f_accueil"));
     // The picture of the active language; no picture file at all is no error.
     QPixmap picture;
-    if (QFileInfo(gIconPath).isFile() && picture.load(gIconPath))
+    const QString iconPath = Texts::instance().iconPath();
+    if (QFileInfo(iconPath).isFile() && picture.load(iconPath))
         aboutButton->setIcon(QIcon(picture));
     aboutButton->setToolTip(msg(0));
     findChild<QToolButton*>(QStringLiteral("f_concours"))->setToolTip(msg(1));

@@ -4,37 +4,46 @@
 #include <QDir>
 #include <QFileInfo>
 
-QVector<QString> gMessages(kMessageCount);
-int gLanguage = 1;
-QString gIconPath;
-
-QString msg(int n)
+Texts& Texts::instance()
 {
-    if (n < 0 || n >= gMessages.size())
-        return QString();
-    return gMessages.at(n);
+    static Texts texts;
+    return texts;
 }
 
-void LoadLanguage()
+QString Texts::message(int n) const
 {
-    gMessages = QVector<QString>(kMessageCount);
-    gLanguage = 1;
+    if (n < 0 || n >= messages_.size())
+        return QString();
+    return messages_.at(n);
+}
+
+void Texts::load()
+{
+    QVector<QString> messages(kMessageCount);
+    int language = 1;
     QString icon;
     SqlRows t = exec("SELECT numero, icone FROM traduc WHERE actif <> 0 ORDER BY rowid LIMIT 1");
     if (t.next()) {
-        gLanguage = t.value(0).toInt();
+        language = t.value(0).toInt();
         icon = t.value(1).toString();
     }
     // The icon comes from data: a plain file name in the program's folder only.
     const bool plainName = !icon.isEmpty() && QFileInfo(icon).fileName() == icon && icon != ".." && icon != ".";
     const QDir folder(programFolder());
-    gIconPath = folder.filePath(plainName ? icon : QStringLiteral("1.ico"));
-    if (!QFileInfo::exists(gIconPath))
-        gIconPath = folder.filePath(QStringLiteral("1.ico"));
-    SqlRows q = exec("SELECT num, mes FROM langues WHERE lang = ?", {gLanguage});
+    QString iconPath = folder.filePath(plainName ? icon : QStringLiteral("1.ico"));
+    if (!QFileInfo::exists(iconPath))
+        iconPath = folder.filePath(QStringLiteral("1.ico"));
+    SqlRows q = exec("SELECT num, mes FROM langues WHERE lang = ?", {language});
     while (q.next()) {
         const int n = q.value(0).toInt();
         if (n >= 0 && n < kMessageCount)
-            gMessages[n] = q.value(1).toString();
+            messages[n] = q.value(1).toString();
     }
+    messages_ = std::move(messages);
+    language_ = language;
+    iconPath_ = iconPath;
 }
+
+QString msg(int n) { return Texts::instance().message(n); }
+
+void LoadLanguage() { Texts::instance().load(); }

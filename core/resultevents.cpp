@@ -8,7 +8,7 @@ ResultEvents& ResultEvents::instance()
     return events;
 }
 
-void ResultEvents::announceSaved(int competition, int table, int round, int match)
+void ResultEvents::announceSaved(int competition, Table table, int round, int match)
 {
     Transaction::onCommit([=] { emit instance().resultSaved(competition, table, round, match); });
 }

@@ -3,12 +3,12 @@
 
 #include "platform/database.h"
 
-int CountTeamsReachingRound(int competition, int table, int round)
+int CountTeamsReachingRound(int competition, Table table, int round)
 {
-    const QVariant n = table == TableA
-        ? scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND principal >= ?", {competition, round})
-        : scalar("SELECT count(equipe) FROM evolution WHERE concours = ? AND complement >= ?", {competition, round});
-    return n.toInt();
+    // The column from the fixed mapping of the tables (core/codes.h).
+    return scalar(QStringLiteral("SELECT count(equipe) FROM evolution WHERE concours = ? AND %1 >= ?")
+                      .arg(ColumnsOf(table).progress),
+                  {competition, round}).toInt();
 }
 
 int CountCompetitionTeams(int competition)

@@ -1,5 +1,6 @@
 #include "draws/bracket.h"
 #include "core/codes.h"
+#include "core/competitions.h"
 #include "platform/bulkinsert.h"
 #include "platform/database.h"
 #include "platform/random.h"
@@ -21,38 +22,34 @@ struct Source {
 };
 
 // Writes the table's structure and its round count (inside the caller's transaction).
-void storeStructure(int competition, int table, const std::vector<RoundRow>& rows)
+void storeStructure(CompetitionState& state, int competition, Table table, const std::vector<RoundRow>& rows)
 {
-    exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, table});
+    exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
     BulkInsert insert("INSERT INTO tnequipes (concours, tableau, tour, bascule, nbequipes, jouent, exempts, cadrage)"
                       " VALUES (?, ?, ?, 1, ?, ?, ?, ?)");
     for (const RoundRow& r : rows)
-        insert.add({competition, table, r.round, r.entering, r.playing, r.byes, r.cadrage ? 1 : 0});
+        insert.add({competition, TableCode(table), r.round, r.entering, r.playing, r.byes, r.cadrage ? 1 : 0});
     insert.finish();
-    const int count = int(rows.size());
-    if (table == TableA)
-        exec("UPDATE concours SET nbtours_a = ? WHERE concours = ?", {count, competition});
-    else
-        exec("UPDATE concours SET nbtours_b = ? WHERE concours = ?", {count, competition});
+    StoreRoundCount(state, competition, table, int(rows.size()));
 }
 
-std::vector<Source> firstRoundSources(int competition, int table)
+std::vector<Source> firstRoundSources(int competition, Table table)
 {
     std::vector<Source> sources;
     SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
                        " WHERE concours = ? AND tableau = ? AND tour = 1 ORDER BY rencontre",
-                       {competition, table});
+                       {competition, TableCode(table)});
     while (q.next())
         sources.push_back({q.value(0).toInt(), !(q.value(1).toInt() > 0 && q.value(2).toInt() > 0)});
     return sources;
 }
 
-std::vector<Source> templateSources(int competition, int table, int round)
+std::vector<Source> templateSources(int competition, Table table, int round)
 {
     std::vector<Source> sources;
     SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub"
                        " WHERE concours = ? AND tableau = ? AND tour = ? ORDER BY rencontre",
-                       {competition, table, round});
+                       {competition, TableCode(table), round});
     while (q.next())
         sources.push_back({q.value(0).toInt(), q.value(1).toInt() == 0 || q.value(2).toInt() == 0});
     return sources;
@@ -144,12 +141,12 @@ std::vector<RoundRow> RoundStructureForTeams(int teams)
     return RoundStructureFromFirstRound(2 * (teams / 2), teams % 2);
 }
 
-FirstRoundFigures ReadFirstRoundFigures(int competition, int table)
+FirstRoundFigures ReadFirstRoundFigures(int competition, Table table)
 {
     FirstRoundFigures f;
     SqlRows q = exec("SELECT count(*), coalesce(sum(CASE WHEN Equipe_1 > 0 AND Equipe_2 > 0 THEN 1 ELSE 0 END), 0)"
                        " FROM scores WHERE concours = ? AND tableau = ? AND tour = 1",
-                       {competition, table});
+                       {competition, TableCode(table)});
     const int rows = q.next() ? q.value(0).toInt() : 0;
     const int full = rows > 0 ? q.value(1).toInt() : 0;
     if (rows > 0) {
@@ -159,10 +156,10 @@ FirstRoundFigures ReadFirstRoundFigures(int competition, int table)
         return f;
     }
     int teams = 0;
-    if (table == TableA)
+    if (table == Table::A)
         teams = scalar("SELECT count(DISTINCT equipe) FROM equipes WHERE concours = ? AND engage IN (?, ?)",
                        {competition, EngagedA, EngagedBoth}).toInt();
-    else if (table == TableB)
+    else
         teams = scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement = ?",
                        {competition, EnteredTable}).toInt();
     f.playing = 2 * (teams / 2);
@@ -170,47 +167,43 @@ FirstRoundFigures ReadFirstRoundFigures(int competition, int table)
     return f;
 }
 
-std::vector<RoundRow> ComputeTableRounds(int competition, int table, bool write)
+std::vector<RoundRow> ComputeTableRounds(CompetitionState& state, int competition, Table table, bool write)
 {
-    if (table != TableA && table != TableB)
-        return {};
     const FirstRoundFigures f = ReadFirstRoundFigures(competition, table);
     std::vector<RoundRow> rows = RoundStructureFromFirstRound(f.playing, f.byes);
     if (write) {
         Transaction t;
-        storeStructure(competition, table, rows);
+        storeStructure(state, competition, table, rows);
         t.commit();
     }
     return rows;
 }
 
-std::vector<RoundRow> ComputeMainTableRounds(int competition, bool write)
+std::vector<RoundRow> ComputeMainTableRounds(CompetitionState& state, int competition, bool write)
 {
-    return ComputeTableRounds(competition, TableA, write);
+    return ComputeTableRounds(state, competition, Table::A, write);
 }
 
-std::vector<RoundRow> ComputeComplementaryTableRounds(int competition, bool write)
+std::vector<RoundRow> ComputeComplementaryTableRounds(CompetitionState& state, int competition, bool write)
 {
-    return ComputeTableRounds(competition, TableB, write);
+    return ComputeTableRounds(state, competition, Table::B, write);
 }
 
-std::vector<RoundRow> StoredTableRounds(int competition, int table)
+std::vector<RoundRow> StoredTableRounds(int competition, Table table)
 {
     std::vector<RoundRow> rows;
     SqlRows q = exec("SELECT tour, nbequipes, jouent, exempts, cadrage FROM tnequipes"
                        " WHERE concours = ? AND tableau = ? ORDER BY tour",
-                       {competition, table});
+                       {competition, TableCode(table)});
     while (q.next())
         rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
                         q.value(4).toBool()});
     return rows;
 }
 
-BracketResult BuildBracketTemplate(int competition, int table, int startRound, bool write)
+BracketResult BuildBracketTemplate(CompetitionState& state, int competition, Table table, int startRound, bool write)
 {
     BracketResult result;
-    if (table != TableA && table != TableB)
-        return result;
     startRound = std::max(2, startRound);
 
     // Everything is read (under the write lock) and drawn first; the rows are written
@@ -245,13 +238,13 @@ BracketResult BuildBracketTemplate(int competition, int table, int startRound, b
     result.roundCount = int(structure.size());
 
     int last = scalar("SELECT coalesce(max(rencontre), 0) FROM tirages_zub WHERE concours = ? AND tableau = ? AND tour < ?",
-                      {competition, table, startRound}).toInt();
+                      {competition, TableCode(table), startRound}).toInt();
     if (startRound == 2) {
         for (const Source& s : sources)
             last = std::max(last, s.match);
     } else {
         last = std::max(last, scalar("SELECT coalesce(max(rencontre), 0) FROM scores WHERE concours = ? AND tableau = ?"
-                                     " AND tour < ?", {competition, table, startRound}).toInt());
+                                     " AND tour < ?", {competition, TableCode(table), startRound}).toInt());
         sources = templateSources(competition, table, startRound - 1);
     }
     std::vector<int> slotGrid;
@@ -280,18 +273,18 @@ BracketResult BuildBracketTemplate(int competition, int table, int startRound, b
     }
 
     if (scalar("SELECT 1 FROM tirages_zub WHERE concours = ? AND tableau = ? AND tour >= ? LIMIT 1",
-               {competition, table, startRound}).isValid()) {
+               {competition, TableCode(table), startRound}).isValid()) {
         t.rollback();
         result.status = BracketStatus::AlreadyBuilt;
         result.matches.clear();
         return result;
     }
     if (write)
-        storeStructure(competition, table, structure);
+        storeStructure(state, competition, table, structure);
     BulkInsert insert("INSERT INTO tirages_zub (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)"
                       " VALUES (?, ?, ?, ?, ?, ?)");
     for (const TemplateMatch& m : result.matches)
-        insert.add({competition, table, m.round, m.match, m.side1, m.side2});
+        insert.add({competition, TableCode(table), m.round, m.match, m.side1, m.side2});
     insert.finish();
     t.commit();
     result.status = BracketStatus::Built;

@@ -4,7 +4,11 @@
 //
 // Every function here joins the caller's Transaction when one is running, and
 // opens its own otherwise. Nothing here touches a widget or shows a box.
+#include "core/codes.h"
+
 #include <vector>
+
+class CompetitionState;
 
 // One row of a round structure: teams entering the round, how many play and how
 // many have a bye. The last row of a structure (1 entering, 0 playing, 1 bye)
@@ -39,18 +43,19 @@ struct FirstRoundFigures {
     int byes = 0;
     bool drawn = false;     // read from round-1 rows
 };
-FirstRoundFigures ReadFirstRoundFigures(int competition, int table);
+FirstRoundFigures ReadFirstRoundFigures(int competition, Table table);
 
 // Computes the structure of the table and, when write is set, stores it: replaces
-// the table's tnequipes rows and sets concours.nbtours_a / nbtours_b to the number
-// of rows (the cached competition state is its caller's to update). Returns the
-// rows computed; with write clear, nothing is stored. Table other than 1 or 2: no row, nothing stored.
-std::vector<RoundRow> ComputeTableRounds(int competition, int table, bool write);
-std::vector<RoundRow> ComputeMainTableRounds(int competition, bool write);          // table 1
-std::vector<RoundRow> ComputeComplementaryTableRounds(int competition, bool write); // table 2
+// the table's tnequipes rows and sets its round count (nbtours_a / nbtours_b) to the
+// number of rows, in state too when it holds the competition (StoreRoundCount).
+// Returns the rows computed; with write clear, nothing is stored.
+std::vector<RoundRow> ComputeTableRounds(CompetitionState& state, int competition, Table table, bool write);
+std::vector<RoundRow> ComputeMainTableRounds(CompetitionState& state, int competition, bool write);   // table A
+std::vector<RoundRow> ComputeComplementaryTableRounds(CompetitionState& state, int competition,
+                                                      bool write);                                   // table B
 
 // The stored structure rows of a table, in round order.
-std::vector<RoundRow> StoredTableRounds(int competition, int table);
+std::vector<RoundRow> StoredTableRounds(int competition, Table table);
 
 // One template row: match `match` of round `round` receives the winners of the
 // previous round's matches side1 and side2 (0 = that side is a bye).
@@ -63,14 +68,13 @@ struct TemplateMatch {
 
 enum class BracketStatus {
     Built,              // structure (when write) and template stored
-    NoTable,            // table other than 1 or 2: nothing done
     NoStructure,        // write clear and no stored structure to build on: nothing stored
     RoundDoesNotFit,    // the previous round's matches cannot all be placed: nothing stored
     AlreadyBuilt,       // template rows from startRound on are stored already: nothing stored
 };
 
 struct BracketResult {
-    BracketStatus status = BracketStatus::NoTable;
+    BracketStatus status = BracketStatus::NoStructure;
     int roundCount = 0;                 // structure rows (nbtours_a / nbtours_b)
     std::vector<TemplateMatch> matches; // the template rows built
     int failedRound = 0;                // RoundDoesNotFit: the round that could not be built
@@ -87,4 +91,4 @@ struct BracketResult {
 // nothing at all is stored and RoundDoesNotFit is returned. A template is built once:
 // when rows of startRound or later are stored already (another program built it,
 // read inside the write transaction), nothing is stored and AlreadyBuilt is returned.
-BracketResult BuildBracketTemplate(int competition, int table, int startRound, bool write);
+BracketResult BuildBracketTemplate(CompetitionState& state, int competition, Table table, int startRound, bool write);

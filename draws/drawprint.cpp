@@ -30,7 +30,7 @@ public:
         PrintCompetitionLine(page_, header_, page_.printableWidth() - 4500);
         page_.setFontSize(28);
         page_.setFontBold(true);
-        PrintFitted(page_, (round_.table == TableA ? msg(46) : msg(47)).toUpper(), 2800, page_.printableWidth(), true);
+        PrintFitted(page_, (round_.table == Table::A ? msg(46) : msg(47)).toUpper(), 2800, page_.printableWidth(), true);
         page_.setFontSize(kClubSize);
         page_.setFontBold(false);
         LineBreakAndEnd(page_);
@@ -115,15 +115,15 @@ bool IsPowerOfTwo(double value)
     return false;
 }
 
-QString DrawDocumentName(int competition, int table, int round)
+QString DrawDocumentName(int competition, Table table, int round)
 {
     return QStringLiteral("Tirage concours %1 tableau %2 tour %3")
-        .arg(ZeroPad(competition, 6), table == TableA ? QStringLiteral("A") : QStringLiteral("B"), QString::number(round));
+        .arg(ZeroPad(competition, 6), table == Table::A ? QStringLiteral("A") : QStringLiteral("B"), QString::number(round));
 }
 
 QString DrawNumberText(int team) { return QString::number(team).rightJustified(3, QLatin1Char(' ')); }
 
-DrawPrintRound ReadDrawPrintRound(int competition, int table, int round)
+DrawPrintRound ReadDrawPrintRound(int competition, Table table, int round)
 {
     DrawPrintRound r;
     r.table = table;
@@ -136,7 +136,7 @@ DrawPrintRound ReadDrawPrintRound(int competition, int table, int round)
         " (SELECT e.societe FROM equipes e WHERE e.concours = s.concours AND e.equipe = s.Equipe_2"
         "  ORDER BY e.doublon LIMIT 1)"
         " FROM scores s WHERE s.concours = ? AND s.tableau = ? AND s.tour = ? ORDER BY s.rowid",
-        {competition, table, round});
+        {competition, TableCode(table), round});
     while (q.next()) {
         ++r.rowCount;
         DrawPrintMatch m;
@@ -150,7 +150,7 @@ DrawPrintRound ReadDrawPrintRound(int competition, int table, int round)
         r.matches.push_back(std::move(m));
     }
     const QVariant teams = scalar("SELECT nbequipes FROM tnequipes WHERE concours = ? AND tableau = ? AND tour = ?",
-                                  {competition, table, round});
+                                  {competition, TableCode(table), round});
     r.structureTeams = teams.isValid() && !teams.isNull() ? teams.toInt() : -1;
     return r;
 }
@@ -186,7 +186,7 @@ void PrintDraw(Page& page, const DrawPrintRound& round, const CompetitionPrintHe
     out.finish();
 }
 
-DrawPrintOutcome PrintDraw(int table, int round)
+DrawPrintOutcome PrintDraw(Table table, int round)
 {
     const int competition = CompetitionState::instance().competition();
     const DrawPrintRound rows = ReadDrawPrintRound(competition, table, round);

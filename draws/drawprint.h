@@ -2,6 +2,7 @@
 // The draw printout: the matches of one round of table A or B, one line per match,
 // the two team numbers in large bold type each followed by its club, the second team
 // from the middle of the sheet, a bye shown by the bye text.
+#include "core/codes.h"
 #include "draws/printframe.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ struct DrawPrintMatch {
 };
 
 struct DrawPrintRound {
-    int table = 1;
+    Table table = Table::A;
     int round = 1;
     int rowCount = 0;        // every match row of the round, waiting places included
     int teamCount = 0;       // the teams drawn into its rows: no bye, no waiting place
@@ -29,13 +30,13 @@ struct DrawPrintRound {
 
 // The round's matches with the clubs of their teams (one query), its row count and
 // the round structure's team count.
-DrawPrintRound ReadDrawPrintRound(int competition, int table, int round);
+DrawPrintRound ReadDrawPrintRound(int competition, Table table, int round);
 
 // The title printed above the match lines; the empty text when the round has no row.
 // Rounds 1 and 2 are titled with the teams really drawn into them.
 QString DrawRoundTitle(const DrawPrintRound& round);
 // The name of the printed document (and of its PDF): what it is, of which table and round.
-QString DrawDocumentName(int competition, int table, int round);
+QString DrawDocumentName(int competition, Table table, int round);
 // A team number right-aligned in three characters; a longer number is shown whole.
 QString DrawNumberText(int team);
 
@@ -46,4 +47,4 @@ void PrintDraw(Page& page, const DrawPrintRound& round, const drawprint::Competi
 enum class DrawPrintOutcome { Printed, Cancelled };
 // Opens the printer with its dialog and prints the round of the current competition
 // with the number of copies chosen there. Cancel in the dialog prints nothing.
-DrawPrintOutcome PrintDraw(int table, int round);
+DrawPrintOutcome PrintDraw(Table table, int round);

@@ -65,7 +65,7 @@ void OpenDrawPrintBox(QWidget* drawWindow)
 
 QString CountLabel(int value, const QString& word)
 {
-    if (gLanguage != 1)
+    if (Texts::instance().language() != 1)
         return QString();
     return QString::number(value) + ' ' + word + (value > 1 ? QStringLiteral("s") : QString());
 }
@@ -76,8 +76,8 @@ void TranslateDraws(DrawWindow* w)
         return;
     w->setWindowTitle(msg(3));
     w->label1_->setText(msg(1));
-    w->cadrage_[1]->setText(msg(39));
-    w->cadrage_[2]->setText(msg(39));
+    w->cadrage_[TableIndex(Table::A)]->setText(msg(39));
+    w->cadrage_[TableIndex(Table::B)]->setText(msg(39));
     w->hit_->setToolTip(msg(33));
     w->command1_->setToolTip(msg(38));
     w->command2_->setToolTip(msg(38));
@@ -151,12 +151,13 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
     tourP_->installEventFilter(this);
     tourC_ = label("Tour_C", 120, 2400, 3735, 615, true);
     tourC_->installEventFilter(this);
-    for (int t = 1; t <= 2; ++t) {
-        cadrage_[t] = new QCheckBox(this);
-        cadrage_[t]->setObjectName(QStringLiteral("cadrage"));
-        cadrage_[t]->setProperty("controlIndex", t);
-        setTwipsGeometry(cadrage_[t], 3720, t == TableA ? 1920 : 2520, 135, 195);
-        cadrage_[t]->hide();
+    for (Table t : {Table::A, Table::B}) {
+        QCheckBox*& box = cadrage_[TableIndex(t)];
+        box = new QCheckBox(this);
+        box->setObjectName(QStringLiteral("cadrage"));
+        box->setProperty("controlIndex", TableCode(t));   // the form's cadrage(1) and cadrage(2)
+        setTwipsGeometry(box, 3720, t == Table::A ? 1920 : 2520, 135, 195);
+        box->hide();
     }
     label3_ = label("Label3", 3960, 1920, 975, 255, true);
     label3_->setText(QStringLiteral("Cadrage"));
@@ -166,8 +167,8 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
     label4_->hide();
     command1_ = button("Command1", 4965, 1770, QStyle::SP_MediaPlay);
     command2_ = button("Command2", 4965, 2370, QStyle::SP_MediaPlay);
-    on(command1_, &QPushButton::clicked, [this] { LaunchTableDraw(1); });
-    on(command2_, &QPushButton::clicked, [this] { LaunchTableDraw(2); });
+    on(command1_, &QPushButton::clicked, [this] { LaunchTableDraw(Table::A); });
+    on(command2_, &QPushButton::clicked, [this] { LaunchTableDraw(Table::B); });
 
     int index = 0;
     for (int y : {1080, 1680, 2280, 3120}) {
@@ -195,7 +196,7 @@ bool DrawWindow::filterEvent(QObject* watched, QEvent* e)
 {
     if ((watched == tourP_ || watched == tourC_) && e->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
-            CancelTableDraw(watched == tourP_ ? 1 : 2);
+            CancelTableDraw(watched == tourP_ ? Table::A : Table::B);
             return true;
         }
     }
@@ -239,7 +240,7 @@ void DrawWindow::RefreshDrawWindow()
     listconcours_->showNumber(state.competition());
     hit_->hide();
     label2_->setText(QString::number(f.teams) + ' ' + msg(74));
-    cadrage_[1]->hide();
+    cadrage_[TableIndex(Table::A)]->hide();
     if (f.teams == 0)
         return;
 
@@ -256,7 +257,7 @@ void DrawWindow::RefreshDrawWindow()
     }
     if (state.tables() < TablesAAndB) {
         command2_->hide();
-        cadrage_[2]->hide();
+        cadrage_[TableIndex(Table::B)]->hide();
         label4_->hide();
     } else {
         tourC_->clear();
@@ -268,7 +269,7 @@ void DrawWindow::RefreshDrawWindow()
             command2_->show();
         } else {
             command2_->hide();
-            cadrage_[2]->hide();
+            cadrage_[TableIndex(Table::B)]->hide();
             label4_->hide();
         }
     }
@@ -295,14 +296,14 @@ void DrawWindow::SelectDrawCompetition()
     RefreshDrawWindow();
 }
 
-void DrawWindow::LaunchTableDraw(int table)
+void DrawWindow::LaunchTableDraw(Table table)
 {
     QLabel* status = statusLabel(table);
     const QString kept = status->text();
     LaunchRequest request;
     request.competition = CompetitionState::instance().competition();
     request.table = table;
-    request.cadrage = cadrage_[table]->isChecked();
+    request.cadrage = cadrageBox(table)->isChecked();
     LaunchOutcome out;
     try {
         for (;;) {
@@ -347,7 +348,7 @@ void DrawWindow::LaunchTableDraw(int table)
         else
             status->setText(kept + '\n' + msg(59));
         drawButton(table)->hide();
-        cadrage_[table]->hide();
+        cadrageBox(table)->hide();
         cadrageLabel(table)->hide();
         break;
     }
@@ -366,7 +367,7 @@ void DrawWindow::LaunchTableDraw(int table)
     processPendingEvents();
 }
 
-void DrawWindow::CancelTableDraw(int table)
+void DrawWindow::CancelTableDraw(Table table)
 {
     if (messageBox(msg(62), Buttons::YesNo) != Answer::Yes)
         return;
@@ -374,7 +375,6 @@ void DrawWindow::CancelTableDraw(int table)
     CompetitionState& state = CompetitionState::instance();
     switch (CancelFirstRound(state, state.competition(), table)) {
     case CancelStep::NotDrawn:
-    case CancelStep::NoTable:
         showBox(msg(61));
         return;
     case CancelStep::HasResults:
@@ -387,7 +387,7 @@ void DrawWindow::CancelTableDraw(int table)
     const int drawn = msg(59).isEmpty() ? -1 : text.indexOf(msg(59));
     status->setText(drawn >= 0 ? text.left(drawn) + msg(60) : text + '\n' + msg(60));
     drawButton(table)->show();
-    cadrage_[table]->show();
+    cadrageBox(table)->show();
     cadrageLabel(table)->show();
 }
 

@@ -23,9 +23,9 @@ public:
     // Chooses the competition of the competition box (Enter or Right arrow, or taken from its list).
     void SelectDrawCompetition();
     // The draw buttons of table A / B.
-    void LaunchTableDraw(int table);
+    void LaunchTableDraw(Table table);
     // The right click on a table's status line.
-    void CancelTableDraw(int table);
+    void CancelTableDraw(Table table);
     void OpenTableB();
 
     // Controls, by the names the caption procedure and the tests use.
@@ -41,7 +41,7 @@ public:
     QPushButton* hit_ = nullptr;
     QLabel* tourP_ = nullptr;
     QLabel* tourC_ = nullptr;
-    QCheckBox* cadrage_[3] = {};     // 1: table A, 2: table B
+    QCheckBox* cadrage_[2] = {};     // by TableIndex: table A, table B
     QLabel* label3_ = nullptr;
     QLabel* label4_ = nullptr;
     QPushButton* command1_ = nullptr;
@@ -54,9 +54,10 @@ protected:
 
 private:
     void InitDrawWindow();
-    QLabel* statusLabel(int table) const { return table == TableA ? tourP_ : tourC_; }
-    QPushButton* drawButton(int table) const { return table == TableA ? command1_ : command2_; }
-    QLabel* cadrageLabel(int table) const { return table == TableA ? label3_ : label4_; }
+    QLabel* statusLabel(Table table) const { return table == Table::A ? tourP_ : tourC_; }
+    QPushButton* drawButton(Table table) const { return table == Table::A ? command1_ : command2_; }
+    QLabel* cadrageLabel(Table table) const { return table == Table::A ? label3_ : label4_; }
+    QCheckBox* cadrageBox(Table table) const { return cadrage_[TableIndex(table)]; }
 };
 
 // The caption procedure of the draw window (acts on the given window).

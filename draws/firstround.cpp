@@ -1,5 +1,6 @@
 #include "draws/firstround.h"
 #include "core/codes.h"
+#include "core/competitions.h"
 #include "core/competitionstate.h"
 #include "platform/bulkinsert.h"
 #include "platform/database.h"
@@ -140,36 +141,29 @@ std::vector<FirstRoundRow> DrawFirstRoundRows(const std::vector<DrawTeam>& teams
     return rows;
 }
 
-std::vector<DrawTeam> ReadTableTeams(int competition, int table)
+std::vector<DrawTeam> ReadTableTeams(int competition, Table table)
 {
     std::vector<DrawTeam> teams;
-    if (table != TableA && table != TableB)
-        return teams;
     // One pass over the teams in number order; beside each, the club of its own
     // player row with the lowest slot, found through the players' key. A team without
-    // a player row has no club.
-    const QString sql = table == TableA
-        ? QStringLiteral("SELECT v.equipe, (SELECT e.societe FROM equipes e WHERE e.concours = v.concours"
-                         " AND e.equipe = v.equipe ORDER BY e.doublon LIMIT 1)"
-                         " FROM evolution v WHERE v.concours = ? AND v.principal >= ? ORDER BY v.equipe")
-        : QStringLiteral("SELECT v.equipe, (SELECT e.societe FROM equipes e WHERE e.concours = v.concours"
-                         " AND e.equipe = v.equipe ORDER BY e.doublon LIMIT 1)"
-                         " FROM evolution v WHERE v.concours = ? AND v.complement >= ? ORDER BY v.equipe");
+    // a player row has no club. The column from the fixed mapping of the tables.
+    const QString sql = QStringLiteral("SELECT v.equipe, (SELECT e.societe FROM equipes e WHERE e.concours = v.concours"
+                                       " AND e.equipe = v.equipe ORDER BY e.doublon LIMIT 1)"
+                                       " FROM evolution v WHERE v.concours = ? AND v.%1 >= ? ORDER BY v.equipe")
+                            .arg(ColumnsOf(table).progress);
     SqlRows q = exec(sql, {competition, EnteredTable});
     while (q.next())
         teams.push_back({q.value(0).toInt(), q.value(1).toString()});
     return teams;
 }
 
-FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, int table, bool cadrage)
+FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, Table table, bool cadrage)
 {
     FirstRoundResult result;
-    if (table != TableA && table != TableB)
-        return result;
     // What the draw depends on is read under the write lock.
     Transaction t;
     if (scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 LIMIT 1",
-               {competition, table}).isValid()) {
+               {competition, TableCode(table)}).isValid()) {
         result.status = FirstRoundStatus::AlreadyDrawn;
         t.commit();   // nothing written
         return result;
@@ -186,15 +180,10 @@ FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, int ta
     BulkInsert insert("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const FirstRoundRow& r : result.rows)
-        insert.add({competition, table, 1, r.match, r.team1, r.team2, r.cadrageBye ? QVariant(0) : QVariant(),
+        insert.add({competition, TableCode(table), 1, r.match, r.team1, r.team2, r.cadrageBye ? QVariant(0) : QVariant(),
                     QVariant()});
     insert.finish();
-    if (table == TableA)
-        exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {competition});
-    else
-        exec("UPDATE concours SET tourcom = 1 WHERE concours = ?", {competition});
-    if (state.holds(competition))
-        state.setCurrentRound(table, 1);
+    StoreCurrentRound(state, competition, table, 1);
     t.commit();
     result.status = FirstRoundStatus::Drawn;
     return result;

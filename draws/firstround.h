@@ -1,6 +1,8 @@
 #pragma once
 // The random draw of round 1 of one table: random placement, optional cadrage,
 // random pairing, one club-separation pass, byes; one scores row per match or bye.
+#include "core/codes.h"
+
 #include <QString>
 #include <vector>
 
@@ -52,17 +54,16 @@ std::vector<FirstRoundRow> DrawFirstRoundRows(const std::vector<DrawTeam>& teams
 // The teams of a table that the draw takes, ordered by number: table A the teams
 // entered for it (principal ≥ 1), table B those taking part (complement ≥ 1); each
 // with the club of its own first player.
-std::vector<DrawTeam> ReadTableTeams(int competition, int table);
+std::vector<DrawTeam> ReadTableTeams(int competition, Table table);
 
 enum class FirstRoundStatus {
     Drawn,          // rows written, current round of the table set to 1
     AlreadyDrawn,   // round 1 holds rows: nothing written (messages 114, table name, 115)
     TooFewTeams,    // 0 or 1 team: nothing written
-    NoTable,        // table other than 1 or 2
 };
 
 struct FirstRoundResult {
-    FirstRoundStatus status = FirstRoundStatus::NoTable;
+    FirstRoundStatus status = FirstRoundStatus::TooFewTeams;
     int teams = 0;
     std::vector<FirstRoundRow> rows;
 };
@@ -71,4 +72,4 @@ struct FirstRoundResult {
 // the scores rows, tourpri / tourcom = 1 and, when state holds the competition, its
 // current round of the table = 1 (put back on rollback). Only a real draw sets the
 // current round.
-FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, int table, bool cadrage);
+FirstRoundResult DrawFirstRound(CompetitionState& state, int competition, Table table, bool cadrage);

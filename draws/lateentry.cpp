@@ -12,12 +12,12 @@ namespace {
 // The lowest number is taken with MIN rather than ORDER BY, which would sort the
 // rows found in a temporary tree; Equipe_1 is read from the row that holds the
 // minimum (SQLite gives a bare column the values of the MIN row).
-bool findFreePlace(int competition, int table, int& match, int& opponent)
+bool findFreePlace(int competition, Table table, int& match, int& opponent)
 {
     SqlRows q = exec("SELECT MIN(rencontre), Equipe_1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPEKEY2
                        " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 IN (?, ?)"
                        " AND Equipe_1 > 0",
-                       {competition, table, ByeTeam, WaitingTeam});
+                       {competition, TableCode(table), ByeTeam, WaitingTeam});
     if (!q.next() || q.isNull(0))
         return false;
     match = q.value(0).toInt();
@@ -27,41 +27,41 @@ bool findFreePlace(int competition, int table, int& match, int& opponent)
 
 // One above every match number the table uses, in its matches and in its bracket
 // template, so the new match never shares a number with a later round.
-int nextMatchNumber(int competition, int table)
+int nextMatchNumber(int competition, Table table)
 {
     const int inScores = scalar("SELECT COALESCE(MAX(rencontre), 0) FROM scores WHERE concours = ? AND tableau = ?",
-                                {competition, table}).toInt();
+                                {competition, TableCode(table)}).toInt();
     const int inTemplate = scalar("SELECT COALESCE(MAX(rencontre), 0) FROM tirages_zub"
-                                  " WHERE concours = ? AND tableau = ?", {competition, table}).toInt();
+                                  " WHERE concours = ? AND tableau = ?", {competition, TableCode(table)}).toInt();
     return std::max(inScores, inTemplate) + 1;
 }
 
-bool teamInRoundOne(int competition, int table, int team)
+bool teamInRoundOne(int competition, Table table, int team)
 {
     return team > 0
         && scalar("SELECT 1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPEKEY1
                   " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_1 = ?"
                   " UNION ALL SELECT 1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPEKEY2
                   " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ? LIMIT 1",
-                  {competition, table, team, competition, table, team}).isValid();
+                  {competition, TableCode(table), team, competition, TableCode(table), team}).isValid();
 }
 }
 
-bool TableDrawn(int competition, int table)
+bool TableDrawn(int competition, Table table)
 {
     return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 LIMIT 1",
-                  {competition, table}).isValid();
+                  {competition, TableCode(table)}).isValid();
 }
 
-bool TableHasResult(int competition, int table)
+bool TableHasResult(int competition, Table table)
 {
     return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ?"
                   " AND score_1 IS NOT NULL AND score_2 IS NOT NULL"
                   " AND Equipe_1 <> ? AND Equipe_2 <> ? LIMIT 1",
-                  {competition, table, WaitingTeam, WaitingTeam}).isValid();
+                  {competition, TableCode(table), WaitingTeam, WaitingTeam}).isValid();
 }
 
-LateEntryOutcome PreviewLateEntry(int competition, int table, int team)
+LateEntryOutcome PreviewLateEntry(int competition, Table table, int team)
 {
     LateEntryOutcome out;
     if (!TableDrawn(competition, table)) {
@@ -85,7 +85,7 @@ LateEntryOutcome PreviewLateEntry(int competition, int table, int team)
     return out;
 }
 
-LateEntryOutcome PlaceLateEntry(int competition, int table, int team)
+LateEntryOutcome PlaceLateEntry(int competition, Table table, int team)
 {
     Transaction t;
     const LateEntryOutcome out = PreviewLateEntry(competition, table, team);
@@ -95,12 +95,12 @@ LateEntryOutcome PlaceLateEntry(int competition, int table, int team)
     case LateEntryKind::PlacedInFreePlace:
         exec("UPDATE scores SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL, score_reel = 0"
              " WHERE concours = ? AND tableau = ? AND tour = 1 AND rencontre = ?",
-             {team, competition, table, out.match});
+             {team, competition, TableCode(table), out.match});
         break;
     case LateEntryKind::NewMatch:
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
              " VALUES (?, ?, 1, ?, ?, 0, NULL, NULL)",
-             {competition, table, out.match, team});
+             {competition, TableCode(table), out.match, team});
         break;
     case LateEntryKind::NotDrawn:
     case LateEntryKind::RefusedTableHasResult:
@@ -108,10 +108,9 @@ LateEntryOutcome PlaceLateEntry(int competition, int table, int team)
         t.commit();
         return out;
     }
-    if (table == TableA)
-        exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {EnteredTable, competition, team});
-    else
-        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {EnteredTable, competition, team});
+    // The column from the fixed mapping of the tables (core/codes.h).
+    exec(QStringLiteral("UPDATE evolution SET %1 = ? WHERE concours = ? AND equipe = ?").arg(ColumnsOf(table).progress),
+         {EnteredTable, competition, team});
     ResultEvents::announceSaved(competition, table, 1, out.match);
     t.commit();
     return out;

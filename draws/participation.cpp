@@ -46,7 +46,7 @@ SwitchStep ToggleTableBParticipation(int competition, int team)
                                     {competition, team});
     if (!current.isValid() || current.toInt() == NotInTable)
         return SwitchStep::NotConcerned;
-    if (scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? LIMIT 1", {competition, TableB}).isValid())
+    if (scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? LIMIT 1", {competition, TableCode(Table::B)}).isValid())
         return SwitchStep::TableBDrawn;
     const int value = current.toInt() > 0 ? LeftOutOfTableB : EnteredTable;
     Transaction t;

@@ -61,7 +61,7 @@ void DrawPrintBox::InitDrawPrintBox()
 
 void DrawPrintBox::StartDrawPrint()
 {
-    const int table = option1_->isChecked() ? 1 : 2;
+    const Table table = option1_->isChecked() ? Table::A : Table::B;
     bool ok = false;
     const int round = tour_->text().trimmed().toInt(&ok);
     if (!ok || round < -32768 || round > 32767) {

@@ -9,19 +9,13 @@
 namespace {
 
 // Removes the table's matches, structure and template, and marks it not drawn.
-void clearTable(CompetitionState& state, int competition, int table)
+void clearTable(CompetitionState& state, int competition, Table table)
 {
-    exec("DELETE FROM scores WHERE concours = ? AND tableau = ?", {competition, table});
-    exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, table});
-    exec("DELETE FROM tirages_zub WHERE concours = ? AND tableau = ?", {competition, table});
-    if (table == TableA)
-        exec("UPDATE concours SET tourpri = 0, nbtours_a = 0 WHERE concours = ?", {competition});
-    else
-        exec("UPDATE concours SET tourcom = 0, nbtours_b = 0 WHERE concours = ?", {competition});
-    if (state.holds(competition)) {
-        state.setCurrentRound(table, 0);
-        state.setRoundCount(table, 0);
-    }
+    exec("DELETE FROM scores WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
+    exec("DELETE FROM tnequipes WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
+    exec("DELETE FROM tirages_zub WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
+    StoreCurrentRound(state, competition, table, 0);
+    StoreRoundCount(state, competition, table, 0);
 }
 
 // Table B's byes become places waiting for a table-A loser while table-A matches of
@@ -31,13 +25,13 @@ int makeWaitingPlaces(int competition)
     const int transferRound = scalar("SELECT Tour_verser FROM concours WHERE concours = ?", {competition}).toInt();
     const int open = scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = ? AND tour < ?"
                             " AND Equipe_1 <> ? AND Equipe_2 <> ? AND score_1 IS NULL AND score_2 IS NULL",
-                            {competition, TableA, transferRound, ByeTeam, ByeTeam}).toInt();
+                            {competition, TableCode(Table::A), transferRound, ByeTeam, ByeTeam}).toInt();
     if (open == 0)
         return 0;
     SqlRows q = exec("UPDATE scores SET Equipe_2 = ?, score_1 = ?, score_2 = ?"
                        " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ?"
                        " AND score_1 IS NULL AND score_2 IS NULL",
-                       {WaitingTeam, WaitingTeam, WaitingTeam, competition, TableB, ByeTeam});
+                       {WaitingTeam, WaitingTeam, WaitingTeam, competition, TableCode(Table::B), ByeTeam});
     return q.numRowsAffected();
 }
 
@@ -49,21 +43,21 @@ int CountLeftOutOfTableB(int competition)
     return scalar("SELECT count(*) FROM evolution WHERE concours = ? AND complement < 0", {competition}).toInt();
 }
 
-bool TableHasResults(int competition, int table)
+bool TableHasResults(int competition, Table table)
 {
     return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND score_1 IS NOT NULL"
-                  " AND score_2 IS NOT NULL AND Equipe_2 <> ? LIMIT 1", {competition, table, WaitingTeam}).isValid();
+                  " AND score_2 IS NOT NULL AND Equipe_2 <> ? LIMIT 1", {competition, TableCode(table), WaitingTeam}).isValid();
 }
 
-bool TableHasRows(int competition, int table)
+bool TableHasRows(int competition, Table table)
 {
-    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? LIMIT 1", {competition, table}).isValid();
+    return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? LIMIT 1", {competition, TableCode(table)}).isValid();
 }
 
-bool FirstRoundDrawn(int competition, int table)
+bool FirstRoundDrawn(int competition, Table table)
 {
     return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 LIMIT 1",
-                  {competition, table}).isValid();
+                  {competition, TableCode(table)}).isValid();
 }
 
 QString LeftOutWarningText(int leftOut)
@@ -84,9 +78,9 @@ QString DrawRefusedText()
     return QStringLiteral("Tirage Impossible, Il y a déjà des résultats de tombés");
 }
 
-QString AlreadyDrawnText(int table)
+QString AlreadyDrawnText(Table table)
 {
-    return msg(114) + ' ' + msg(table == TableA ? 15 : 16) + ' ' + msg(115);
+    return msg(114) + ' ' + msg(table == Table::A ? 15 : 16) + ' ' + msg(115);
 }
 
 QString CancelRefusedText()
@@ -98,10 +92,8 @@ LaunchOutcome LaunchDraw(CompetitionState& state, const LaunchRequest& request)
 {
     LaunchOutcome out;
     const int c = request.competition;
-    const int table = request.table;
-    if (table != TableA && table != TableB)
-        return out;
-    if (table == TableB) {
+    const Table table = request.table;
+    if (table == Table::B) {
         out.leftOut = CountLeftOutOfTableB(c);
         if (out.leftOut > 0 && !request.leftOutAccepted) {
             out.step = LaunchStep::AskLeftOut;
@@ -134,18 +126,15 @@ LaunchOutcome LaunchDraw(CompetitionState& state, const LaunchRequest& request)
     case FirstRoundStatus::Drawn: out.step = LaunchStep::Drawn; break;
     case FirstRoundStatus::TooFewTeams: out.step = LaunchStep::TooFewTeams; break;
     case FirstRoundStatus::AlreadyDrawn: out.step = LaunchStep::AlreadyDrawn; break;
-    case FirstRoundStatus::NoTable: out.step = LaunchStep::NoTable; break;
     }
-    if (table == TableB && drawn.status == FirstRoundStatus::Drawn)
+    if (table == Table::B && drawn.status == FirstRoundStatus::Drawn)
         out.waitingPlaces = makeWaitingPlaces(c);
     t.commit();
     return out;
 }
 
-CancelStep CancelFirstRound(CompetitionState& state, int competition, int table)
+CancelStep CancelFirstRound(CompetitionState& state, int competition, Table table)
 {
-    if (table != TableA && table != TableB)
-        return CancelStep::NoTable;
     if (!TableHasRows(competition, table))
         return CancelStep::NotDrawn;
     if (TableHasResults(competition, table))
@@ -184,7 +173,7 @@ DrawWindowFacts ReadDrawWindowFacts(int competition)
         f.teamsA = counts.value(1).toInt();
         f.teamsB = counts.value(2).toInt();
     }
-    f.drawnA = FirstRoundDrawn(competition, TableA);
-    f.drawnB = FirstRoundDrawn(competition, TableB);
+    f.drawnA = FirstRoundDrawn(competition, Table::A);
+    f.drawnB = FirstRoundDrawn(competition, Table::B);
     return f;
 }

@@ -158,7 +158,7 @@ bool RowNamesSubject(const HonoursRow& row, const SheetSubject& subject)
     return subject.team > 0 && (row.first.team == subject.team || row.second.team == subject.team);
 }
 
-void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSubject& subject,
+void PrintTeamOrClubSheet(Page& page, int competition, Table table, const SheetSubject& subject,
                           const std::vector<HonoursRow>& rows, const CompetitionPrintHeader& header)
 {
     // Read before anything is printed.
@@ -176,7 +176,7 @@ void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSub
 
     page.setFontSize(kTitleSize);
     page.setFontBold(true);
-    PrintFitted(page, (table == TableA ? msg(46) : msg(47)).toUpper(), kTitleX, printable, true);
+    PrintFitted(page, (table == Table::A ? msg(46) : msg(47)).toUpper(), kTitleX, printable, true);
     page.setFontSize(kBodySize);
     LineBreakAndEnd(page);
 
@@ -234,7 +234,7 @@ void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSub
     page.setOrientation(Page::Orientation::Portrait);
 }
 
-void PrintTeamOrClubSheet(int competition, int table, const SheetSubject& subject,
+void PrintTeamOrClubSheet(int competition, Table table, const SheetSubject& subject,
                           const std::vector<HonoursRow>& rows, const CompetitionPrintHeader& header)
 {
     PrintRequest request;

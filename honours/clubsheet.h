@@ -2,6 +2,7 @@
 // The sheet of one team or one club: who plays (the team's players, or every player
 // of every team of the club), then every line of one table's honours list that names
 // that team or club, under all the round headings of the table.
+#include "core/codes.h"
 #include "honours/honourslines.h"
 #include "honours/honoursprint.h"
 
@@ -28,8 +29,8 @@ bool RowNamesSubject(const HonoursRow& row, const SheetSubject& subject);
 // Prints the sheet of table 1 or 2 from its honours rows on the page, ends the
 // document and sets the page to portrait. header gives the competition's place and
 // date (already in the date format of the texts).
-void PrintTeamOrClubSheet(Page& page, int competition, int table, const SheetSubject& subject,
+void PrintTeamOrClubSheet(Page& page, int competition, Table table, const SheetSubject& subject,
                           const std::vector<HonoursRow>& rows, const CompetitionPrintHeader& header);
 // The same on the printer, without a printer dialog.
-void PrintTeamOrClubSheet(int competition, int table, const SheetSubject& subject,
+void PrintTeamOrClubSheet(int competition, Table table, const SheetSubject& subject,
                           const std::vector<HonoursRow>& rows, const CompetitionPrintHeader& header);

@@ -110,7 +110,7 @@ void ClubSheetWindow::translate()
     imprimer_->setToolTip(msg(37));
 }
 
-void ClubSheetWindow::fill(int competition, int table, const HonoursSide& first, const HonoursSide& second,
+void ClubSheetWindow::fill(int competition, Table table, const HonoursSide& first, const HonoursSide& second,
                            const CompetitionPrintHeader& header, HonoursRowsSource rows)
 {
     competition_ = competition;
@@ -128,8 +128,8 @@ void ClubSheetWindow::fill(int competition, int table, const HonoursSide& first,
     // A mixed-club team has no club of its own to print.
     options_[2]->setEnabled(first.team > 0 && !first.club.isEmpty() && first.club != kMixedClub);
     options_[3]->setEnabled(second.team > 0 && !second.club.isEmpty() && second.club != kMixedClub);
-    tableau_->setText(QString::number(table));
-    titre_->setText((table == TableA ? msg(15) : msg(16)).toUpper());
+    tableau_->setText(QString::number(TableCode(table)));
+    titre_->setText((table == Table::A ? msg(15) : msg(16)).toUpper());
     fitCaptions();
 }
 
@@ -166,17 +166,18 @@ bool ClubSheetWindow::chosenSubject(SheetSubject* subject) const
 void ClubSheetWindow::print()
 {
     SheetSubject subject;
-    if (table_ < 1 || table_ > 2 || !chosenSubject(&subject))
+    if (!table_ || !chosenSubject(&subject))
         return;
+    const Table table = *table_;
     // The lines of the window that shows this competition; otherwise the list is read
     // again, names shown, as the honours window shows it when it opens.
     std::vector<HonoursRow> fresh;
-    const std::vector<HonoursRow>* rows = rows_ ? rows_(competition_, table_) : nullptr;
+    const std::vector<HonoursRow>* rows = rows_ ? rows_(competition_, table) : nullptr;
     if (!rows) {
-        fresh = FillHonoursRows(competition_, table_, true);
+        fresh = FillHonoursRows(competition_, table, true);
         rows = &fresh;
     }
-    PrintTeamOrClubSheet(competition_, table_, subject, *rows, header_);
+    PrintTeamOrClubSheet(competition_, table, subject, *rows, header_);
 }
 
 void ClubSheetWindow::resizeEvent(QResizeEvent* e)

@@ -1,6 +1,7 @@
 #pragma once
 // The chooser "Resusoc" of the team or club sheet: the two teams of an honours line
 // and their two clubs; its print button prints the sheet of the chosen one.
+#include "core/codes.h"
 #include "honours/clubsheet.h"
 #include "honours/honourslines.h"
 #include "honours/honoursprint.h"
@@ -15,9 +16,9 @@ class QPushButton;
 class QRadioButton;
 
 // The lines a sheet is printed from, asked when the print button is pressed: those
-// of the competition's table 1 or 2 as an open window shows them, or nullptr when
+// of the competition's table A or B as an open window shows them, or nullptr when
 // no open window shows them (the list is then read again, names shown).
-using HonoursRowsSource = std::function<const std::vector<HonoursRow>*(int competition, int table)>;
+using HonoursRowsSource = std::function<const std::vector<HonoursRow>*(int competition, Table table)>;
 
 class ClubSheetWindow : public WorkWindow {
     Q_OBJECT
@@ -25,9 +26,9 @@ public:
     ClubSheetWindow();
 
     // Fills the chooser with the two teams of a line of the honours list of the
-    // competition's table 1 or 2, whose lines rows gives at print time. The options'
+    // competition's table A or B, whose lines rows gives at print time. The options'
     // selection is kept.
-    void fill(int competition, int table, const HonoursSide& first, const HonoursSide& second,
+    void fill(int competition, Table table, const HonoursSide& first, const HonoursSide& second,
               const CompetitionPrintHeader& header, HonoursRowsSource rows);
     void translate();
     // The subject of the first selected (and enabled) option; false when none.
@@ -35,7 +36,8 @@ public:
     // The print button: the sheet of the chosen option; nothing when none is chosen.
     void print();
 
-    int table() const { return table_; }
+    // The table of the line it was filled from; none before the first fill.
+    std::optional<Table> table() const { return table_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -50,7 +52,7 @@ private:
     QLineEdit* tableau_ = nullptr;
     QPushButton* imprimer_ = nullptr;
     int competition_ = 0;
-    int table_ = 0;
+    std::optional<Table> table_;
     HonoursSide sides_[2];
     CompetitionPrintHeader header_;
     HonoursRowsSource rows_;

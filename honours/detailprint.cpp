@@ -74,9 +74,10 @@ TeamMemberLine memberFrom(const SqlRows& q, RegisterClubs& clubs)
 }
 
 // The page frame of both printouts: header, title, numbered footer, page breaks.
+// The title names the table, or the team list when there is none.
 class DetailFrame {
 public:
-    DetailFrame(Page& page, int table, bool landscape, const CompetitionPrintHeader& header)
+    DetailFrame(Page& page, std::optional<Table> table, bool landscape, const CompetitionPrintHeader& header)
         : page_(page), table_(table), landscape_(landscape), header_(header) {}
 
     Page& page() { return page_; }
@@ -109,12 +110,12 @@ public:
         page_.setFontSize(kTitleSize);
         page_.setFontBold(true);
         QString title;
-        if (table_ == TableA)
-            title = msg(46).toUpper();
-        else if (table_ == TableB)
-            title = msg(47).toUpper();
-        else
+        if (!table_)
             title = QString::fromUtf8("Liste des équipes");
+        else if (*table_ == Table::A)
+            title = msg(46).toUpper();
+        else
+            title = msg(47).toUpper();
         PrintFitted(page_, title, kTitleX, printable, true);
 
         page_.setFontSize(kPlayersSize);
@@ -174,7 +175,7 @@ private:
     int footerY() const { return page_.printableHeight() - kFooterFromBottom; }
 
     Page& page_;
-    int table_;
+    std::optional<Table> table_;
     bool landscape_;
     CompetitionPrintHeader header_;
     int pageCounter_ = 0;
@@ -183,7 +184,7 @@ private:
 
 class DetailedPrintout {
 public:
-    DetailedPrintout(Page& page, int competition, int table, const DetailedPrintOptions& options,
+    DetailedPrintout(Page& page, int competition, Table table, const DetailedPrintOptions& options,
                      const CompetitionPrintHeader& header)
         : frame_(page, table, options.landscape, header), page_(page), competition_(competition), options_(options)
     {}
@@ -291,14 +292,14 @@ std::vector<TeamMembers> AllTeamMembers(int competition)
     return out;
 }
 
-void PrintDetailedHonours(Page& page, int competition, int table, const std::vector<HonoursRow>& rows,
+void PrintDetailedHonours(Page& page, int competition, Table table, const std::vector<HonoursRow>& rows,
                           int first, int last, const DetailedPrintOptions& options,
                           const CompetitionPrintHeader& header)
 {
     DetailedPrintout(page, competition, table, options, header).print(rows, first, last);
 }
 
-HonoursPrintOutcome PrintDetailedHonours(int competition, int table, const std::vector<HonoursRow>& rows,
+HonoursPrintOutcome PrintDetailedHonours(int competition, Table table, const std::vector<HonoursRow>& rows,
                                          int first, int last, const DetailedPrintOptions& options,
                                          const CompetitionPrintHeader& header)
 {
@@ -316,7 +317,7 @@ HonoursPrintOutcome PrintDetailedHonours(int competition, int table, const std::
 
 void PrintTeamList(Page& page, int competition, const CompetitionPrintHeader& header)
 {
-    DetailFrame frame(page, 0, false, header);
+    DetailFrame frame(page, std::nullopt, false, header);
     frame.start();
     for (const TeamMembers& team : AllTeamMembers(competition)) {
         // The size runs on: 12 pt after a page header, 14 pt after a team.

@@ -3,6 +3,7 @@
 // players of the winners and/or losers under each played match and of the table's
 // winner under the winner row) and the list of all teams of a competition with their
 // players; both share one page frame.
+#include "core/codes.h"
 #include "honours/honourslines.h"
 #include "honours/honoursprint.h"
 
@@ -39,11 +40,11 @@ struct DetailedPrintOptions {
 // Prints rows[first - 1] .. rows[last - 1] (grid rows, as the simple printout takes
 // them) of table 1 or 2 with the players' blocks, then ends the document and sets the
 // page back to portrait. The players are those of the competition.
-void PrintDetailedHonours(Page& page, int competition, int table, const std::vector<HonoursRow>& rows,
+void PrintDetailedHonours(Page& page, int competition, Table table, const std::vector<HonoursRow>& rows,
                           int first, int last, const DetailedPrintOptions& options,
                           const CompetitionPrintHeader& header);
 // Opens the printer (with its dialog) and prints as above. Cancel prints nothing.
-HonoursPrintOutcome PrintDetailedHonours(int competition, int table, const std::vector<HonoursRow>& rows,
+HonoursPrintOutcome PrintDetailedHonours(int competition, Table table, const std::vector<HonoursRow>& rows,
                                          int first, int last, const DetailedPrintOptions& options,
                                          const CompetitionPrintHeader& header);
 

@@ -266,7 +266,7 @@ const HonoursSide& HonoursPlayers::side(int team, bool showNames) const
     return e.sides[mode];
 }
 
-HonoursMatches::HonoursMatches(int competition, int table) : competition_(competition), table_(table)
+HonoursMatches::HonoursMatches(int competition, Table table) : competition_(competition), table_(table)
 {
     readAll();
     readStructure();
@@ -284,7 +284,7 @@ void HonoursMatches::readAll()
     // In the order of the match numbers' index; the rounds are put in order after.
     SqlRows q = exec(QStringLiteral("SELECT rowid, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel"
                                     " FROM scores WHERE concours = ? AND tableau = ? ORDER BY rencontre"),
-                     {competition_, table_});
+                     {competition_, TableCode(table_)});
     while (q.next()) {
         HonoursMatch m = matchOf(q);
         if (m.round >= 1)
@@ -302,7 +302,7 @@ void HonoursMatches::readStructure()
     if (competition_ <= 0)
         return;
     SqlRows t = exec(QStringLiteral("SELECT tour, nbequipes FROM tnequipes WHERE concours = ? AND tableau = ?"),
-                     {competition_, table_});
+                     {competition_, TableCode(table_)});
     while (t.next()) {
         const int round = t.value(0).toInt();
         const int teams = int(std::lround(t.value(1).toDouble()));
@@ -336,7 +336,7 @@ void HonoursMatches::update()
     for (qint64 rowid : written) {
         SqlRows q = exec(QStringLiteral("SELECT rowid, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2,"
                                         " score_reel FROM scores WHERE rowid = ? AND concours = ? AND tableau = ?"),
-                         {rowid, competition_, table_});
+                         {rowid, competition_, TableCode(table_)});
         if (!q.next())
             continue;   // deleted, or a row of another table
         const HonoursMatch m = matchOf(q);
@@ -347,12 +347,12 @@ void HonoursMatches::update()
     whole_ = true;
 }
 
-std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames)
+std::vector<HonoursRow> FillHonoursRows(int competition, Table table, bool showNames)
 {
     return FillHonoursRows(competition, table, showNames, HonoursPlayers(competition));
 }
 
-std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames, const HonoursPlayers& players)
+std::vector<HonoursRow> FillHonoursRows(int competition, Table table, bool showNames, const HonoursPlayers& players)
 {
     return HonoursRows(HonoursMatches(competition, table), showNames, players);
 }

@@ -114,14 +114,14 @@ private:
     mutable std::unordered_map<int, Entry> teams_;
 };
 
-// The stored matches of one table (1 = A, 2 = B) of a competition, read in one pass
+// The stored matches of one table of a competition, read in one pass
 // with the teams entering each round, in the order of the list: round after round,
 // by match number within a round. update() reads again only the rows written since.
 class HonoursMatches {
 public:
-    HonoursMatches(int competition, int table);
+    HonoursMatches(int competition, Table table);
     int competition() const { return competition_; }
-    int table() const { return table_; }
+    Table table() const { return table_; }
     const std::vector<HonoursMatch>& matches() const { return matches_; }
     // Teams entering the round as the round structure gives them; 0 when it has no row.
     int teamsEntering(int round) const { return entering_.value(round, 0); }
@@ -136,7 +136,8 @@ public:
 private:
     void readAll();
     void readStructure();
-    int competition_ = 0, table_ = 0;
+    int competition_ = 0;
+    Table table_ = Table::A;
     quint64 position_ = 0;
     qint64 dataVersion_ = 0;
     bool whole_ = false;       // everything up to position_ is in
@@ -151,9 +152,9 @@ private:
 std::vector<HonoursRow> HonoursRows(const HonoursMatches& matches, bool showNames, const HonoursPlayers& players);
 
 // The rows of one table of the competition, read from the database.
-std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames);
+std::vector<HonoursRow> FillHonoursRows(int competition, Table table, bool showNames);
 // The same rows with the players already read.
-std::vector<HonoursRow> FillHonoursRows(int competition, int table, bool showNames, const HonoursPlayers& players);
+std::vector<HonoursRow> FillHonoursRows(int competition, Table table, bool showNames, const HonoursPlayers& players);
 
 // The header texts of the three columns of an honours grid.
 QStringList HonoursHeaderTexts();

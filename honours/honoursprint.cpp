@@ -24,7 +24,7 @@ constexpr double kBodySize = 14;
 
 class SimplePrintout {
 public:
-    SimplePrintout(Page& page, int table, bool landscape, const CompetitionPrintHeader& header)
+    SimplePrintout(Page& page, Table table, bool landscape, const CompetitionPrintHeader& header)
         : page_(page), table_(table), landscape_(landscape), header_(header) {}
 
     void pageHeader()
@@ -49,8 +49,8 @@ public:
 
         page_.setFontSize(28);
         page_.setFontBold(true);
-        const QString title = (table_ == TableA ? msg(46) : msg(47)).toUpper();
-        PrintFitted(page_, title, table_ == TableA ? 2800 : 1000, printable, true);
+        const QString title = (table_ == Table::A ? msg(46) : msg(47)).toUpper();
+        PrintFitted(page_, title, table_ == Table::A ? 2800 : 1000, printable, true);
 
         page_.setFontSize(kBodySize);
         page_.setFontBold(false);
@@ -114,7 +114,7 @@ public:
 
 private:
     Page& page_;
-    int table_;
+    Table table_;
     bool landscape_;
     CompetitionPrintHeader header_;
     int pageCounter_ = 0;
@@ -130,7 +130,7 @@ std::pair<int, int> printRange(int first, int last, int rowCount)
 }
 }
 
-void PrintHonoursListSimple(Page& page, int table, const std::vector<HonoursRow>& rows, int first, int last,
+void PrintHonoursListSimple(Page& page, Table table, const std::vector<HonoursRow>& rows, int first, int last,
                             bool landscape, const CompetitionPrintHeader& header)
 {
     const auto [low, high] = printRange(first, last, int(rows.size()));
@@ -142,7 +142,7 @@ void PrintHonoursListSimple(Page& page, int table, const std::vector<HonoursRow>
     out.finish();
 }
 
-HonoursPrintOutcome PrintHonoursListSimple(int table, const std::vector<HonoursRow>& rows, int first, int last,
+HonoursPrintOutcome PrintHonoursListSimple(Table table, const std::vector<HonoursRow>& rows, int first, int last,
                                            bool landscape, const CompetitionPrintHeader& header)
 {
     const auto [low, high] = printRange(first, last, int(rows.size()));

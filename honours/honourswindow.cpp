@@ -22,8 +22,6 @@
 #include <algorithm>
 #include <memory>
 
-int gHonoursShowNames[3] = {0, 1, 1};
-
 namespace {
 // Places in twips.
 constexpr int kWindowHeight = 7410;
@@ -65,18 +63,18 @@ HonoursReading& readingOf(int competition)
     return reading;
 }
 
-Place gridPlace(int table, bool withLines, int gridWidth)
+Place gridPlace(Table table, bool withLines, int gridWidth)
 {
     if (!withLines)
-        return kDesignGrid[table - 1];
-    return {gridWidth * (table - 1) + kGridMargin, kGridTop, gridWidth, kGridHeight};
+        return kDesignGrid[TableIndex(table)];
+    return {gridWidth * TableIndex(table) + kGridMargin, kGridTop, gridWidth, kGridHeight};
 }
 }
 
 int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines, int gridWidth)
 {
-    const Place a = gridPlace(1, tableAHasLines, gridWidth);
-    const Place b = gridPlace(2, tableBHasLines, gridWidth);
+    const Place a = gridPlace(Table::A, tableAHasLines, gridWidth);
+    const Place b = gridPlace(Table::B, tableBHasLines, gridWidth);
     // A grid alone in table A's place keeps the margin on its right.
     return std::max(a.left + b.left + b.width, tableAHasLines ? a.left + a.width + kGridMargin : 0);
 }
@@ -90,20 +88,20 @@ HonoursWindow::HonoursWindow(int competition)
     QFont titleFont(QStringLiteral("MS Sans Serif"));
     titleFont.setPointSizeF(13.5);
     titleFont.setBold(true);
-    for (int table = TableA; table <= TableB; ++table) {
-        QLabel* title = new QLabel(table == TableA ? QStringLiteral("PRINCIPAL") : QStringLiteral("COMPLEMENTAIRE"), this);
-        title->setObjectName(QStringLiteral("TITRE%1").arg(table));
+    for (Table table : {Table::A, Table::B}) {
+        QLabel* title = new QLabel(table == Table::A ? QStringLiteral("PRINCIPAL") : QStringLiteral("COMPLEMENTAIRE"), this);
+        title->setObjectName(QStringLiteral("TITRE%1").arg(TableCode(table)));
         title->setAlignment(Qt::AlignCenter);
         title->setFont(titleFont);
-        const Place& t = kDesignTitle[table - 1];
+        const Place& t = kDesignTitle[TableIndex(table)];
         setTwipsGeometry(title, t.left, t.top, t.width, t.height);
-        titles_[table - 1] = title;
+        titles_[TableIndex(table)] = title;
 
         Grid* grid = new Grid(this);
-        grid->setObjectName(QStringLiteral("Thonneur%1").arg(table));
-        const Place& g = kDesignGrid[table - 1];
+        grid->setObjectName(QStringLiteral("Thonneur%1").arg(TableCode(table)));
+        const Place& g = kDesignGrid[TableIndex(table)];
         setTwipsGeometry(grid, g.left, g.top, g.width, g.height);
-        grids_[table - 1] = grid;
+        grids_[TableIndex(table)] = grid;
         on(grid, &Grid::keyPressed, [this, table](int key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_Escape)
                 clearSelection(table);
@@ -160,14 +158,12 @@ HonoursWindow::HonoursWindow(int competition)
     translate();
 
     // Both grids and their titles stay hidden until their table has a line.
-    for (int table = TableA; table <= TableB; ++table) {
-        grids_[table - 1]->hide();
-        titles_[table - 1]->hide();
+    for (Table table : {Table::A, Table::B}) {
+        grids_[TableIndex(table)]->hide();
+        titles_[TableIndex(table)]->hide();
     }
-    for (int table = TableA; table <= TableB; ++table) {
-        gHonoursShowNames[table] = 1;
+    for (Table table : {Table::A, Table::B})
         buildGrid(table);
-    }
 
     layOut();
 }
@@ -180,8 +176,8 @@ QString HonoursWindow::noLinesText() const
 void HonoursWindow::translate()
 {
     setWindowTitle(msg(33));
-    titles_[0]->setText(msg(15));
-    titles_[1]->setText(msg(16));
+    titles_[TableIndex(Table::A)]->setText(msg(15));
+    titles_[TableIndex(Table::B)]->setText(msg(16));
     imprimer_->setToolTip(msg(34));
     option1_->setVisible(true);
     detail_->setVisible(true);
@@ -192,27 +188,27 @@ void HonoursWindow::translate()
 
 void HonoursWindow::layOut()
 {
-    const bool hasA = !rows_[0].empty(), hasB = !rows_[1].empty();
+    const bool hasA = !rows(Table::A).empty(), hasB = !rows(Table::B).empty();
     // Both grids as wide as the wider one needs to show its columns whole (beside its
     // vertical scroll bar when the rows overflow), and the window as wide as they
     // make it, up to the screen's usable width: past that each grid scrolls sideways,
     // and both stay in sight side by side.
     int need = kGridWidth;
-    for (int table = TableA; table <= TableB; ++table)
-        if (!rows_[table - 1].empty())
-            need = std::max(need, pixelsToTwips(grids_[table - 1]->widthShowingColumns(twipsToPixels(kGridHeight))));
+    for (Table table : {Table::A, Table::B})
+        if (!rows_[TableIndex(table)].empty())
+            need = std::max(need, pixelsToTwips(grids_[TableIndex(table)]->widthShowingColumns(twipsToPixels(kGridHeight))));
     const int room = pixelsToTwips(usableScreenWidth(this));
     const int fixedPart = hasB ? HonoursWindowWidth(hasA, true, 0) : 2 * kGridMargin;
     const int across = hasB ? 2 : 1;
     // A names toggle keeps the layout: the grids never narrow while the window is open.
     gridWidth_ = std::max(gridWidth_, std::min(need, (room - fixedPart) / across));
-    for (int table = TableA; table <= TableB; ++table) {
-        if (rows_[table - 1].empty())
+    for (Table table : {Table::A, Table::B}) {
+        if (rows_[TableIndex(table)].empty())
             continue;
         placeGrid(table, true);
         // The match column gives up what the others, the frame and the scroll bar take,
         // down to its own texts.
-        Grid* g = grids_[table - 1];
+        Grid* g = grids_[TableIndex(table)];
         const int others = g->widthShowingColumns() - g->columnWidth(1);
         g->setColumnWidth(1, std::max(g->columnTextWidth(1), g->width() - others));
     }
@@ -245,25 +241,25 @@ void HonoursWindow::layOut()
         const int windowWidth = twipsToPixels(widthTwips_);
         int left = windowWidth / 2;
         if (hasB)
-            left = twipsToPixels(gridPlace(2, true, gridWidth_).left) / 2 - noLines_->width() / 2;
+            left = twipsToPixels(gridPlace(Table::B, true, gridWidth_).left) / 2 - noLines_->width() / 2;
         left = std::max(0, std::min(left, windowWidth - noLines_->width() - 8));
         noLines_->move(left, twipsToPixels(kWindowHeight / 2));
         noLines_->show();
     }
 }
 
-void HonoursWindow::placeGrid(int table, bool withLines)
+void HonoursWindow::placeGrid(Table table, bool withLines)
 {
     const Place g = gridPlace(table, withLines, gridWidth_);
-    setTwipsGeometry(grids_[table - 1], g.left, g.top, g.width, g.height);
-    const Place& t = kDesignTitle[table - 1];
+    setTwipsGeometry(grids_[TableIndex(table)], g.left, g.top, g.width, g.height);
+    const Place& t = kDesignTitle[TableIndex(table)];
     if (withLines)
-        setTwipsGeometry(titles_[table - 1], g.left, t.top, g.width, t.height);
+        setTwipsGeometry(titles_[TableIndex(table)], g.left, t.top, g.width, t.height);
 }
 
 // Fills one table's grid from the database. A table whose round 1 has no match
 // leaves its grid as it was.
-void HonoursWindow::buildGrid(int table)
+void HonoursWindow::buildGrid(Table table)
 {
     // The players and each table's matches are read once; a later build (a names
     // toggle, the window opened again) reads again only what was written since.
@@ -272,15 +268,15 @@ void HonoursWindow::buildGrid(int table)
         reading.players = std::make_unique<HonoursPlayers>(competition_);
     else
         reading.players->update();
-    std::unique_ptr<HonoursMatches>& matches = reading.matches[table - 1];
+    std::unique_ptr<HonoursMatches>& matches = reading.matches[TableIndex(table)];
     if (!matches)
         matches = std::make_unique<HonoursMatches>(competition_, table);
     else
         matches->update();
-    std::vector<HonoursRow> rows = HonoursRows(*matches, gHonoursShowNames[table] == 1, *reading.players);
+    std::vector<HonoursRow> rows = HonoursRows(*matches, showsNames(table), *reading.players);
     if (rows.empty())
         return;
-    Grid* grid = grids_[table - 1];
+    Grid* grid = grids_[TableIndex(table)];
     placeGrid(table, true);
     grid->setFixedRows(1);
     grid->setFixedCols(1);
@@ -318,9 +314,9 @@ void HonoursWindow::buildGrid(int table)
                           : r.kind == HonoursRowKind::Bye                                        ? kByeColour
                                                                                                  : kLineColour);
     grid->setColumnBackColors(1, colours);
-    rows_[table - 1] = std::move(rows);
+    rows_[TableIndex(table)] = std::move(rows);
     grid->show();
-    titles_[table - 1]->show();
+    titles_[TableIndex(table)]->show();
 
     grid->setCol(0);
     grid->setColSel(0);
@@ -328,24 +324,25 @@ void HonoursWindow::buildGrid(int table)
     grid->setRowSel(0);
 }
 
-void HonoursWindow::clearSelection(int table)
+void HonoursWindow::clearSelection(Table table)
 {
-    Grid* grid = grids_[table - 1];
+    Grid* grid = grids_[TableIndex(table)];
     grid->setRowSel(0);
     grid->setRow(0);
     grid->setCol(0);
 }
 
-void HonoursWindow::toggleNames(int table)
+void HonoursWindow::toggleNames(Table table)
 {
-    gHonoursShowNames[table] ^= 1;
+    bool& shown = showNames_[TableIndex(table)];
+    shown = !shown;
     buildGrid(table);
     layOut();
 }
 
-void HonoursWindow::onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col)
+void HonoursWindow::onGridMouse(Table table, Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col)
 {
-    if (mods == Qt::ControlModifier && grids_[table - 1]->rowSel() > 0) {
+    if (mods == Qt::ControlModifier && grids_[TableIndex(table)]->rowSel() > 0) {
         // Ctrl and a click opens the team or club sheet chooser for the line clicked.
         showSheetChooser(table, row, col);
         return;
@@ -356,45 +353,48 @@ void HonoursWindow::onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardM
 
 void HonoursWindow::print()
 {
-    int table = 0;
-    if (grids_[0]->isVisibleTo(this) && grids_[0]->rowSel() > 0)
-        table = 1;
-    else if (grids_[1]->isVisibleTo(this) && grids_[1]->rowSel() > 0)
-        table = 2;
-    if (table == 0) {
+    std::optional<Table> selected;
+    for (Table table : {Table::A, Table::B}) {
+        if (grid(table)->isVisibleTo(this) && grid(table)->rowSel() > 0) {
+            selected = table;
+            break;
+        }
+    }
+    if (!selected) {
         messageBox(QStringLiteral("Vous devez sélectionner la zone à imprimer"), Buttons::Ok, Icon::Exclamation);
         return;
     }
-    Grid* grid = grids_[table - 1];
+    const Table table = *selected;
+    Grid* grid = grids_[TableIndex(table)];
     if (detail_->isChecked())
         printDetailed(table);
     else
-        PrintHonoursListSimple(table, rows_[table - 1], grid->row(), grid->rowSel(), typedit_->isChecked(),
+        PrintHonoursListSimple(table, rows_[TableIndex(table)], grid->row(), grid->rowSel(), typedit_->isChecked(),
                                header_);
     grid->setRow(0);
     grid->setCol(0);
     grid->setRowSel(0);
 }
 
-HonoursPrintOutcome HonoursWindow::printDetailed(int table)
+HonoursPrintOutcome HonoursWindow::printDetailed(Table table)
 {
-    if (table < TableA || table > TableB || rows_[table - 1].empty())
+    if (rows_[TableIndex(table)].empty())
         return HonoursPrintOutcome::NothingToPrint;
-    const Grid* grid = grids_[table - 1];
+    const Grid* grid = grids_[TableIndex(table)];
     DetailedPrintOptions options;
     options.landscape = typedit_->isChecked();
     options.winners = gagnant_->isChecked();
     options.losers = perdant_->isChecked();
-    return PrintDetailedHonours(competition_, table, rows_[table - 1], grid->row(), grid->rowSel(), options,
+    return PrintDetailedHonours(competition_, table, rows_[TableIndex(table)], grid->row(), grid->rowSel(), options,
                                 header_);
 }
 
 // Fills the team or club sheet chooser with the two teams of the selected match line
 // and shows it. Other cells (byes, finalist and winner rows, headings, scores) do not
 // open it.
-void HonoursWindow::showSheetChooser(int table, int row, int col)
+void HonoursWindow::showSheetChooser(Table table, int row, int col)
 {
-    Grid* grid = grids_[table - 1];
+    Grid* grid = grids_[TableIndex(table)];
     if (row < grid->fixedRows() || row >= grid->rows() || col < 0)
         return;   // a header, or outside the lines
     grid->setRow(row);
@@ -404,9 +404,9 @@ void HonoursWindow::showSheetChooser(int table, int row, int col)
         return;
     bool ok = false;
     const int index = grid->rowData(r).toInt(&ok);
-    if (!ok || index < 0 || index >= int(rows_[table - 1].size()))
+    if (!ok || index < 0 || index >= int(rows_[TableIndex(table)].size()))
         return;
-    const HonoursRow& line = rows_[table - 1][size_t(index)];
+    const HonoursRow& line = rows_[TableIndex(table)][size_t(index)];
     if (line.kind != HonoursRowKind::Played && line.kind != HonoursRowKind::Pending)
         return;
     const bool opening = findWindow(WindowId::SheetChooser) == nullptr;
@@ -419,7 +419,7 @@ void HonoursWindow::showSheetChooser(int table, int row, int col)
     // The open honours window's lines, asked again at each print: the window may have
     // been built again (names toggled), closed, or opened again since.
     chooser->fill(competition_, table, line.first, line.second, header_,
-                  [](int competition, int table) -> const std::vector<HonoursRow>* {
+                  [](int competition, Table table) -> const std::vector<HonoursRow>* {
                       auto* honours = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours));
                       return honours && honours->competition() == competition ? &honours->rows(table) : nullptr;
                   });

@@ -1,6 +1,7 @@
 #pragma once
 // The honours window: tables A and B side by side, each as the list of its rounds
 // with every match, bye, match to play, finalist and winner; prints a selected range.
+#include "core/codes.h"
 #include "honours/honourslines.h"
 #include "honours/honoursprint.h"
 #include "platform/windows.h"
@@ -12,9 +13,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-
-// Whether the grid of table 1 / 2 shows the first player's name in each team (1) or not (0).
-extern int gHonoursShowNames[3];
 
 // The width in twips of the honours grids of the layout.
 constexpr int kHonoursGridWidth = 900 + 4000 + 800 + 10;
@@ -30,27 +28,30 @@ public:
 
     int competition() const { return competition_; }
     int widthTwips() const { return widthTwips_; }
-    Grid* grid(int table) const { return grids_[table - 1]; }
-    const std::vector<HonoursRow>& rows(int table) const { return rows_[table - 1]; }
+    Grid* grid(Table table) const { return grids_[TableIndex(table)]; }
+    const std::vector<HonoursRow>& rows(Table table) const { return rows_[TableIndex(table)]; }
+    // Whether the table's grid shows the first player's name in each team (toggled
+    // by a right click; both shown when the window opens).
+    bool showsNames(Table table) const { return showNames_[TableIndex(table)]; }
     // The text shown when table A has no line ("" when it has).
     QString noLinesText() const;
 
     // Caption, titles, tooltips and the defaults of the print options.
     void translate();
-    // The detailed printout of the selection of table 1 or 2 (with the printer dialog),
+    // The detailed printout of the selection of table A or B (with the printer dialog),
     // with the players that the "Gagnants" and "Perdants" boxes ask for.
-    HonoursPrintOutcome printDetailed(int table);
+    HonoursPrintOutcome printDetailed(Table table);
 
 private:
-    void buildGrid(int table);
+    void buildGrid(Table table);
     // Places the grids, the window's width and what follows it from the grids' texts.
     void layOut();
-    void placeGrid(int table, bool withLines);
-    void toggleNames(int table);
+    void placeGrid(Table table, bool withLines);
+    void toggleNames(Table table);
     void print();
-    void onGridMouse(int table, Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col);
-    void showSheetChooser(int table, int row, int col);
-    void clearSelection(int table);
+    void onGridMouse(Table table, Qt::MouseButton button, Qt::KeyboardModifiers mods, int row, int col);
+    void showSheetChooser(Table table, int row, int col);
+    void clearSelection(Table table);
 
     int competition_;
     CompetitionPrintHeader header_;
@@ -59,6 +60,7 @@ private:
     Grid* grids_[2] = {};
     QLabel* titles_[2] = {};
     std::vector<HonoursRow> rows_[2];
+    bool showNames_[2] = {true, true};
     QRadioButton* option1_ = nullptr;
     QRadioButton* detail_ = nullptr;
     QCheckBox* typedit_ = nullptr;

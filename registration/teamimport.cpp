@@ -16,11 +16,11 @@
 namespace {
 // The free places of round 1 of a table: the rows a late entry can take, as the
 // late entry itself looks for them (a real first team, a bye or a waiting place).
-int freePlaces(int competition, int table)
+int freePlaces(int competition, Table table)
 {
     return scalar("SELECT COUNT(*) FROM scores WHERE concours = ? AND tableau = ? AND tour = 1"
                   " AND Equipe_1 > 0 AND (Equipe_2 = ? OR Equipe_2 = ?)",
-                  {competition, table, ByeTeam, WaitingTeam}).toInt();
+                  {competition, TableCode(table), ByeTeam, WaitingTeam}).toInt();
 }
 
 // What the import knows of one table while it plans: whether the late entry applies,
@@ -31,7 +31,7 @@ struct TableState {
     int free = 0;
 };
 
-TableState tableState(int competition, int table)
+TableState tableState(int competition, Table table)
 {
     TableState s;
     s.drawn = TableDrawn(competition, table);
@@ -42,7 +42,7 @@ TableState tableState(int competition, int table)
     return s;
 }
 
-QString TableLetter(int table) { return table == TableA ? QStringLiteral("A") : QStringLiteral("B"); }
+QString TableLetter(Table table) { return table == Table::A ? QStringLiteral("A") : QStringLiteral("B"); }
 
 struct PlannedLicence {
     int lineNumber = 0;
@@ -93,7 +93,7 @@ QString ImportSaveLineQuestion(int lineNumber, const TeamForm& form)
     return lineQuestion(lineNumber, teamOf(form), msg(101));
 }
 
-QString ImportNewMatchQuestion(int lineNumber, const TeamForm& form, int table)
+QString ImportNewMatchQuestion(int lineNumber, const TeamForm& form, Table table)
 {
     return lineQuestion(lineNumber, teamOf(form), NewMatchQuestionText(table));
 }
@@ -209,7 +209,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
     int nextTeam = NextTeamNumber(c);
     // A team entered for both tables enters table A only: it reaches table B by losing there.
     const bool entersTable[2] = {settings.tableA, settings.tableB && !settings.tableA};
-    TableState tables[2] = {tableState(c, TableA), tableState(c, TableB)};
+    TableState tables[2] = {tableState(c, Table::A), tableState(c, Table::B)};
     QHash<QString, PlannedLicence> plannedLicences;   // licences (LicenceKey) of the teams planned so far
     QSet<QString> plannedClubs;                        // folded names of the clubs to create
 
@@ -323,8 +323,10 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
             continue;
         }
         bool refused = false;
-        for (int t = 1; t <= 2 && !refused; ++t) {
-            if (entersTable[t - 1] && tables[t - 1].drawn && tables[t - 1].hasResult) {
+        for (Table t : {Table::A, Table::B}) {
+            if (refused)
+                break;
+            if (entersTable[TableIndex(t)] && tables[TableIndex(t)].drawn && tables[TableIndex(t)].hasResult) {
                 refuse(ImportRefusal::TableHasResult, TableLetter(t));
                 refused = true;
             }
@@ -339,13 +341,15 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
 
         // The questions of the save, in its order, before anything is planned.
         SaveAnswers answers;
-        for (int t = 1; t <= 2 && !refused; ++t) {
-            const TableState& s = tables[t - 1];
-            if (!entersTable[t - 1] || !s.drawn)
+        for (Table t : {Table::A, Table::B}) {
+            if (refused)
+                break;
+            const TableState& s = tables[TableIndex(t)];
+            if (!entersTable[TableIndex(t)] || !s.drawn)
                 continue;
             if (s.free == 0) {
                 if (asker.askNewMatch(lineNumber, form, t)) {
-                    (t == TableA ? answers.newMatchA : answers.newMatchB) = true;
+                    (t == Table::A ? answers.newMatchA : answers.newMatchB) = true;
                 } else {
                     refuse(ImportRefusal::NewMatchRefused, TableLetter(t));
                     refused = true;
@@ -354,9 +358,9 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
         }
         if (refused)
             continue;
-        for (int t = 1; t <= 2; ++t) {
-            TableState& s = tables[t - 1];
-            if (!entersTable[t - 1] || !s.drawn)
+        for (Table t : {Table::A, Table::B}) {
+            TableState& s = tables[TableIndex(t)];
+            if (!entersTable[TableIndex(t)] || !s.drawn)
                 continue;
             // A match of its own has a bye side: the next late team takes it.
             s.free = s.free > 0 ? s.free - 1 : 1;
@@ -395,7 +399,7 @@ ImportResult CommitTeamImport(const ImportPlan& plan)
             }
             for (const LateEntryOutcome* placed : {&out.placedA, &out.placedB})
                 if (placed->kind == LateEntryKind::PlacedInFreePlace)
-                    result.placed.push_back({p.lineNumber, p.form.team, placed == &out.placedA ? 1 : 2, *placed});
+                    result.placed.push_back({p.lineNumber, p.form.team, placed == &out.placedA ? Table::A : Table::B, *placed});
             ++result.saved;
         }
         t.commit();

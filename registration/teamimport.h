@@ -8,6 +8,7 @@
 //      typed (licence look-ups, club check, late entries) and asks the operator each
 //      question through an ImportAsker; it writes nothing.
 //   2. CommitTeamImport writes the planned clubs and teams in one transaction.
+#include "core/codes.h"
 #include "registration/teams.h"
 
 #include <QSet>
@@ -72,7 +73,7 @@ public:
     // Message 101 for one line; true for Yes (save it).
     virtual bool askSaveLine(int lineNumber, const TeamForm& form) = 0;
     // The table (1 = A, 2 = B) is drawn and has no free place; true for Yes (a match of its own).
-    virtual bool askNewMatch(int lineNumber, const TeamForm& form, int table) = 0;
+    virtual bool askNewMatch(int lineNumber, const TeamForm& form, Table table) = 0;
 };
 
 // The questions as the import asks them: the line and what it is about, then the
@@ -80,7 +81,7 @@ public:
 QString ImportMixedTeamsQuestion(int lineNumber, const TeamForm& form);
 QString ImportCreateClubQuestion(int lineNumber, const QString& club);
 QString ImportSaveLineQuestion(int lineNumber, const TeamForm& form);
-QString ImportNewMatchQuestion(int lineNumber, const TeamForm& form, int table);
+QString ImportNewMatchQuestion(int lineNumber, const TeamForm& form, Table table);
 
 struct ImportSettings {
     int competition = 0;
@@ -135,7 +136,7 @@ ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settin
 struct PlacedTeam {
     int lineNumber = 0;
     int team = 0;
-    int table = 0;
+    Table table = Table::A;
     LateEntryOutcome placement;
 };
 

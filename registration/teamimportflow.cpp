@@ -56,7 +56,7 @@ public:
     {
         return messageBox(ImportSaveLineQuestion(lineNumber, form), Buttons::YesNo) == Answer::Yes;
     }
-    bool askNewMatch(int lineNumber, const TeamForm& form, int table) override
+    bool askNewMatch(int lineNumber, const TeamForm& form, Table table) override
     {
         return messageBox(ImportNewMatchQuestion(lineNumber, form, table), Buttons::YesNo, Icon::None,
                           applicationTitle()) == Answer::Yes;

@@ -541,7 +541,7 @@ void TeamRegistrationWindow::SaveTeam()
             break;
         if (messageBox(NewMatchQuestionText(out.table), Buttons::YesNo, Icon::None, applicationTitle()) != Answer::Yes)
             return;
-        (out.table == TableA ? answers.newMatchA : answers.newMatchB) = true;
+        (out.table == Table::A ? answers.newMatchA : answers.newMatchB) = true;
     }
 
     switch (out.status) {
@@ -572,7 +572,7 @@ void TeamRegistrationWindow::SaveTeam()
         return;
     case SaveStatus::EntryChangeRefused:
         messageBox(EntryChangeRefusedText(out.table));
-        level_[out.table - 1]->setFocus();
+        level_[TableIndex(out.table)]->setFocus();
         return;
     case SaveStatus::AskNewMatch:
         return;

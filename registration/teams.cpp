@@ -41,7 +41,7 @@ bool findDuplicate(const TeamForm& form, DuplicateLicence& d)
 
 // Examines a table the team is to enter; false (with the outcome filled) when the
 // save must stop there.
-bool examineLateEntry(int competition, int table, int team, bool newMatchAnswered, SaveOutcome& out)
+bool examineLateEntry(int competition, Table table, int team, bool newMatchAnswered, SaveOutcome& out)
 {
     const LateEntryOutcome p = PreviewLateEntry(competition, table, team);
     if (p.kind == LateEntryKind::RefusedTableHasResult) {
@@ -124,11 +124,11 @@ bool TeamHasMatch(int competition, int team)
                   {competition, team, team}).isValid();
 }
 
-bool TeamHasMatchInTable(int competition, int table, int team)
+bool TeamHasMatchInTable(int competition, Table table, int team)
 {
     return team > 0
         && scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND (Equipe_1 = ? OR Equipe_2 = ?) LIMIT 1",
-                  {competition, table, team, team}).isValid();
+                  {competition, TableCode(table), team, team}).isValid();
 }
 
 StoredTeam ReadTeam(int competition, int team, int players)
@@ -198,18 +198,18 @@ SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers)
     const bool enterB = out.isNew ? newC == EnteredTable : changeC && newC == EnteredTable;
 
     // Every check and question before the first write, table A first.
-    if (enterA && !examineLateEntry(c, TableA, form.team, answers.newMatchA, out))
+    if (enterA && !examineLateEntry(c, Table::A, form.team, answers.newMatchA, out))
         return out;
-    if (!out.isNew && changeP && newP == NotInTable && TeamHasMatchInTable(c, TableA, form.team)) {
+    if (!out.isNew && changeP && newP == NotInTable && TeamHasMatchInTable(c, Table::A, form.team)) {
         out.status = SaveStatus::EntryChangeRefused;
-        out.table = TableA;
+        out.table = Table::A;
         return out;
     }
-    if (enterB && !examineLateEntry(c, TableB, form.team, answers.newMatchB, out))
+    if (enterB && !examineLateEntry(c, Table::B, form.team, answers.newMatchB, out))
         return out;
-    if (!out.isNew && changeC && newC == NotInTable && TeamHasMatchInTable(c, TableB, form.team)) {
+    if (!out.isNew && changeC && newC == NotInTable && TeamHasMatchInTable(c, Table::B, form.team)) {
         out.status = SaveStatus::EntryChangeRefused;
-        out.table = TableB;
+        out.table = Table::B;
         return out;
     }
 
@@ -230,9 +230,9 @@ SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers)
             exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {newC, c, form.team});
     }
     if (enterA)
-        out.placedA = PlaceLateEntry(c, TableA, form.team);
+        out.placedA = PlaceLateEntry(c, Table::A, form.team);
     if (enterB)
-        out.placedB = PlaceLateEntry(c, TableB, form.team);
+        out.placedB = PlaceLateEntry(c, Table::B, form.team);
     t.commit();
     out.status = SaveStatus::Saved;
     return out;
@@ -246,15 +246,15 @@ QString DuplicateLicenceText(const DuplicateLicence& d)
          + msg(105);
 }
 
-QString EntryChangeRefusedText(int table)
+QString EntryChangeRefusedText(Table table)
 {
     return QStringLiteral("L'équipe a déjà une rencontre dans le tableau %1 : elle ne peut plus en être retirée.")
-        .arg(table == TableA ? QStringLiteral("A") : QStringLiteral("B"));
+        .arg(table == Table::A ? QStringLiteral("A") : QStringLiteral("B"));
 }
 
-QString NewMatchQuestionText(int table)
+QString NewMatchQuestionText(Table table)
 {
-    if (table == TableA)
+    if (table == Table::A)
         return QStringLiteral("Le tableau A a déjà été lancé, ") + kLineBreak + msg(126);
     return msg(128);
 }

@@ -3,6 +3,7 @@
 // Each save or deletion is one transaction; the functions ask nothing: what needs
 // the operator's answer comes back as an outcome, and the caller calls again with
 // the answer.
+#include "core/codes.h"
 #include "draws/lateentry.h"
 
 #include <QList>
@@ -42,7 +43,7 @@ QList<int> TeamNumbers(int competition);
 bool TeamExists(int competition, int team);
 // True when a match row of the competition names the team (either table, any round).
 bool TeamHasMatch(int competition, int team);
-bool TeamHasMatchInTable(int competition, int table, int team);
+bool TeamHasMatchInTable(int competition, Table table, int team);
 
 struct StoredTeam {
     bool exists = false;        // it has equipes rows
@@ -80,7 +81,7 @@ struct DuplicateLicence {
 
 struct SaveOutcome {
     SaveStatus status = SaveStatus::Saved;
-    int table = 0;
+    Table table = Table::A;   // the table of a refusal or question (TableHasResult, AskNewMatch, EntryChangeRefused)
     bool isNew = false;
     DuplicateLicence duplicate;
     // The placements made into drawn round-1 tables (NotDrawn when none).
@@ -96,8 +97,8 @@ SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers = {});
 
 // The texts the registration window shows for some outcomes.
 QString DuplicateLicenceText(const DuplicateLicence& d);
-QString EntryChangeRefusedText(int table);
-QString NewMatchQuestionText(int table);
+QString EntryChangeRefusedText(Table table);
+QString NewMatchQuestionText(Table table);
 QString MatchCanStartText(int team, int opponent);
 
 enum class DeleteStatus { Deleted, NoCompetition, NotFound, HasMatch };

@@ -29,10 +29,13 @@ bool ReadWrittenScoresRows(quint64* position, std::vector<ScoresRow>* rows)
                          " score_reel, lancee FROM scores WHERE rowid = ?", {id});
         if (!q.next())
             return false;   // a deleted row: where its line stood is not known
+        const std::optional<Table> table = TableFromCode(q.value(1).toInt());
+        if (!table)
+            continue;       // a row of neither table: no grid shows it
         ScoresRow r;
         r.rowid = id;
         r.competition = q.value(0).toInt();
-        r.table = q.value(1).toInt();
+        r.table = *table;
         r.round = q.value(2).toInt();
         r.match = q.value(3).toInt();
         r.team1 = q.value(4).toInt();
@@ -51,9 +54,7 @@ bool ReadWrittenRowsOf(int shown, int current, quint64* position, std::vector<Sc
     if (shown != current || !ReadWrittenScoresRows(position, rows))
         return false;
     rows->erase(std::remove_if(rows->begin(), rows->end(),
-                               [shown](const ScoresRow& r) {
-                                   return r.competition != shown || (r.table != 1 && r.table != 2);
-                               }),
+                               [shown](const ScoresRow& r) { return r.competition != shown; }),
                 rows->end());
     return true;
 }

@@ -3,6 +3,7 @@
 // filling them again: the rows the database reports as written since the last fill
 // or update are read again by their row ids, and each one's line is removed,
 // replaced or added where a fill would put it (PlaceGridLine, results/gridsort.h).
+#include "core/codes.h"
 #include "results/resultgrids.h"
 
 #include <QVariant>
@@ -11,14 +12,17 @@
 // One scores row as both grids see it.
 struct ScoresRow {
     qint64 rowid = 0;
-    int competition = 0, table = 0, round = 0, match = 0, team1 = 0, team2 = 0;
+    int competition = 0;
+    Table table = Table::A;
+    int round = 0, match = 0, team1 = 0, team2 = 0;
     QVariant score1, score2;
     bool typed = false, called = false;
 };
 
 // The rows of the scores table written since *position (then moved on), read again,
-// into *rows. False when they cannot be told (too many, a row deleted, the log lost
-// track): the caller fills its grids whole.
+// into *rows; a row whose tableau names neither table is left out. False when they
+// cannot be told (too many, a row deleted, the log lost track): the caller fills its
+// grids whole.
 bool ReadWrittenScoresRows(quint64* position, std::vector<ScoresRow>* rows);
 // The same rows, only those of tables A and B of the competition a window shows,
 // for a window whose competition may have changed (current): false when it must

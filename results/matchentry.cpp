@@ -11,32 +11,31 @@
 
 #include <cmath>
 
-bool gScoreTyped = false;
-
 namespace {
 
-const char* const kMatchColumns = "tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel";
+const char* const kMatchColumns = "tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel";
 
-MatchRow rowFrom(const SqlRows& q)
+// A row of the table the statement selects (tableau = that table).
+MatchRow rowFrom(const SqlRows& q, Table table)
 {
     MatchRow r;
-    r.table = q.value(0).toInt();
-    r.round = q.value(1).toInt();
-    r.match = q.value(2).toInt();
-    r.team1 = q.value(3).toInt();
-    r.team2 = q.value(4).toInt();
-    r.score1 = q.value(5);
-    r.score2 = q.value(6);
-    r.typed = q.value(7).toBool();
+    r.table = table;
+    r.round = q.value(0).toInt();
+    r.match = q.value(1).toInt();
+    r.team1 = q.value(2).toInt();
+    r.team2 = q.value(3).toInt();
+    r.score1 = q.value(4);
+    r.score2 = q.value(5);
+    r.typed = q.value(6).toBool();
     return r;
 }
 
-std::optional<MatchRow> firstRow(const QString& sql, const QVariantList& values)
+std::optional<MatchRow> firstRow(Table table, const QString& sql, const QVariantList& values)
 {
     SqlRows q = exec(sql, values);
     if (!q.next())
         return std::nullopt;
-    return rowFrom(q);
+    return rowFrom(q, table);
 }
 
 // The figure of a stored score (16-bit, -3 to 13 in a result).
@@ -54,26 +53,26 @@ bool isLoserFigure(int v) { return v >= -3 && v <= 12; }
 
 } // namespace
 
-std::optional<MatchRow> ReadMatch(int competition, int table, int match)
+std::optional<MatchRow> ReadMatch(int competition, Table table, int match)
 {
-    return firstRow(QStringLiteral("SELECT %1 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ? LIMIT 1")
+    return firstRow(table, QStringLiteral("SELECT %1 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ? LIMIT 1")
                         .arg(QLatin1String(kMatchColumns)),
-                    {competition, table, match});
+                    {competition, TableCode(table), match});
 }
 
 std::optional<MatchRow> FindPendingTeamMatch(int competition, int team)
 {
     if (competition <= 0 || team <= 0)
         return std::nullopt;
-    for (int table : {TableA, TableB}) {
-        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
+    for (Table table : {Table::A, Table::B}) {
+        if (auto r = firstRow(table, QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
                                              " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 IS NULL AND score_2 IS NULL"
                                              " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2 " WHERE concours = ?"
                                              " AND tableau = ?"
                                              " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 IS NULL"
                                              " AND score_2 IS NULL) ORDER BY tour LIMIT 1")
                                   .arg(QLatin1String(kMatchColumns)),
-                              {competition, table, team, competition, table, team}))
+                              {competition, TableCode(table), team, competition, TableCode(table), team}))
             return r;
     }
     return std::nullopt;
@@ -90,15 +89,15 @@ std::optional<MatchRow> FindLastPlayedMatch(int competition, int team)
 {
     if (competition <= 0 || team <= 0)
         return std::nullopt;
-    for (int table : {TableB, TableA}) {
-        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
+    for (Table table : {Table::B, Table::A}) {
+        if (auto r = firstRow(table, QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
                                              " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 <> ? AND score_2 <> ?"
                                              " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2 " WHERE concours = ?"
                                              " AND tableau = ?"
                                              " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 <> ? AND score_2 <> ?)"
                                              " ORDER BY tour DESC LIMIT 1")
                                   .arg(QLatin1String(kMatchColumns)),
-                              {competition, table, team, WaitingTeam, WaitingTeam, competition, table, team,
+                              {competition, TableCode(table), team, WaitingTeam, WaitingTeam, competition, TableCode(table), team,
                                WaitingTeam, WaitingTeam}))
             return r;
     }
@@ -177,17 +176,18 @@ ResultSaveOutcome ResolveMatch(const SaveRequest& request)
         return out;
     }
     std::optional<MatchRow> row;
-    if (request.table > 0 && request.match > 0) {
-        row = ReadMatch(request.competition, request.table, request.match);
+    if (request.table && request.match > 0) {
+        row = ReadMatch(request.competition, *request.table, request.match);
         if (row && (row->team1 != request.team1 || row->team2 != request.team2))
             row.reset();
     } else {
-        const int order[2] = {request.from == SaveFrom::Score1 ? 2 : 1, request.from == SaveFrom::Score1 ? 1 : 2};
-        for (int table : order) {
-            auto r = firstRow(QStringLiteral("SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ?"
+        const Table order[2] = {request.from == SaveFrom::Score1 ? Table::B : Table::A,
+                                request.from == SaveFrom::Score1 ? Table::A : Table::B};
+        for (Table table : order) {
+            auto r = firstRow(table, QStringLiteral("SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ?"
                                              " AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ? LIMIT 1")
                                   .arg(QLatin1String(kMatchColumns)),
-                              {request.competition, table, request.team1, request.team2});
+                              {request.competition, TableCode(table), request.team1, request.team2});
             if (!r)
                 continue;
             if (row) {
@@ -264,7 +264,7 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
         }
         exec("UPDATE scores SET score_reel = ?, score_1 = ?, score_2 = ?"
              " WHERE concours = ? AND tableau = ? AND rencontre = ?",
-             {request.typed ? 1 : 0, s1, s2, request.competition, row.table, row.match});
+             {request.typed ? 1 : 0, s1, s2, request.competition, TableCode(row.table), row.match});
         // Read under the write lock: the competition's flag may have changed since the question.
         // Had it been set meanwhile, the progression asks for the table-B answer it lacks.
         if (progressionRuns())
@@ -289,17 +289,17 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
     return out;
 }
 
-int RemainingMatches(int competition, int table, int round)
+int RemainingMatches(int competition, Table table, int round)
 {
     if (round > 0)
         return scalar("SELECT count(*) FROM scores INDEXED BY " INDEX_SCORES_PENDING " WHERE concours = ? AND tableau = ?"
                       " AND tour = ?"
                       " AND score_1 IS NULL AND Equipe_2 > 0",
-                      {competition, table, round}).toInt();
+                      {competition, TableCode(table), round}).toInt();
     return CountRemainingMatches(competition, table);
 }
 
-QString RemainingMatchesText(int competition, int table, int round)
+QString RemainingMatchesText(int competition, Table table, int round)
 {
     const int n = RemainingMatches(competition, table, round);
     return QStringLiteral(" ") + msg(109) + QStringLiteral(" ") + QString::number(n) + QStringLiteral(" ")

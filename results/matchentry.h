@@ -3,18 +3,16 @@
 //
 // No widget here: the result entry window reads its boxes, calls these functions
 // and shows what they return.
+#include "core/codes.h"
 #include "results/progression.h"
 
 #include <QString>
 #include <QVariant>
 #include <optional>
 
-// The result entry's process-wide flag.
-extern bool gScoreTyped;            // the figures were typed (stored as score_reel)
-
 // One stored match.
 struct MatchRow {
-    int table = 0;
+    Table table = Table::A;
     int round = 0;
     int match = 0;      // rencontre
     int team1 = 0;      // Equipe_1
@@ -28,7 +26,7 @@ struct MatchRow {
 };
 
 // The match row of a table by its number.
-std::optional<MatchRow> ReadMatch(int competition, int table, int match);
+std::optional<MatchRow> ReadMatch(int competition, Table table, int match);
 
 // The team's match still to be played between two real teams, in whichever round
 // (table A first).
@@ -59,9 +57,9 @@ enum class SaveFrom { Score1, Score2 };
 
 struct SaveRequest {
     int competition = 0;
-    // The match that was shown (table and match number), 0 when the team boxes
-    // were typed by hand: the match is then sought by the pair of teams.
-    int table = 0;
+    // The match that was shown (table and match number); no table, or match 0, when
+    // the team boxes were typed by hand: the match is then sought by the pair of teams.
+    std::optional<Table> table;
     int match = 0;
     int team1 = 0;
     int team2 = 0;
@@ -119,9 +117,9 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
 
 // Matches still to play of a table (two teams known, no score): over every round
 // when round is 0, otherwise over that round.
-int RemainingMatches(int competition, int table, int round = 0);
+int RemainingMatches(int competition, Table table, int round = 0);
 // The counter's caption: " ", message 109, " ", n, " ", message 4 (n > 1) or 108.
-QString RemainingMatchesText(int competition, int table, int round = 0);
+QString RemainingMatchesText(int competition, Table table, int round = 0);
 
 // What the result entry shows of a competition row.
 struct CompetitionHeader {

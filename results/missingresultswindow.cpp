@@ -55,7 +55,7 @@ MissingResultsWindow::MissingResultsWindow()
     }
 }
 
-std::vector<ResultGridWindow::Line> MissingResultsWindow::readLines(int table) const
+std::vector<ResultGridWindow::Line> MissingResultsWindow::readLines(Table table) const
 {
     return gridLines(MissingResultLines(competition(), table), gridLine);
 }
@@ -88,7 +88,7 @@ void MissingResultsWindow::loadMissingMatch(int index)
     ResultEntryWindow* entry = OpenResultEntry();
     if (!entry || entry->competition() != competition())
         return;
-    if (!entry->showMatch(index + 1, field(g->rowData(row), kMatch), ResultEntryWindow::ScoreFill::Empty))
+    if (!entry->showMatch(TableAtIndex(index), field(g->rowData(row), kMatch), ResultEntryWindow::ScoreFill::Empty))
         return;
     entry->setTeamBoxColours(Qt::white, Qt::white);
     entry->repaint();
@@ -102,7 +102,7 @@ void MissingResultsWindow::toggleMatchCalled(int index)
         return;
     g->setRow(row);
     const QVariant data = g->rowData(row);
-    if (ToggleMatchCalled(competition(), index + 1, field(data, kTeam1), field(data, kTeam2)) == 0)
+    if (ToggleMatchCalled(competition(), TableAtIndex(index), field(data, kTeam1), field(data, kTeam2)) == 0)
         return;
     const QColor c = g->cellBackColor(row, 3) == kNotCalledColour ? kCalledColour : kNotCalledColour;
     g->setCellBackColor(row, 3, c);

@@ -12,7 +12,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    std::vector<Line> readLines(int table) const override;
+    std::vector<Line> readLines(Table table) const override;
     std::optional<Line> lineOf(const ScoresRow& r) const override;
     bool sortsAfter(const QVariant& row, const ScoresRow& r) const override;
     void sortGrid(int index, int x) override;

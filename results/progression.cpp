@@ -2,6 +2,7 @@
 #include "core/codes.h"
 #include "core/schema.h"
 
+#include "core/competitions.h"
 #include "core/competitionstate.h"
 #include "draws/bracket.h"
 #include "draws/lateentry.h"
@@ -14,33 +15,23 @@
 
 namespace {
 
-// The table's stored round count (nbtours_a / nbtours_b), 0 when not built.
-int storedRoundCount(int competition, int table)
+// The table's stored round count (nbtours_a / nbtours_b), 0 when not built. The
+// column from the fixed mapping of the tables (core/codes.h).
+int storedRoundCount(int competition, Table table)
 {
-    return scalar(table == TableA ? QStringLiteral("SELECT nbtours_a FROM concours WHERE concours = ?")
-                             : QStringLiteral("SELECT nbtours_b FROM concours WHERE concours = ?"),
+    return scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?").arg(ColumnsOf(table).roundCount),
                   {competition}).toInt();
-}
-
-void setCurrentRound(CompetitionState& state, int competition, int table, int round)
-{
-    if (table == TableA)
-        exec("UPDATE concours SET tourpri = ? WHERE concours = ?", {round, competition});
-    else
-        exec("UPDATE concours SET tourcom = ? WHERE concours = ?", {round, competition});
-    if (state.holds(competition))
-        state.setCurrentRound(table, round);
 }
 
 // The table's current round becomes round when it stood below it (read from the
 // row, inside the caller's transaction).
-void raiseCurrentRound(CompetitionState& state, int competition, int table, int round)
+void raiseCurrentRound(CompetitionState& state, int competition, Table table, int round)
 {
-    const int current = scalar(table == TableA ? QStringLiteral("SELECT tourpri FROM concours WHERE concours = ?")
-                                               : QStringLiteral("SELECT tourcom FROM concours WHERE concours = ?"),
+    const int current = scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?")
+                                   .arg(ColumnsOf(table).currentRound),
                                {competition}).toInt();
     if (round > current)
-        setCurrentRound(state, competition, table, round);
+        StoreCurrentRound(state, competition, table, round);
 }
 
 // A waiting place of table B's round 1 that no table-A loser has filled by the
@@ -49,7 +40,7 @@ void turnWaitingPlacesIntoByes(int competition)
 {
     exec("UPDATE scores INDEXED BY " INDEX_SCORES_EQUIPEKEY2 " SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL"
          " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ? AND Equipe_1 > 0",
-         {ByeTeam, competition, TableB, WaitingTeam});
+         {ByeTeam, competition, TableCode(Table::B), WaitingTeam});
 }
 
 // After a table's first result, the teams with a bye in that round move on to the
@@ -57,7 +48,7 @@ void turnWaitingPlacesIntoByes(int competition)
 // open or fill, then their progress. When a bye's next match is not as the template
 // promises (a bye side there, a match already complete), every bye takes the
 // step-by-step way instead, which goes through byes or reports the fault.
-void advanceByes(int competition, int table, int round, const std::vector<TemplateMatch>& bracket)
+void advanceByes(int competition, Table table, int round, const std::vector<TemplateMatch>& bracket)
 {
     struct Bye { int match; int team; };
     std::vector<Bye> byes;
@@ -66,7 +57,7 @@ void advanceByes(int competition, int table, int round, const std::vector<Templa
                        " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_2 = ?"
                        " UNION ALL SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
                        " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ? AND Equipe_2 <> ?",
-                       {competition, table, round, ByeTeam, competition, table, round, ByeTeam, ByeTeam});
+                       {competition, TableCode(table), round, ByeTeam, competition, TableCode(table), round, ByeTeam, ByeTeam});
     while (q.next()) {
         const int e1 = q.value(1).toInt();
         const int team = e1 == 0 ? q.value(2).toInt() : e1;
@@ -87,7 +78,7 @@ void advanceByes(int competition, int table, int round, const std::vector<Templa
     std::map<int, Place> places;
     QSet<int> inNextRound;
     SqlRows r = exec("SELECT rowid, rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ?"
-                       " AND tour = ?", {competition, table, round + 1});
+                       " AND tour = ?", {competition, TableCode(table), round + 1});
     while (r.next()) {
         places[r.value(1).toInt()] = {r.value(0).toLongLong(), r.value(2).toInt(), r.value(3).toInt(), false};
         inNextRound << r.value(2).toInt() << r.value(3).toInt();
@@ -132,7 +123,7 @@ void advanceByes(int competition, int table, int round, const std::vector<Templa
             if (!scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ?"
                         " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ?"
                         " AND Equipe_2 = ? LIMIT 1",
-                        {competition, table, round + 1, b.team, competition, table, round + 1, b.team})
+                        {competition, TableCode(table), round + 1, b.team, competition, TableCode(table), round + 1, b.team})
                      .isValid())
                 AdvanceWinner(competition, table, b.match, b.team);
         }
@@ -144,7 +135,7 @@ void advanceByes(int competition, int table, int round, const std::vector<Templa
     for (int match : opened) {
         const Place& p = places[match];
         const QVariant score = p.team2 == WaitingTeam ? QVariant(WaitingTeam) : QVariant();
-        insert.add({competition, table, round + 1, match, p.team1, p.team2, score, score});
+        insert.add({competition, TableCode(table), round + 1, match, p.team1, p.team2, score, score});
     }
     insert.finish();
     for (const auto& [match, p] : places)
@@ -156,9 +147,9 @@ void advanceByes(int competition, int table, int round, const std::vector<Templa
     for (int team : moved)
         teams += (teams.size() > 1 ? "," : "") + QByteArray::number(team);
     teams += ']';
-    exec(table == TableA
-             ? QStringLiteral("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe IN (SELECT value FROM json_each(?))")
-             : QStringLiteral("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe IN (SELECT value FROM json_each(?))"),
+    // The column from the fixed mapping of the tables (core/codes.h).
+    exec(QStringLiteral("UPDATE evolution SET %1 = ? WHERE concours = ? AND equipe IN (SELECT value FROM json_each(?))")
+             .arg(ColumnsOf(table).progress),
          {round + 1, competition, QString::fromLatin1(teams)});
 }
 
@@ -200,19 +191,19 @@ QString TableBQuestionText()
                           "Voulez-vous y inscrire le perdant de cette rencontre");
 }
 
-int CountFinishedMatches(int competition, int table, int round)
+int CountFinishedMatches(int competition, Table table, int round)
 {
     return scalar("SELECT count(*) FROM (SELECT 1 FROM scores INDEXED BY " INDEX_SCORES_COUNTED
                   " WHERE concours = ? AND tableau = ? AND tour = ?"
                   " AND score_1 > 0 AND score_2 > 0 AND Equipe_1 > 0 AND Equipe_2 > 0 LIMIT 2)",
-                  {competition, table, round}).toInt();
+                  {competition, TableCode(table), round}).toInt();
 }
 
 bool TableBBegun(int competition)
 {
     return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ?"
                   " AND score_1 IS NOT NULL AND score_2 IS NOT NULL AND Equipe_1 <> ? AND Equipe_2 <> ? LIMIT 1",
-                  {competition, TableB, WaitingTeam, WaitingTeam}).isValid();
+                  {competition, TableCode(Table::B), WaitingTeam, WaitingTeam}).isValid();
 }
 
 bool StandsInTableBRoundOne(int competition, int team)
@@ -221,22 +212,24 @@ bool StandsInTableBRoundOne(int competition, int team)
         && scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_1 = ?"
                   " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ?"
                   " LIMIT 1",
-                  {competition, TableB, team, competition, TableB, team}).isValid();
+                  {competition, TableCode(Table::B), team, competition, TableCode(Table::B), team}).isValid();
 }
 
 bool TableBQuestionApplies(int competition, int loser)
 {
-    return loser > 0 && !TableBBegun(competition) && TableDrawn(competition, TableB)
+    return loser > 0 && !TableBBegun(competition) && TableDrawn(competition, Table::B)
         && !StandsInTableBRoundOne(competition, loser);
 }
 
-bool ResultNeedsTableBQuestion(int competition, int round, int table, int loser, int correction)
+bool ResultNeedsTableBQuestion(int competition, int round, Table table, int loser, int correction)
 {
-    if (table != TableA || correction == 1)
+    if (table != Table::A || correction == 1)
         return false;
-    int count = storedRoundCount(competition, TableA);
-    if (count == 0)
-        count = int(ComputeTableRounds(competition, TableA, false).size());
+    int count = storedRoundCount(competition, Table::A);
+    if (count == 0) {
+        const FirstRoundFigures f = ReadFirstRoundFigures(competition, Table::A);
+        count = int(RoundStructureFromFirstRound(f.playing, f.byes).size());
+    }
     if (round >= count - 1)
         return false;
     return TableBQuestionApplies(competition, loser);
@@ -247,7 +240,7 @@ void SendLoserToTableB(int competition, int loser, TableBAnswer answer)
     if (loser <= 0 || TableBBegun(competition) || StandsInTableBRoundOne(competition, loser))
         return;
     Transaction t;
-    if (!TableDrawn(competition, TableB)) {
+    if (!TableDrawn(competition, Table::B)) {
         // A team that already takes part in table B keeps its place.
         exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ? AND complement < ?",
              {LeftOutOfTableB, competition, loser, EnteredTable});
@@ -262,7 +255,7 @@ void SendLoserToTableB(int competition, int loser, TableBAnswer answer)
              {LeftOutOfTableB, competition, loser});
         break;
     case TableBAnswer::Yes: {
-        const LateEntryOutcome out = PlaceLateEntry(competition, TableB, loser);
+        const LateEntryOutcome out = PlaceLateEntry(competition, Table::B, loser);
         if (out.kind != LateEntryKind::PlacedInFreePlace && out.kind != LateEntryKind::NewMatch)
             throw ProgressionError(QStringLiteral("Le perdant n'a pas pu être inscrit au tableau B."));
         break;
@@ -276,24 +269,24 @@ bool PlayedInTableB(int competition, int team)
     return team > 0
         && scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND (Equipe_1 = ? OR Equipe_2 = ?)"
                   " AND score_1 IS NOT NULL AND score_2 IS NOT NULL AND Equipe_1 <> ? AND Equipe_2 <> ? LIMIT 1",
-                  {competition, TableB, team, team, WaitingTeam, WaitingTeam}).isValid();
+                  {competition, TableCode(Table::B), team, team, WaitingTeam, WaitingTeam}).isValid();
 }
 
-bool CorrectionChangesWinner(int competition, int table, int round, int loser)
+bool CorrectionChangesWinner(int competition, Table table, int round, int loser)
 {
     return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour > ? AND (Equipe_1 = ? OR Equipe_2 = ?)"
                   " LIMIT 1",
-                  {competition, table, round, loser, loser}).isValid();
+                  {competition, TableCode(table), round, loser, loser}).isValid();
 }
 
-int TableBKeptByCorrection(int competition, int table, int round, int winner, int loser)
+int TableBKeptByCorrection(int competition, Table table, int round, int winner, int loser)
 {
-    if (table != TableA || !CorrectionChangesWinner(competition, table, round, loser))
+    if (table != Table::A || !CorrectionChangesWinner(competition, table, round, loser))
         return 0;
     return PlayedInTableB(competition, winner) ? winner : 0;
 }
 
-void CorrectEnteredResult(int competition, int table, int round, int winner, int loser)
+void CorrectEnteredResult(int competition, Table table, int round, int winner, int loser)
 {
     Transaction t;
     std::vector<std::pair<qint64, int>> sides;   // row, side (1 or 2) holding the loser
@@ -301,7 +294,7 @@ void CorrectEnteredResult(int competition, int table, int round, int winner, int
                        " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND tour > ?"
                        " UNION ALL SELECT rowid, Equipe_1, Equipe_2 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2
                        " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? AND tour > ?",
-                       {competition, table, loser, round, competition, table, loser, round});
+                       {competition, TableCode(table), loser, round, competition, TableCode(table), loser, round});
     while (q.next())
         sides.push_back({q.value(0).toLongLong(), q.value(1).toInt() == loser ? 1 : 2});
     if (sides.empty()) {
@@ -315,7 +308,7 @@ void CorrectEnteredResult(int competition, int table, int round, int winner, int
         else
             exec("UPDATE scores SET Equipe_2 = ? WHERE rowid = ?", {winner, row});
     }
-    if (table == TableA) {
+    if (table == Table::A) {
         // The old loser (the new winner) leaves table B to the new loser, as long as
         // it has played no match there; once it has, table B stays as it stands.
         if (!PlayedInTableB(competition, winner)) {
@@ -323,7 +316,7 @@ void CorrectEnteredResult(int competition, int table, int round, int winner, int
                  " Equipe_1 = CASE WHEN Equipe_1 = ? THEN ? WHEN Equipe_1 = ? THEN ? ELSE Equipe_1 END,"
                  " Equipe_2 = CASE WHEN Equipe_2 = ? THEN ? WHEN Equipe_2 = ? THEN ? ELSE Equipe_2 END"
                  " WHERE concours = ? AND tableau = ? AND (Equipe_1 IN (?, ?) OR Equipe_2 IN (?, ?))",
-                 {winner, loser, loser, winner, winner, loser, loser, winner, competition, TableB, winner, loser,
+                 {winner, loser, loser, winner, winner, loser, loser, winner, competition, TableCode(Table::B), winner, loser,
                   winner, loser});
             exchangeProgress(competition, winner, loser, true, true);
         } else {
@@ -335,7 +328,7 @@ void CorrectEnteredResult(int competition, int table, int round, int winner, int
     t.commit();
 }
 
-void AdvanceWinner(int competition, int table, int match, int team)
+void AdvanceWinner(int competition, Table table, int match, int team)
 {
     if (team <= 0)
         throw ProgressionError(QStringLiteral("Seule une équipe réelle peut passer au tour suivant."));
@@ -351,7 +344,7 @@ void AdvanceWinner(int competition, int table, int match, int team)
                             " WHERE concours = ? AND tableau = ? AND Equipe_1 = ?"
                             " UNION ALL SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
                             " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? LIMIT 1",
-                            {competition, table, from, competition, table, from});
+                            {competition, TableCode(table), from, competition, TableCode(table), from});
         if (!tq.next())
             throw ProgressionError(
                 QStringLiteral("La suite de la rencontre %1 manque dans le tableau.").arg(from));
@@ -362,17 +355,17 @@ void AdvanceWinner(int competition, int table, int match, int team)
 
         SqlRows sq = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ?"
                             " AND rencontre = ? LIMIT 1",
-                            {competition, table, next});
+                            {competition, TableCode(table), next});
         if (!sq.next()) {
             if (!byeSide) {
                 exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                     {competition, table, nextRound, next, team, WaitingTeam, WaitingTeam, WaitingTeam});
+                     {competition, TableCode(table), nextRound, next, team, WaitingTeam, WaitingTeam, WaitingTeam});
                 break;
             }
             exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
                  " VALUES (?, ?, ?, ?, ?, 0, NULL, NULL)",
-                 {competition, table, nextRound, next, team});
+                 {competition, TableCode(table), nextRound, next, team});
             from = next;
             continue;
         }
@@ -395,20 +388,17 @@ void AdvanceWinner(int competition, int table, int match, int team)
                                    .arg(next)
                                    .arg(team));
     }
-    if (table == TableA)
-        exec("UPDATE evolution SET principal = ? WHERE concours = ? AND equipe = ?", {reached, competition, team});
-    else if (table == TableB)
-        exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {reached, competition, team});
+    // The column from the fixed mapping of the tables (core/codes.h).
+    exec(QStringLiteral("UPDATE evolution SET %1 = ? WHERE concours = ? AND equipe = ?").arg(ColumnsOf(table).progress),
+         {reached, competition, team});
     t.commit();
 }
 
-void ProcessMatchResult(CompetitionState& state, int competition, int round, int table, int match, int winner,
+void ProcessMatchResult(CompetitionState& state, int competition, int round, Table table, int match, int winner,
                         int loser, int correction, TableBAnswer answer)
 {
-    if (table != TableA && table != TableB)
-        return;
     Transaction t;
-    if (table == TableA && correction == 1) {
+    if (table == Table::A && correction == 1) {
         CorrectEnteredResult(competition, table, round, winner, loser);
         t.commit();
         return;
@@ -417,9 +407,9 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
     BracketResult built;
     int roundCount = storedRoundCount(competition, table);
     if (roundCount == 0) {
-        if (table == TableB)
+        if (table == Table::B)
             turnWaitingPlacesIntoByes(competition);
-        built = BuildBracketTemplate(competition, table, 2, true);
+        built = BuildBracketTemplate(state, competition, table, 2, true);
         if (built.status == BracketStatus::AlreadyBuilt)
             throw ProgressionError(QStringLiteral("La suite du tableau existe déjà sans son nombre de tours : "
                                                   "le résultat n'a pas été enregistré."));
@@ -427,8 +417,6 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
             throw ProgressionError(QStringLiteral("La suite du tableau ne peut pas être construite : "
                                                   "le tour 1 ne correspond pas au nombre d'équipes."));
         roundCount = built.roundCount;
-        if (state.holds(competition))
-            state.setRoundCount(table, roundCount);
         firstResult = true;
     }
     // Every result that is not a correction brings the current round up to its own
@@ -439,7 +427,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
         t.commit();
         return;   // the final: no advance, no loser step
     }
-    if (table == TableB && correction == 1) {
+    if (table == Table::B && correction == 1) {
         CorrectEnteredResult(competition, table, round, winner, loser);
         t.commit();
         return;
@@ -447,7 +435,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, int
     AdvanceWinner(competition, table, match, winner);
     if (firstResult)
         advanceByes(competition, table, round, built.matches);
-    if (table == TableA)
+    if (table == Table::A)
         SendLoserToTableB(competition, loser, answer);
     t.commit();
 }

@@ -39,7 +39,7 @@ QString TableBQuestionText();
 
 // Counted results of a round of a table: both scores above 0 and two real teams.
 // Only tells 0, 1 or "2 or more" apart (returns at most 2).
-int CountFinishedMatches(int competition, int table, int round);
+int CountFinishedMatches(int competition, Table table, int round);
 
 // True when a table-B match, in any round, holds a result (waiting places aside).
 bool TableBBegun(int competition);
@@ -51,7 +51,7 @@ bool StandsInTableBRoundOne(int competition, int team);
 bool TableBQuestionApplies(int competition, int loser);
 // True when processing this table-A result would reach the loser step with the
 // question to ask (not a correction, not the final). Reads only.
-bool ResultNeedsTableBQuestion(int competition, int round, int table, int loser, int correction);
+bool ResultNeedsTableBQuestion(int competition, int round, Table table, int loser, int correction);
 
 // Table A only. Not drawn: the loser becomes a table-B candidate (-1) unless it
 // already takes part; drawn and not begun: Yes places it into round 1 (a free
@@ -62,23 +62,23 @@ void SendLoserToTableB(int competition, int loser, TableBAnswer answer);
 bool PlayedInTableB(int competition, int team);
 // True when re-entering a result with this loser changes the winner: the loser
 // stands in a later round of the table (the previous winner went on).
-bool CorrectionChangesWinner(int competition, int table, int round, int loser);
+bool CorrectionChangesWinner(int competition, Table table, int round, int loser);
 // For a re-entered table-A result whose winner changes: the new winner (the old
 // loser) when it has already played in table B, so that table B stays as it
 // stands; 0 otherwise. Reads only.
-int TableBKeptByCorrection(int competition, int table, int round, int winner, int loser);
+int TableBKeptByCorrection(int competition, Table table, int round, int winner, int loser);
 
 // The repair after a re-entered result whose winner changed. In table A, the old
 // loser's table-B places and progress pass to the new loser unless it has already
 // played there.
-void CorrectEnteredResult(int competition, int table, int round, int winner, int loser);
+void CorrectEnteredResult(int competition, Table table, int round, int winner, int loser);
 
 // Moves the team out of the match it won (or its bye) into its next match of the
 // template, passing straight through byes, and records the round reached.
-void AdvanceWinner(int competition, int table, int match, int team);
+void AdvanceWinner(int competition, Table table, int match, int team);
 
 // Precondition: the match row already holds the new scores. Any competition: when
 // state holds it, its round count and current round follow what is stored (and
 // come back with a rollback).
-void ProcessMatchResult(CompetitionState& state, int competition, int round, int table, int match, int winner,
+void ProcessMatchResult(CompetitionState& state, int competition, int round, Table table, int match, int winner,
                         int loser, int correction, TableBAnswer answer = TableBAnswer::NotAsked);

@@ -97,7 +97,7 @@ RecordedResultsWindow::RecordedResultsWindow()
 
 void RecordedResultsWindow::fitColumns(Grid* g) { fitRecordedColumns(g); }
 
-std::vector<ResultGridWindow::Line> RecordedResultsWindow::readLines(int table) const
+std::vector<ResultGridWindow::Line> RecordedResultsWindow::readLines(Table table) const
 {
     return gridLines(RecordedResultLines(competition(), table), gridLine);
 }
@@ -135,7 +135,7 @@ void RecordedResultsWindow::loadRecordedResult(int index, int clicked)
     if (!entry || entry->competition() != competition())
         return;
     const int match = g->rowData(row).toList().value(kMatch).toInt();
-    if (!entry->showMatch(index + 1, match, ResultEntryWindow::ScoreFill::TypedWords))
+    if (!entry->showMatch(TableAtIndex(index), match, ResultEntryWindow::ScoreFill::TypedWords))
         return;
     entry->setTeamBoxColours(g->cellBackColor(row, 1), g->cellBackColor(row, 2));
     entry->focusFirstScore();

@@ -22,14 +22,14 @@ struct TableCount {
 
 TableCount gCounts[2];
 
-void countAll(TableCount& t, int competition, int table)
+void countAll(TableCount& t, int competition, Table table)
 {
     RowChanges& changes = RowChanges::of(QStringLiteral("scores"));
     t.position = changes.position();
     t.competition = competition;
     t.pending.clear();
     SqlRows q = exec("SELECT rowid FROM scores INDEXED BY " INDEX_SCORES_PENDING " WHERE concours = ? AND tableau = ?"
-                     " AND score_1 IS NULL AND Equipe_2 > 0", {competition, table});
+                     " AND score_1 IS NULL AND Equipe_2 > 0", {competition, TableCode(table)});
     while (q.next())
         t.pending.insert(q.value(0).toLongLong());
     t.counted = true;
@@ -37,17 +37,15 @@ void countAll(TableCount& t, int competition, int table)
 
 } // namespace
 
-int CountRemainingMatches(int competition, int table)
+int CountRemainingMatches(int competition, Table table)
 {
-    if (table != TableA && table != TableB)
-        return 0;
     if (Transaction::active()) {
         // Rows written by an action still open may yet be rolled back: counted
         // from the table, and nothing kept.
         return scalar("SELECT count(*) FROM scores INDEXED BY " INDEX_SCORES_PENDING " WHERE concours = ? AND tableau = ?"
-                      " AND score_1 IS NULL AND Equipe_2 > 0", {competition, table}).toInt();
+                      " AND score_1 IS NULL AND Equipe_2 > 0", {competition, TableCode(table)}).toInt();
     }
-    TableCount& t = gCounts[table - 1];
+    TableCount& t = gCounts[TableIndex(table)];
     std::vector<qint64> ids;
     quint64 to = 0;
     if (!t.counted || t.competition != competition
@@ -59,7 +57,7 @@ int CountRemainingMatches(int competition, int table)
     for (qint64 id : ids) {
         SqlRows q = exec("SELECT concours, tableau, score_1 IS NULL AND Equipe_2 > 0 FROM scores WHERE rowid = ?",
                          {id});
-        const bool pending = q.next() && q.value(0).toInt() == competition && q.value(1).toInt() == table
+        const bool pending = q.next() && q.value(0).toInt() == competition && TableFromCode(q.value(1).toInt()) == table
                           && q.value(2).toInt() == 1;
         if (pending)
             t.pending.insert(id);

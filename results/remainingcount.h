@@ -7,4 +7,6 @@
 //
 // Rows written by another program are not seen; the count is for display and no
 // write depends on it.
-int CountRemainingMatches(int competition, int table);
+#include "core/codes.h"
+
+int CountRemainingMatches(int competition, Table table);

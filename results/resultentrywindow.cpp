@@ -53,7 +53,7 @@ int teamNumber(const QLineEdit* box)
 
 bool holdsNumber(const QLineEdit* box) { return ClassifyFigure(box->text()) != FigureKind::NotANumber; }
 
-QString tableName(int table) { return table == TableA ? msg(46) : msg(47); }
+QString tableName(Table table) { return table == Table::A ? msg(46) : msg(47); }
 
 QLabel* makeLabel(QWidget* parent, const char* name, int l, int t, int w, int h, bool bold)
 {
@@ -142,7 +142,6 @@ void TranslateResultEntry(QWidget* window)
         b->setToolTip(msg(26));
     if (auto* b = window->findChild<QPushButton*>(QStringLiteral("VALIDATION")))
         b->setToolTip(msg(27));
-    gScoreTyped = false;
 }
 
 ResultEntryWindow* ResultEntryWindow::create()
@@ -266,15 +265,15 @@ void ResultEntryWindow::initResultEntry()
     }
     listconcours_->showNumber(competition_);
 
-    if (state.currentRound(1) > 0) {
+    if (state.currentRound(Table::A) > 0) {
         label2_->setText(msg(15));
-        tourP1_->setText(RemainingMatchesText(competition_, TableA));
+        tourP1_->setText(RemainingMatchesText(competition_, Table::A));
     }
     label3_->clear();
     tourC1_->clear();
-    if (state.tables() >= TablesAAndB && state.currentRound(2) > 0) {
+    if (state.tables() >= TablesAAndB && state.currentRound(Table::B) > 0) {
         label3_->setText(msg(16));
-        tourC1_->setText(RemainingMatchesText(competition_, TableB));
+        tourC1_->setText(RemainingMatchesText(competition_, Table::B));
     }
     clearEntryBoxes();
     equipe2_->setReadOnly(true);
@@ -310,7 +309,8 @@ void ResultEntryWindow::setEntryBoxesReadOnly(bool readOnly)
 
 void ResultEntryWindow::dropShownMatch()
 {
-    shownTable_ = shownMatch_ = 0;
+    shownTable_.reset();
+    shownMatch_ = 0;
     unlockBye();
 }
 
@@ -343,21 +343,21 @@ void ResultEntryWindow::selectEntryCompetition()
         competition_ = number;
         setEntryBoxesReadOnly(false);
         listconcours_->showNumber(number);
-        if (state.currentRound(1) > 0) {
+        if (state.currentRound(Table::A) > 0) {
             label2_->setText(msg(15));
-            tourP1_->setText(RemainingMatchesText(competition_, TableA));
+            tourP1_->setText(RemainingMatchesText(competition_, Table::A));
         } else {
             label2_->clear();
             tourP1_->clear();
         }
-        if (!(state.tables() >= TablesAAndB && state.currentRound(2) > 0)) {
+        if (!(state.tables() >= TablesAAndB && state.currentRound(Table::B) > 0)) {
             label3_->hide();
             tourC1_->hide();
         } else {
             label3_->show();
             tourC1_->show();
             label3_->setText(msg(16));
-            tourC1_->setText(RemainingMatchesText(competition_, TableB));
+            tourC1_->setText(RemainingMatchesText(competition_, Table::B));
         }
     } else {
         messageBox(msg(91), Buttons::Ok, Icon::None, applicationTitle());
@@ -369,9 +369,9 @@ void ResultEntryWindow::selectEntryCompetition()
     clearEntryBoxes();
 }
 
-bool ResultEntryWindow::showMatch(int table, int match) { return showMatch(table, match, ScoreFill::Typed); }
+bool ResultEntryWindow::showMatch(Table table, int match) { return showMatch(table, match, ScoreFill::Typed); }
 
-bool ResultEntryWindow::showMatch(int table, int match, ScoreFill fill)
+bool ResultEntryWindow::showMatch(Table table, int match, ScoreFill fill)
 {
     const auto row = ReadMatch(competition_, table, match);
     if (!row)
@@ -401,7 +401,7 @@ bool ResultEntryWindow::showMatch(int table, int match, ScoreFill fill)
     return true;
 }
 
-bool ResultEntryWindow::showBye(int table, int match)
+bool ResultEntryWindow::showBye(Table table, int match)
 {
     const auto row = ReadMatch(competition_, table, match);
     if (!row || row->team2 != 0)
@@ -522,7 +522,7 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     request.team2 = teamNumber(equipe2_);
     request.score1 = score1_->text();
     request.score2 = score2_->text();
-    request.typed = gScoreTyped;
+    request.typed = scoreTyped_;
     request.from = from;
     ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), request);
     if (out.status == ResultSaveStatus::AskReplace) {
@@ -539,14 +539,14 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     }
     switch (out.status) {
     case ResultSaveStatus::Saved: {
-        gScoreTyped = false;
+        scoreTyped_ = false;
         label5_->setText(tableName(out.row.table));
         label5_->show();
         // Every match of the table still to play, in every round, whichever box saved.
-        if (out.row.table == TableA)
-            tourP1_->setText(RemainingMatchesText(competition_, TableA));
+        if (out.row.table == Table::A)
+            tourP1_->setText(RemainingMatchesText(competition_, Table::A));
         else
-            tourC1_->setText(RemainingMatchesText(competition_, TableB));
+            tourC1_->setText(RemainingMatchesText(competition_, Table::B));
         // The labels and boxes repaint what they change: the rest of the window stays.
         clearEntryBoxes();
         equipe1_->setFocus(Qt::OtherFocusReason);
@@ -579,7 +579,7 @@ void ResultEntryWindow::recordNominalWin(QLineEdit* teamBox)
     const bool firstWins = teamBox == equipe1_;
     score1_->setText(firstWins ? QStringLiteral("13") : QStringLiteral("9"));
     score2_->setText(firstWins ? QStringLiteral("9") : QStringLiteral("13"));
-    gScoreTyped = false;
+    scoreTyped_ = false;
     validateScoreEntry(firstWins ? score2_ : score1_);
 }
 
@@ -637,7 +637,7 @@ bool ResultEntryWindow::filterEvent(QObject* watched, QEvent* event)
                 validateScoreEntry(static_cast<QLineEdit*>(watched));
                 return true;
             }
-            gScoreTyped = true;
+            scoreTyped_ = true;
             return false;
         }
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The result entry window "EResultats": the competition box, the remaining-matches
 // counters of each table, the look-up of a team's match and the score boxes.
+#include "core/codes.h"
 #include "platform/windows.h"
 #include "results/matchentry.h"
 
@@ -24,7 +25,7 @@ public:
     // recorded results and the team picker call it): its first team in equipe1_,
     // its second in equipe2_, the table's name in label5_. False when there is no
     // such match.
-    bool showMatch(int table, int match);
+    bool showMatch(Table table, int match);
     // How showMatch fills the score boxes.
     enum class ScoreFill {
         Typed,        // the stored figures when they were typed (the look-up's rule)
@@ -32,11 +33,11 @@ public:
         Stored,       // the stored figures, typed or not
         Empty,        // both boxes emptied
     };
-    bool showMatch(int table, int match, ScoreFill fill);
+    bool showMatch(Table table, int match, ScoreFill fill);
     // Puts a bye into the boxes: its team in equipe1_, the bye text in equipe2_,
     // and locks the score boxes while it stands there (the next look-up, shown
     // match or clearing unlocks them). False when the match is no bye.
-    bool showBye(int table, int match);
+    bool showBye(Table table, int match);
     // Background colours of the two team boxes.
     void setTeamBoxColours(const QColor& team1, const QColor& team2);
     // A team picked in the team picker: written into the team box that has the
@@ -47,9 +48,11 @@ public:
     void showNoCurrentMatch();
     // Brings the window to the front with the focus in score1_.
     void focusFirstScore();
-    // The match the boxes hold (0 when the team boxes were typed by hand).
-    int shownTable() const { return shownTable_; }
+    // The match the boxes hold (no table, match 0, when the team boxes were typed by hand).
+    std::optional<Table> shownTable() const { return shownTable_; }
     int shownMatch() const { return shownMatch_; }
+    // The figures in the score boxes were typed since the last save (stored as score_reel).
+    bool scoreTyped() const { return scoreTyped_; }
 
 protected:
     bool filterEvent(QObject* watched, QEvent* event) override;
@@ -97,12 +100,13 @@ private:
     QPushButton* voirb_ = nullptr;
 
     int competition_ = 0;
-    int shownTable_ = 0;
+    std::optional<Table> shownTable_;
     int shownMatch_ = 0;
+    bool scoreTyped_ = false;   // a key went into a score box since the last save
     bool byeLocked_ = false;    // a picked bye locks the score boxes
     bool busy_ = false;         // a save or a double-click win is running
     bool checkingFocus_ = false;
 };
 
-// Captions, labels and tooltips of the result entry window; resets gScoreTyped.
+// Captions, labels and tooltips of the result entry window.
 void TranslateResultEntry(QWidget* window);

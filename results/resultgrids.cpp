@@ -33,14 +33,14 @@ QString headerText(QString text)
 
 // ---- Missing results -------------------------------------------------------
 
-std::vector<MissingLine> MissingResultLines(int competition, int table)
+std::vector<MissingLine> MissingResultLines(int competition, Table table)
 {
     std::vector<MissingLine> lines;
     // Not called (lancee 0) first, whichever value a called match holds.
     SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, lancee FROM scores INDEXED BY " INDEX_SCORES_PENDING
                        " WHERE concours = ? AND tableau = ? AND score_1 IS NULL AND Equipe_2 > 0"
                        " ORDER BY (lancee <> 0), tour, Equipe_1",
-                       {competition, table});
+                       {competition, TableCode(table)});
     while (q.next()) {
         MissingLine l;
         l.round = q.value(0).toInt();
@@ -59,13 +59,13 @@ QString MissingResultsFormat()
         .arg(headerText(PadOrCut(msg(24), 10)), headerText(PadOrCut(msg(25), 10)));
 }
 
-int ToggleMatchCalled(int competition, int table, int team1, int team2)
+int ToggleMatchCalled(int competition, Table table, int team1, int team2)
 {
     Transaction t;
     // A called match holds -1, as the file format stores True.
     SqlRows q = exec("UPDATE scores SET lancee = CASE WHEN lancee <> 0 THEN 0 ELSE -1 END"
                        " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ?",
-                       {competition, table, team1, team2});
+                       {competition, TableCode(table), team1, team2});
     const int changed = q.numRowsAffected();
     t.commit();
     return changed;
@@ -102,13 +102,13 @@ void buildRecordedLine(RecordedResultLine& l)
 
 void BuildRecordedResultLine(RecordedResultLine& line) { buildRecordedLine(line); }
 
-std::vector<RecordedResultLine> RecordedResultLines(int competition, int table)
+std::vector<RecordedResultLine> RecordedResultLines(int competition, Table table)
 {
     std::vector<RecordedResultLine> lines;
     SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
                        " INDEXED BY " INDEX_SCORES_EQUIPEKEY1 " WHERE concours = ? AND tableau = ?"
                        " AND (score_1 IS NOT NULL OR Equipe_2 = ?) ORDER BY tour DESC, Equipe_1",
-                       {competition, table, ByeTeam});
+                       {competition, TableCode(table), ByeTeam});
     while (q.next()) {
         RecordedResultLine l;
         l.round = q.value(0).toInt();
@@ -178,9 +178,9 @@ std::optional<MatchRow> FindCurrentRoundMatch(int competition, int team, int rou
         " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_2 = ? LIMIT 1",
     };
     const int rounds[2] = {roundA, roundB};
-    for (int table : {TableA, TableB}) {
+    for (Table table : {Table::A, Table::B}) {
         for (const char* sql : kBySide) {
-            QVariantList values{competition, table, rounds[table - 1], team};
+            QVariantList values{competition, TableCode(table), rounds[TableIndex(table)], team};
             if (sql == kBySide[0])
                 values << WaitingTeam;
             const QVariant match = scalar(QLatin1String(sql), values);

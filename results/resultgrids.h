@@ -4,6 +4,7 @@
 // of a table (recorded results) and the teams of a competition (team picker).
 //
 // No widget here: the windows turn these lines into grid rows.
+#include "core/codes.h"
 #include "results/matchentry.h"
 
 #include <QList>
@@ -38,7 +39,7 @@ struct MissingLine {
 
 // The matches of a table that still wait for their result (score_1 empty, two
 // real teams): the matches not called yet first, then by round, then by team 1.
-std::vector<MissingLine> MissingResultLines(int competition, int table);
+std::vector<MissingLine> MissingResultLines(int competition, Table table);
 
 // The grid's format string: "Tour", message 24 and 25 on 10 characters, two
 // score columns of four blanks.
@@ -46,7 +47,7 @@ QString MissingResultsFormat();
 
 // Calls a match, or undoes the call: inverts lancee of the table's matches of
 // these two teams. Returns the number of rows changed.
-int ToggleMatchCalled(int competition, int table, int team1, int team2);
+int ToggleMatchCalled(int competition, Table table, int team1, int team2);
 
 // ---- Recorded results ------------------------------------------------------
 
@@ -66,7 +67,7 @@ struct RecordedResultLine {
 
 // The matches of a table that hold a result or are byes: newest round first,
 // then by team 1; the texts and colours of each line built.
-std::vector<RecordedResultLine> RecordedResultLines(int competition, int table);
+std::vector<RecordedResultLine> RecordedResultLines(int competition, Table table);
 
 QString RecordedResultsFormat();
 // The texts and colours of a line whose round, teams and scores are set.

@@ -98,7 +98,7 @@ void ResultGridWindow::updateGrids()
         return;
     }
     for (const ScoresRow& r : rows) {
-        const int index = r.table - 1;
+        const int index = TableIndex(r.table);
         const std::optional<Line> l = lineOf(r);
         const int at = PlaceGridLine(lesResultats_[index], &shown_[index], r.match, l ? &l->texts : nullptr,
                                      l ? l->data : QVariant(),
@@ -114,7 +114,7 @@ void ResultGridWindow::fillGrid(int index)
     g->clearRows();
     g->setFormatString(design_.format());
     fitColumns(g);
-    std::vector<Line> lines = readLines(index + 1);
+    std::vector<Line> lines = readLines(TableAtIndex(index));
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
     texts.reserve(lines.size());

@@ -6,6 +6,7 @@
 // lines of the rows written since (results/gridupdate.h). A right click on a grid
 // sorts it by the column under the pointer. Each window says which lines it shows,
 // in which order, and what a click does.
+#include "core/codes.h"
 #include "platform/windows.h"
 
 #include <QColor>
@@ -78,7 +79,7 @@ protected:
     // The grid's columns, once a fill has set its format string.
     virtual void fitColumns(Grid*) {}
     // The lines of the table's grid, in the order of a fill.
-    virtual std::vector<Line> readLines(int table) const = 0;
+    virtual std::vector<Line> readLines(Table table) const = 0;
     // The line a written row gives, if any.
     virtual std::optional<Line> lineOf(const ScoresRow& r) const = 0;
     // The order of a fill: whether the grid row whose value is given comes after the

@@ -105,7 +105,7 @@ void TeamPickerWindow::pickTeamMatch(int row)
     }
     entry->notePickedTeam(team);
     const CompetitionState& state = CompetitionState::instance();
-    const auto match = FindPickedTeamMatch(competition_, team, state.currentRound(1), state.currentRound(2));
+    const auto match = FindPickedTeamMatch(competition_, team, state.currentRound(Table::A), state.currentRound(Table::B));
     if (!match) {
         messageBox(msg(49), Buttons::Ok, Icon::None, msg(1) + QStringLiteral(" - ") + msg(4));
         entry->showNoCurrentMatch();

@@ -133,9 +133,9 @@ private slots:
             QVERIFY(CompetitionFinished(c));
             const QStringList problems = CheckFinishedCompetition(c);
             QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-            QVERIFY(ReadTableFinal(c, 1).winner > 0);
+            QVERIFY(ReadTableFinal(c, Table::A).winner > 0);
             if (args.contains("AB")) {
-                QVERIFY(ReadTableFinal(c, 2).winner > 0);
+                QVERIFY(ReadTableFinal(c, Table::B).winner > 0);
                 // Every team lost in table A's round 1 was switched into table B.
                 QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND principal = 1"
                                 " AND complement <= 0", {c}).toInt(), 0);

@@ -62,6 +62,8 @@ private slots:
     void noNumberLeftPastTheLargest();
     void teamCounts();
     void choices();
+    void storeRoundFigures_data();
+    void storeRoundFigures();
 };
 
 void TestCompetitions::saveChecksInOrder_data()
@@ -185,8 +187,8 @@ void TestCompetitions::updateRewritesDescriptionAndReloadsState()
     QCOMPARE(CompetitionState::instance().competition(), c);
     QCOMPARE(CompetitionState::instance().place(), QStringLiteral("Nouveau lieu"));
     QCOMPARE(CompetitionState::instance().categoryText(), QString::fromUtf8("Vétérans A"));
-    QCOMPARE(CompetitionState::instance().currentRound(1), 3);
-    QCOMPARE(CompetitionState::instance().roundCount(1), 6);
+    QCOMPARE(CompetitionState::instance().currentRound(Table::A), 3);
+    QCOMPARE(CompetitionState::instance().roundCount(Table::A), 6);
     QCOMPARE(CompetitionState::instance().discipline(), 1);
 }
 
@@ -437,7 +439,7 @@ void TestCompetitions::teamCounts()
 {
     TestDatabase db;
     const int c = InsertCompetition(2);
-    QCOMPARE(CountTeamsReachingRound(c, 1, 1), 0);
+    QCOMPARE(CountTeamsReachingRound(c, Table::A, 1), 0);
     QCOMPARE(CountCompetitionTeams(c), 0);
     InsertTeams(c, 6, 1);
     exec("UPDATE evolution SET principal = 3 WHERE concours = ? AND equipe IN (1, 2)", {c});
@@ -447,12 +449,12 @@ void TestCompetitions::teamCounts()
     exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe = 6", {c});
     exec("INSERT INTO evolution (concours, equipe, principal, complement) VALUES (?, 7, 0, -2)", {c});
     exec("INSERT INTO equipes (concours, equipe, doublon, engage) VALUES (?, 7, 0, 2), (?, 7, 1, 2)", {c, c});
-    QCOMPARE(CountTeamsReachingRound(c, 1, 1), 6);   // entered in table A, whatever round reached
-    QCOMPARE(CountTeamsReachingRound(c, 1, 3), 3);
-    QCOMPARE(CountTeamsReachingRound(c, 1, 4), 1);
-    QCOMPARE(CountTeamsReachingRound(c, 2, 1), 2);   // left-out teams never count
-    QCOMPARE(CountTeamsReachingRound(c, 2, 2), 1);
-    QCOMPARE(CountTeamsReachingRound(c + 1, 1, 1), 0);
+    QCOMPARE(CountTeamsReachingRound(c, Table::A, 1), 6);   // entered in table A, whatever round reached
+    QCOMPARE(CountTeamsReachingRound(c, Table::A, 3), 3);
+    QCOMPARE(CountTeamsReachingRound(c, Table::A, 4), 1);
+    QCOMPARE(CountTeamsReachingRound(c, Table::B, 1), 2);   // left-out teams never count
+    QCOMPARE(CountTeamsReachingRound(c, Table::B, 2), 1);
+    QCOMPARE(CountTeamsReachingRound(c + 1, Table::A, 1), 0);
     QCOMPARE(CountCompetitionTeams(c), 7);           // the table-B-only team too
 }
 
@@ -468,6 +470,58 @@ void TestCompetitions::choices()
     QVERIFY(categories.contains(QString::fromUtf8("élite")));
     for (int i = 1; i < categories.size(); ++i)
         QVERIFY2(foldText(categories[i - 1]) <= foldText(categories[i]), qPrintable(categories[i]));
+}
+
+void TestCompetitions::storeRoundFigures_data()
+{
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<bool>("held");           // the state holds the competition written
+    QTest::addColumn<QStringList>("own");     // the table's current round and round count columns
+    QTest::addColumn<QStringList>("others");  // the other table's
+    const QStringList a{"tourpri", "nbtours_a"}, b{"tourcom", "nbtours_b"};
+    QTest::newRow("A, held") << Table::A << true << a << b;
+    QTest::newRow("B, held") << Table::B << true << b << a;
+    QTest::newRow("B, another competition held") << Table::B << false << b << a;
+}
+
+// The round figures of a table reach the competition's row and, when the state holds
+// it, the state; the other table's are left alone, and a rollback puts back both.
+void TestCompetitions::storeRoundFigures()
+{
+    QFETCH(Table, table);
+    QFETCH(bool, held);
+    QFETCH(QStringList, own);
+    QFETCH(QStringList, others);
+    TestDatabase db;
+    const int c = InsertCompetition(2);
+    const int other = InsertCompetition(2);
+    CompetitionState state;
+    state.load(held ? c : other);
+    const Table untouched = table == Table::A ? Table::B : Table::A;
+    const auto stored = [c](const QString& column) {
+        return ScalarInt(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?").arg(column), {c});
+    };
+    const auto check = [&](int round, int count) {
+        QCOMPARE(stored(own[0]), round);
+        QCOMPARE(stored(own[1]), count);
+        QCOMPARE(state.currentRound(table), held ? round : 0);
+        QCOMPARE(state.roundCount(table), held ? count : 0);
+        QCOMPARE(stored(others[0]), 0);
+        QCOMPARE(stored(others[1]), 0);
+        QCOMPARE(state.currentRound(untouched), 0);
+        QCOMPARE(state.roundCount(untouched), 0);
+    };
+    StoreCurrentRound(state, c, table, 2);
+    StoreRoundCount(state, c, table, 5);
+    check(2, 5);
+    {
+        Transaction t;
+        StoreCurrentRound(state, c, table, 3);
+        StoreRoundCount(state, c, table, 7);
+        check(3, 7);
+    }   // rolled back
+    check(2, 5);
+    QCOMPARE(state.competition(), held ? c : other);
 }
 
 QTEST_MAIN(TestCompetitions)

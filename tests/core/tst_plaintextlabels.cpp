@@ -54,10 +54,10 @@ void TestPlainTextLabels::init()
     exec("INSERT INTO societes (societe, codesoc) VALUES (?, 1)", {kMarkup});
     exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe) VALUES (0, 1, 0, ?, ?, ?, ?)",
          {kMarkup, kMarkup, kMarkup, kMarkup});
-    AddMatch(7, 1, 1, 1, 1, 2, 13, 5, true);
-    AddMatch(7, 1, 1, 2, 3, 4);
-    AddMatch(7, 1, 1, 3, 5, 6);
-    AddMatch(7, 2, 1, 1, 2, 0);
+    AddMatch(7, Table::A, 1, 1, 1, 2, 13, 5, true);
+    AddMatch(7, Table::A, 1, 2, 3, 4);
+    AddMatch(7, Table::A, 1, 3, 5, 6);
+    AddMatch(7, Table::B, 1, 1, 2, 0);
     CompetitionState::instance().load(7);
 }
 
@@ -84,7 +84,7 @@ void TestPlainTextLabels::labelsShowStoredTextAsTyped()
     QWidget* entry = showWindow(QStringLiteral("EResultats"));
     QVERIFY(entry);
     if (auto* e = qobject_cast<ResultEntryWindow*>(entry))
-        e->showMatch(1, 1, ResultEntryWindow::ScoreFill::TypedWords);
+        e->showMatch(Table::A, 1, ResultEntryWindow::ScoreFill::TypedWords);
     QWidget* w = showWindow(name);
     QVERIFY(w);
     QCoreApplication::processEvents();

@@ -331,7 +331,7 @@ private slots:
 
         // The 181 texts of language 1, loaded; the date format in Qt's form.
         QCOMPARE(scalar("SELECT count(DISTINCT num) FROM langues WHERE lang = 1 AND num BETWEEN 0 AND 180").toInt(), 181);
-        QCOMPARE(gLanguage, 1);
+        QCOMPARE(Texts::instance().language(), 1);
         QCOMPARE(msg(117), QStringLiteral("dd/MM/yyyy"));
         QCOMPARE(msg(1), scalar("SELECT mes FROM langues WHERE lang = 1 AND num = 1").toString());
         QCOMPARE(TableRows("typconcours"), (QStringList{"1|Doublettes|1|2", "2|Triplettes|1|3",
@@ -1018,9 +1018,8 @@ private slots:
         LoadLanguage();
         if (!target.isEmpty())
             QFile::remove(target);
-        QCOMPARE(gLanguage, 2);
-        QCOMPARE(gIconPath, folder.filePath(expectedIcon));
-        QCOMPARE(gMessages.size(), 181);
+        QCOMPARE(Texts::instance().language(), 2);
+        QCOMPARE(Texts::instance().iconPath(), folder.filePath(expectedIcon));
         QCOMPARE(msg(1), QStringLiteral("Competition"));
         QCOMPARE(msg(180), QStringLiteral("last"));
         QCOMPARE(msg(2), QString());
@@ -1033,8 +1032,8 @@ private slots:
         TestDatabase db;
         exec("UPDATE traduc SET actif = 0");
         LoadLanguage();
-        QCOMPARE(gLanguage, 1);
-        QCOMPARE(gIconPath, QDir(db.folder()).filePath("1.ico"));
+        QCOMPARE(Texts::instance().language(), 1);
+        QCOMPARE(Texts::instance().iconPath(), QDir(db.folder()).filePath("1.ico"));
         QCOMPARE(msg(117), QStringLiteral("dd/MM/yyyy"));
     }
 };

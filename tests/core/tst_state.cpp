@@ -1,3 +1,4 @@
+#include "core/codes.h"
 #include "core/messages.h"
 #include "core/competitionstate.h"
 #include "core/state.h"
@@ -32,6 +33,8 @@ private slots:
     void rollbackPutsTheWholeStateBack();
     void eachTransactionKeepsItsOwnCopy();
     void currentChangedAnnouncesAnotherCompetition();
+    void tableCodes_data();
+    void tableCodes();
 };
 
 void TestState::loadZeroGivesTheHighest()
@@ -48,10 +51,10 @@ void TestState::loadZeroGivesTheHighest()
     QCOMPARE(state.place(), QStringLiteral("Lieu 12"));
     QCOMPARE(state.categoryText(), QStringLiteral("Open AB"));
     QCOMPARE(state.tables(), 2);
-    QCOMPARE(state.currentRound(1), 2);
-    QCOMPARE(state.currentRound(2), 0);
-    QCOMPARE(state.roundCount(1), 5);
-    QCOMPARE(state.roundCount(2), 0);
+    QCOMPARE(state.currentRound(Table::A), 2);
+    QCOMPARE(state.currentRound(Table::B), 0);
+    QCOMPARE(state.roundCount(Table::A), 5);
+    QCOMPARE(state.roundCount(Table::B), 0);
     QCOMPARE(state.transferRound(), 2);
     QVERIFY(state.zub());
     QCOMPARE(state.discipline(), 3);
@@ -167,7 +170,7 @@ void TestState::clearState()
     QVERIFY(state.date().isEmpty());
     QVERIFY(state.place().isEmpty());
     QVERIFY(state.categoryText().isEmpty());
-    for (int table : {1, 2}) {
+    for (Table table : {Table::A, Table::B}) {
         QCOMPARE(state.currentRound(table), 0);
         QCOMPARE(state.roundCount(table), 0);
     }
@@ -187,10 +190,10 @@ QString fields(const CompetitionState& s)
         .arg(s.competition())
         .arg(s.date(), s.place(), s.categoryText())
         .arg(s.tables())
-        .arg(s.currentRound(1))
-        .arg(s.currentRound(2))
-        .arg(s.roundCount(1))
-        .arg(s.roundCount(2))
+        .arg(s.currentRound(Table::A))
+        .arg(s.currentRound(Table::B))
+        .arg(s.roundCount(Table::A))
+        .arg(s.roundCount(Table::B))
         .arg(s.zub())
         .arg(s.transferRound())
         .arg(s.discipline());
@@ -207,16 +210,16 @@ void TestState::rollbackPutsTheWholeStateBack()
     const QString before = fields(state);
     {
         Transaction t;
-        state.setCurrentRound(1, 4);
-        state.setRoundCount(2, 6);
+        state.setCurrentRound(Table::A, 4);
+        state.setRoundCount(Table::B, 6);
         {
             Transaction inner;   // joins: the same copy serves
-            state.setRoundCount(1, 9);
+            state.setRoundCount(Table::A, 9);
             inner.commit();
         }
         QCOMPARE(state.load(8), 8);
-        state.setCurrentRound(2, 2);
-        QCOMPARE(state.currentRound(2), 2);
+        state.setCurrentRound(Table::B, 2);
+        QCOMPARE(state.currentRound(Table::B), 2);
     }   // rolled back
     QCOMPARE(fields(state), before);
     {
@@ -225,13 +228,9 @@ void TestState::rollbackPutsTheWholeStateBack()
         QCOMPARE(state.competition(), 0);
     }
     QCOMPARE(fields(state), before);
-    // Tables other than A and B change nothing.
-    state.setCurrentRound(3, 5);
-    state.setRoundCount(0, 5);
-    QCOMPARE(fields(state), before);
     // Outside a transaction a change simply stays.
-    state.setCurrentRound(1, 2);
-    QCOMPARE(state.currentRound(1), 2);
+    state.setCurrentRound(Table::A, 2);
+    QCOMPARE(state.currentRound(Table::A), 2);
 }
 
 void TestState::eachTransactionKeepsItsOwnCopy()
@@ -242,31 +241,31 @@ void TestState::eachTransactionKeepsItsOwnCopy()
     state.load(3);
     {
         Transaction t;
-        state.setCurrentRound(1, 2);
+        state.setCurrentRound(Table::A, 2);
         t.commit();
     }
-    QCOMPARE(state.currentRound(1), 2);
+    QCOMPARE(state.currentRound(Table::A), 2);
     {
         Transaction t;
-        state.setCurrentRound(1, 3);
-        state.setCurrentRound(2, 1);
+        state.setCurrentRound(Table::A, 3);
+        state.setCurrentRound(Table::B, 1);
     }
     // Back to what the committed transaction left, not to the first values.
-    QCOMPARE(state.currentRound(1), 2);
-    QCOMPARE(state.currentRound(2), 0);
+    QCOMPARE(state.currentRound(Table::A), 2);
+    QCOMPARE(state.currentRound(Table::B), 0);
     // An inner rollback dooms the action: the outer commit fails and restores.
     const QString committed = fields(state);
     {
         Transaction t;
-        state.setRoundCount(1, 7);
+        state.setRoundCount(Table::A, 7);
         {
             Transaction inner;
-            state.setRoundCount(2, 7);
+            state.setRoundCount(Table::B, 7);
         }
         QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
     }
     QCOMPARE(fields(state), committed);
-    QCOMPARE(state.roundCount(1), 3);   // as stored (nbtours_a of competition 3)
+    QCOMPARE(state.roundCount(Table::A), 3);   // as stored (nbtours_a of competition 3)
 }
 
 void TestState::currentChangedAnnouncesAnotherCompetition()
@@ -278,7 +277,7 @@ void TestState::currentChangedAnnouncesAnotherCompetition()
     QSignalSpy spy(&state, &CompetitionState::currentChanged);
     state.load(3);
     state.load(3);            // the same competition again: no change announced
-    state.setCurrentRound(1, 2);
+    state.setCurrentRound(Table::A, 2);
     state.load(4);
     state.load(99);           // refused: nothing changes
     {
@@ -291,6 +290,34 @@ void TestState::currentChangedAnnouncesAnotherCompetition()
     QCOMPARE(spy.at(2).at(0).toInt(), 0);
     QCOMPARE(spy.at(3).at(0).toInt(), 4);
     QCOMPARE(state.competition(), 4);
+}
+
+void TestState::tableCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<int>("index");
+    QTest::newRow("A") << 1 << true << 0;
+    QTest::newRow("B") << 2 << true << 1;
+    // Values a file from elsewhere (or a missing row, read as 0) may hold.
+    QTest::newRow("C") << 3 << false << -1;
+    QTest::newRow("none") << 0 << false << -1;
+    QTest::newRow("negative") << -1 << false << -1;
+    QTest::newRow("waiting code") << WaitingTeam << false << -1;
+}
+
+// A stored tableau names a table only when it is 1 or 2; a table's code is the value stored.
+void TestState::tableCodes()
+{
+    QFETCH(int, code);
+    QFETCH(bool, known);
+    QFETCH(int, index);
+    const std::optional<Table> table = TableFromCode(code);
+    QCOMPARE(table.has_value(), known);
+    if (table) {
+        QCOMPARE(TableCode(*table), code);
+        QCOMPARE(TableIndex(*table), index);
+    }
 }
 
 QTEST_MAIN(TestState)

@@ -84,7 +84,7 @@ void TestWindowPlacement::everyWindowInTurn()
     BoxScript boxes;
     QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
     const int c = DrawnCompetition(8);
-    AddMatch(c, 1, 1, 5, 9, 10);
+    AddMatch(c, Table::A, 1, 5, 9, 10);
     CompetitionState::instance().load(c);
     std::unique_ptr<MainWindow> main(MainWindow::start());
     QVERIFY(main);
@@ -108,8 +108,8 @@ void TestWindowPlacement::everyWindowInTurn()
          [] {
              auto* h = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours));
              QVERIFY(h);
-             for (int r = 1; r < h->grid(1)->rows() && !findWindow(WindowId::SheetChooser); ++r)
-                 ClickCell(h->grid(1), r, 1, Qt::ControlModifier);
+             for (int r = 1; r < h->grid(Table::A)->rows() && !findWindow(WindowId::SheetChooser); ++r)
+                 ClickCell(h->grid(Table::A), r, 1, Qt::ControlModifier);
              QVERIFY(WaitForWindow(WindowId::SheetChooser));
          }},
         {"missing results", [] { ClickOn(control(WindowId::ResultEntry, "manquants")); }},

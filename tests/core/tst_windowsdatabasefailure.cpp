@@ -288,7 +288,7 @@ void TestWindowsDatabaseFailure::actionsShowTheBoxOnce_data()
         Grid* list = control<Grid>(WindowId::TableBParticipation, "les_equipes");
         QCOMPARE(list->rows(), 2);
         takeAway("evolution");
-        ResultEvents::announceSaved(c, 1, 1, 1);
+        ResultEvents::announceSaved(c, Table::A, 1, 1);
         QCOMPARE(list->rows(), 1);   // emptied, not left as it was
     }) << QList<Answer>{} << databaseBox;
 

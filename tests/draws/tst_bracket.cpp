@@ -30,13 +30,13 @@ Rows rowsOf(const std::vector<std::array<int, 3>>& figures)
 
 // Writes a round 1 of the given shape: `full` matches with two teams numbered from 1,
 // then `lacking` rows with a single team (Equipe_2 = second, 0 or -9).
-void insertFirstRound(int competition, int table, int full, int lacking, int second = 0, int scoreOne = -1)
+void insertFirstRound(int competition, Table table, int full, int lacking, int second = 0, int scoreOne = -1)
 {
     Transaction t;
     int team = 1;
     for (int m = 1; m <= full; ++m, team += 2)
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, ?, 1, ?, ?, ?)",
-             {competition, table, m, team, team + 1});
+             {competition, TableCode(table), m, team, team + 1});
     for (int k = 0; k < lacking; ++k, ++team) {
         QVariant s1;
         if (scoreOne >= 0)
@@ -45,7 +45,7 @@ void insertFirstRound(int competition, int table, int full, int lacking, int sec
             s1 = -9;
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
              " VALUES (?, ?, 1, ?, ?, ?, ?, ?)",
-             {competition, table, full + k + 1, team, second, s1, second == -9 ? QVariant(-9) : QVariant()});
+             {competition, TableCode(table), full + k + 1, team, second, s1, second == -9 ? QVariant(-9) : QVariant()});
     }
     t.commit();
 }
@@ -56,11 +56,11 @@ struct Source {
 };
 
 // Checks what the progression relies on, round by round, from the stored rows.
-void checkTemplate(int competition, int table)
+void checkTemplate(int competition, Table table)
 {
     const Rows structure = StoredTableRounds(competition, table);
     QVERIFY(!structure.empty());
-    const QString countField = table == 1 ? "nbtours_a" : "nbtours_b";
+    const QString countField = table == Table::A ? "nbtours_a" : "nbtours_b";
     QCOMPARE(scalar("SELECT " + countField + " FROM concours WHERE concours = ?", {competition}).toInt(),
              int(structure.size()));
     const RoundRow& winner = structure.back();
@@ -79,7 +79,7 @@ void checkTemplate(int competition, int table)
     int last = 0;
     {
         SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ? "
-                           "AND tour = 1 ORDER BY rencontre", {competition, table});
+                           "AND tour = 1 ORDER BY rencontre", {competition, TableCode(table)});
         while (q.next()) {
             sources.push_back({q.value(0).toInt(), !(q.value(1).toInt() > 0 && q.value(2).toInt() > 0)});
             last = std::max(last, q.value(0).toInt());
@@ -90,7 +90,7 @@ void checkTemplate(int competition, int table)
     for (size_t i = 1; i < structure.size(); ++i) {
         const RoundRow& r = structure[i];
         const int n = scalar("SELECT count(*) FROM tirages_zub WHERE concours = ? AND tableau = ? AND tour = ?",
-                             {competition, table, r.round}).toInt();
+                             {competition, TableCode(table), r.round}).toInt();
         if (r.entering == 1) {   // the winner's row is not built
             QCOMPARE(n, 0);
             break;
@@ -103,7 +103,7 @@ void checkTemplate(int competition, int table)
         std::vector<Source> next;
         int zeroRows = 0;
         SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM tirages_zub WHERE concours = ? AND tableau = ? "
-                           "AND tour = ? ORDER BY rencontre", {competition, table, r.round});
+                           "AND tour = ? ORDER BY rencontre", {competition, TableCode(table), r.round});
         int expected = last + 1;
         while (q.next()) {
             const int m = q.value(0).toInt(), a = q.value(1).toInt(), b = q.value(2).toInt();
@@ -197,50 +197,52 @@ private slots:
                           {c}).toInt();
         };
         InsertTeams(c, 13, 3);
-        QCOMPARE(ComputeMainTableRounds(c, true), RoundStructureForTeams(13));
+        QCOMPARE(ComputeMainTableRounds(CompetitionState::instance(), c, true), RoundStructureForTeams(13));
         QCOMPARE(storedCount("nbtours_a"), 5);
         QCOMPARE(storedCount("nbtours_b"), 0);
 
         // Drawn with a cadrage: 5 matches and 3 rows passing the round.
-        insertFirstRound(c, 1, 5, 3, 0, 0);
-        QCOMPARE(ComputeMainTableRounds(c, false), RoundStructureFromFirstRound(10, 3));
-        QCOMPARE(StoredTableRounds(c, 1), RoundStructureForTeams(13));   // write clear: nothing stored
-        ComputeMainTableRounds(c, true);
-        QCOMPARE(StoredTableRounds(c, 1), RoundStructureFromFirstRound(10, 3));   // replaced, not added
+        insertFirstRound(c, Table::A, 5, 3, 0, 0);
+        QCOMPARE(ComputeMainTableRounds(CompetitionState::instance(), c, false), RoundStructureFromFirstRound(10, 3));
+        QCOMPARE(StoredTableRounds(c, Table::A), RoundStructureForTeams(13));   // write clear: nothing stored
+        ComputeMainTableRounds(CompetitionState::instance(), c, true);
+        QCOMPARE(StoredTableRounds(c, Table::A), RoundStructureFromFirstRound(10, 3));   // replaced, not added
         QCOMPARE(storedCount("nbtours_a"), 5);
 
         // Table B counts the teams that take part only.
         exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe <= 4", {c});
-        QCOMPARE(ComputeComplementaryTableRounds(c, true), RoundStructureForTeams(9));
+        QCOMPARE(ComputeComplementaryTableRounds(CompetitionState::instance(), c, true), RoundStructureForTeams(9));
         QCOMPARE(storedCount("nbtours_b"), 5);
-        QCOMPARE(ComputeTableRounds(c, 3, true), Rows{});
     }
 
-    // The stored counts roll back with the caller's transaction; the cached
-    // competition state is the caller's to update, never the bracket's.
+    // The stored count and the state's (when it holds the competition) change together
+    // and roll back together with the caller's transaction.
     void countsComeBackAfterRollback()
     {
         TestDatabase db;
+        CompetitionState& state = CompetitionState::instance();
         const int c = InsertCompetition(2);
-        CompetitionState::instance().load(c);
+        state.load(c);
         InsertTeams(c, 8, 1);
-        insertFirstRound(c, 1, 4, 0);
+        insertFirstRound(c, Table::A, 4, 0);
         {
             Transaction t;
-            QCOMPARE(BuildBracketTemplate(c, 1, 2, true).roundCount, 4);
+            QCOMPARE(BuildBracketTemplate(state, c, Table::A, 2, true).roundCount, 4);
             QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 4);
+            QCOMPARE(state.roundCount(Table::A), 4);
         }   // rolled back
         QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 0);
+        QCOMPARE(state.roundCount(Table::A), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         const int other = InsertCompetition(1);
         InsertTeams(other, 4, 1);
-        insertFirstRound(other, 1, 2, 0);
-        QCOMPARE(BuildBracketTemplate(other, 1, 2, true).status, BracketStatus::Built);
-        QCOMPARE(CompetitionState::instance().roundCount(1), 0);
+        insertFirstRound(other, Table::A, 2, 0);
+        QCOMPARE(BuildBracketTemplate(state, other, Table::A, 2, true).status, BracketStatus::Built);
+        QCOMPARE(state.roundCount(Table::A), 0);   // another competition's count
         QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {other}).toInt(), 3);
-        QCOMPARE(BuildBracketTemplate(c, 1, 2, true).status, BracketStatus::Built);
-        QCOMPARE(CompetitionState::instance().roundCount(1), 0);
+        QCOMPARE(BuildBracketTemplate(state, c, Table::A, 2, true).status, BracketStatus::Built);
+        QCOMPARE(state.roundCount(Table::A), 4);
     }
 
     void smallTables()
@@ -248,20 +250,19 @@ private slots:
         TestDatabase db;
         const int c = InsertCompetition(2);
         // 2 teams: the final is round 1, no template row.
-        insertFirstRound(c, 1, 1, 0);
-        BracketResult r = BuildBracketTemplate(c, 1, 2, true);
+        insertFirstRound(c, Table::A, 1, 0);
+        BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
         QCOMPARE(r.status, BracketStatus::Built);
         QCOMPARE(r.roundCount, 2);
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         // 3 teams in table B: one row, match 3, fed by 1 and 2.
-        insertFirstRound(c, 2, 1, 1);
-        r = BuildBracketTemplate(c, 2, 2, true);
+        insertFirstRound(c, Table::B, 1, 1);
+        r = BuildBracketTemplate(CompetitionState::instance(), c, Table::B, 2, true);
         QCOMPARE(r.status, BracketStatus::Built);
         QCOMPARE(int(r.matches.size()), 1);
         QCOMPARE(r.matches[0].match, 3);
         QCOMPARE(std::set<int>({r.matches[0].side1, r.matches[0].side2}), std::set<int>({1, 2}));
-        checkTemplate(c, 2);
-        QCOMPARE(BuildBracketTemplate(c, 3, 2, true).status, BracketStatus::NoTable);
+        checkTemplate(c, Table::B);
     }
 
     // 9 teams: round 2 has 4 matches, 3 with a bye; the round-1 bye (match 5) always
@@ -270,13 +271,13 @@ private slots:
     {
         TestDatabase db;
         const int c = InsertCompetition(1);
-        insertFirstRound(c, 1, 4, 1);
+        insertFirstRound(c, Table::A, 4, 1);
         for (unsigned seed = 1; seed <= 30; ++seed) {
             exec("DELETE FROM tirages_zub");
             seedRandom(seed);
-            const BracketResult r = BuildBracketTemplate(c, 1, 2, true);
+            const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
             QCOMPARE(r.status, BracketStatus::Built);
-            checkTemplate(c, 1);
+            checkTemplate(c, Table::A);
             for (const TemplateMatch& m : r.matches)
                 if (m.round == 2 && (m.side1 == 5 || m.side2 == 5))
                     QVERIFY(m.side1 != 0 && m.side2 != 0);
@@ -289,14 +290,14 @@ private slots:
     {
         TestDatabase db;
         const int c = InsertCompetition(2);
-        insertFirstRound(c, 2, 6, 1, -9);
+        insertFirstRound(c, Table::B, 6, 1, -9);
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 2, 1, 8, 40, 0)",
              {c});
-        const BracketResult r = BuildBracketTemplate(c, 2, 2, true);
+        const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::B, 2, true);
         QCOMPARE(r.status, BracketStatus::Built);
-        QCOMPARE(StoredTableRounds(c, 2).front(), (RoundRow{1, 14, 12, 2, false}));
+        QCOMPARE(StoredTableRounds(c, Table::B).front(), (RoundRow{1, 14, 12, 2, false}));
         QCOMPARE(r.matches.front().match, 9);
-        checkTemplate(c, 2);
+        checkTemplate(c, Table::B);
     }
 
     // A stored round 2 that does not take exactly what round 1 sends (more rows lacking a
@@ -320,20 +321,20 @@ private slots:
         const int c = InsertCompetition(1);
         int number = c;
         CompetitionState::instance().load(number);
-        insertFirstRound(c, 1, 4, 1);
+        insertFirstRound(c, Table::A, 4, 1);
         exec("INSERT INTO tnequipes (concours, tableau, tour, nbequipes, jouent, exempts, cadrage) VALUES"
              " (?, 1, 1, 7, 6, 1, 0), (?, 1, 2, ?, ?, ?, 1), (?, 1, 3, 2, 2, 0, 0), (?, 1, 4, 1, 0, 1, 0)",
              {c, c, entering, playing, byes, c, c});
         Transaction t;
-        const BracketResult r = BuildBracketTemplate(c, 1, 2, false);
+        const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, false);
         QCOMPARE(r.status, BracketStatus::RoundDoesNotFit);
         QCOMPARE(r.failedRound, 2);
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         t.commit();   // the caller's transaction is not doomed
-        QCOMPARE(BuildBracketTemplate(c, 1, 2, true).status, BracketStatus::Built);
-        checkTemplate(c, 1);
+        QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true).status, BracketStatus::Built);
+        checkTemplate(c, Table::A);
         QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 5);
-        QCOMPARE(BuildBracketTemplate(InsertCompetition(1), 1, 2, false).status, BracketStatus::NoStructure);
+        QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), InsertCompetition(1), Table::A, 2, false).status, BracketStatus::NoStructure);
     }
 
     // Later rounds built from a stored template: the numbering goes on after it.
@@ -341,15 +342,15 @@ private slots:
     {
         TestDatabase db;
         const int c = InsertCompetition(1);
-        insertFirstRound(c, 1, 8, 0);
-        const BracketResult all = BuildBracketTemplate(c, 1, 2, true);
+        insertFirstRound(c, Table::A, 8, 0);
+        const BracketResult all = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
         QCOMPARE(int(all.matches.size()), 7);
         exec("DELETE FROM tirages_zub WHERE tour > 2");
-        const BracketResult later = BuildBracketTemplate(c, 1, 3, false);
+        const BracketResult later = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 3, false);
         QCOMPARE(later.status, BracketStatus::Built);
         QCOMPARE(int(later.matches.size()), 3);
         QCOMPARE(later.matches.front().match, 13);
-        checkTemplate(c, 1);
+        checkTemplate(c, Table::A);
     }
 
     // A second build (another program's, say) over a stored template is refused
@@ -358,16 +359,16 @@ private slots:
     {
         TestDatabase db;
         const int c = InsertCompetition(1);
-        insertFirstRound(c, 1, 8, 0);
-        QCOMPARE(BuildBracketTemplate(c, 1, 2, true).status, BracketStatus::Built);
+        insertFirstRound(c, Table::A, 8, 0);
+        QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true).status, BracketStatus::Built);
         const int rounds = scalar("SELECT count(*) FROM tnequipes WHERE concours = ?", {c}).toInt();
-        const BracketResult again = BuildBracketTemplate(c, 1, 2, true);
+        const BracketResult again = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
         QCOMPARE(again.status, BracketStatus::AlreadyBuilt);
         QVERIFY(again.matches.empty());
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub WHERE concours = ?", {c}).toInt(), 7);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes WHERE concours = ?", {c}).toInt(), rounds);
-        QCOMPARE(BuildBracketTemplate(c, 1, 3, false).status, BracketStatus::AlreadyBuilt);
-        checkTemplate(c, 1);
+        QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 3, false).status, BracketStatus::AlreadyBuilt);
+        checkTemplate(c, Table::A);
     }
 
     // Round 1 drawn for real, random sizes, with and without its cadrage, both tables;
@@ -381,16 +382,16 @@ private slots:
             const int n = 2 + uniformInt(0, 150);
             const bool cadrage = seed % 2 == 0;
             InsertTeams(c, n, 3, 5);
-            for (int table = 1; table <= 2; ++table)
+            for (Table table : {Table::A, Table::B})
                 QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, table, cadrage).status, FirstRoundStatus::Drawn);
             if (seed % 3 == 0)
                 exec("UPDATE scores SET Equipe_2 = -9, score_1 = -9, score_2 = -9 WHERE concours = ? AND tableau = 2"
                      " AND tour = 1 AND Equipe_2 = 0", {c});
-            for (int table = 1; table <= 2; ++table) {
-                QCOMPARE(BuildBracketTemplate(c, table, 2, true).status, BracketStatus::Built);
+            for (Table table : {Table::A, Table::B}) {
+                QCOMPARE(BuildBracketTemplate(CompetitionState::instance(), c, table, 2, true).status, BracketStatus::Built);
                 checkTemplate(c, table);
                 if (QTest::currentTestFailed()) {
-                    qWarning() << "seed" << seed << "teams" << n << "cadrage" << cadrage << "table" << table;
+                    qWarning() << "seed" << seed << "teams" << n << "cadrage" << cadrage << "table" << TableCode(table);
                     return;
                 }
             }
@@ -405,12 +406,12 @@ private slots:
         InsertTeams(c, 4096, 1, 300);
         LaunchRequest request;
         request.competition = c;
-        request.table = 1;
+        request.table = Table::A;
         QCOMPARE(LaunchDraw(CompetitionState::instance(), request).step, LaunchStep::Drawn);
-        const BracketResult r = BuildBracketTemplate(c, 1, 2, true);
+        const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, Table::A, 2, true);
         QCOMPARE(r.status, BracketStatus::Built);
         QCOMPARE(int(r.matches.size()), 2047);
-        checkTemplate(c, 1);
+        checkTemplate(c, Table::A);
     }
 
     // Many round-1 shapes, with and without their cadrage, both tables.
@@ -420,7 +421,7 @@ private slots:
         seedRandom(77);
         for (int i = 0; i < 120; ++i) {
             const int c = InsertCompetition(2);
-            const int table = 1 + i % 2;
+            const Table table = TableAtIndex(i % 2);
             const int n = 2 + uniformInt(0, 200);
             const bool cadrage = i % 3 == 0;
             int full = n / 2, lacking = n % 2;
@@ -428,12 +429,12 @@ private slots:
                 full = CountCadrageTeams(n) / 2;
                 lacking = n - 2 * full;
             }
-            insertFirstRound(c, table, full, lacking, table == 2 && i % 4 == 1 ? -9 : 0, cadrage ? 0 : -1);
-            const BracketResult r = BuildBracketTemplate(c, table, 2, true);
+            insertFirstRound(c, table, full, lacking, table == Table::B && i % 4 == 1 ? -9 : 0, cadrage ? 0 : -1);
+            const BracketResult r = BuildBracketTemplate(CompetitionState::instance(), c, table, 2, true);
             QCOMPARE(r.status, BracketStatus::Built);
             checkTemplate(c, table);
             if (QTest::currentTestFailed()) {
-                qWarning() << "teams" << n << "cadrage" << cadrage << "table" << table;
+                qWarning() << "teams" << n << "cadrage" << cadrage << "table" << TableCode(table);
                 return;
             }
         }

@@ -26,7 +26,7 @@ const drawprint::CompetitionPrintHeader kHeader{QStringLiteral("16/12/2026"), QS
 DrawPrintRound roundOf(int matches, bool bye)
 {
     DrawPrintRound r;
-    r.table = 1;
+    r.table = Table::A;
     r.round = 1;
     for (int m = 0; m < matches; ++m)
         r.matches.push_back({2 * m + 1, 2 * m + 2, QStringLiteral("Club %1").arg(m % 3 + 1),
@@ -48,11 +48,11 @@ QVector<RecordedText> leftNumbers(const RecordingPage& page)
     return out;
 }
 
-int addScore(int competition, int table, int round, int match, int team1, int team2, QVariant score = {})
+int addScore(int competition, Table table, int round, int match, int team1, int team2, QVariant score = {})
 {
     exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
          " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-         {competition, table, round, match, team1, team2, score, score});
+         {competition, TableCode(table), round, match, team1, team2, score, score});
     return match;
 }
 
@@ -114,14 +114,14 @@ private slots:
         InsertTeams(c, 5, 3, 2);            // clubs: odd teams "Club 1", even teams "Club 2"
         const int other = InsertCompetition(2);
         InsertTeams(other, 80, 3, 1);       // team 77 of another competition
-        addScore(c, 2, 1, 3, 3, 4);
-        addScore(c, 2, 1, 1, 1, -9, -9);   // a place waiting for a table-A loser
-        addScore(c, 2, 1, 2, 5, 0);
-        addScore(c, 2, 1, 4, 2, 77);        // team 77 has no player row here
-        addScore(c, 1, 1, 1, 1, 2);         // table A: not this round
+        addScore(c, Table::B, 1, 3, 3, 4);
+        addScore(c, Table::B, 1, 1, 1, -9, -9);   // a place waiting for a table-A loser
+        addScore(c, Table::B, 1, 2, 5, 0);
+        addScore(c, Table::B, 1, 4, 2, 77);        // team 77 has no player row here
+        addScore(c, Table::A, 1, 1, 1, 2);         // table A: not this round
         exec("INSERT INTO tnequipes (concours, tableau, tour, nbequipes) VALUES (?, 2, 3, 4)", {c});
 
-        const DrawPrintRound r = ReadDrawPrintRound(c, 2, 1);
+        const DrawPrintRound r = ReadDrawPrintRound(c, Table::B, 1);
         QCOMPARE(r.rowCount, 4);
         QCOMPARE(r.teamCount, 6);   // the waiting place and the bye are no teams
         QCOMPARE(r.structureTeams, -1);
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(r.matches[1].team2, 0);
         QCOMPARE(r.matches[2].team2, 77);
         QCOMPARE(r.matches[2].club2, QString());
-        QCOMPARE(ReadDrawPrintRound(c, 2, 3).structureTeams, 4);
+        QCOMPARE(ReadDrawPrintRound(c, Table::B, 3).structureTeams, 4);
         QCOMPARE(DrawRoundTitle(r), QStringLiteral("Tour 1 - 6 Equipes"));
     }
 
@@ -248,7 +248,7 @@ private slots:
         TestDatabase db;
         RecordingPage page;
         DrawPrintRound r;
-        r.table = 2;
+        r.table = Table::B;
         r.round = 4;
         PrintDraw(page, r, kHeader);
         QCOMPARE(page.pagesStarted, 1);
@@ -269,13 +269,13 @@ private slots:
         boxes.answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok);
         const int c = InsertCompetition(2);
         InsertTeams(c, 4, 3, 2);
-        addScore(c, 1, 1, 1, 1, 2);
-        addScore(c, 1, 1, 2, 3, 4);
-        addScore(c, 2, 1, 1, 1, 3);
+        addScore(c, Table::A, 1, 1, 1, 2);
+        addScore(c, Table::A, 1, 2, 3, 4);
+        addScore(c, Table::B, 1, 1, 1, 3);
         QVERIFY(CompetitionState::instance().load(c) == c);
-        QCOMPARE(PrintDraw(1, 1), DrawPrintOutcome::Printed);
-        QCOMPARE(PrintDraw(2, 1), DrawPrintOutcome::Printed);
-        QCOMPARE(PrintDraw(1, 1), DrawPrintOutcome::Printed);   // printed again: a new file
+        QCOMPARE(PrintDraw(Table::A, 1), DrawPrintOutcome::Printed);
+        QCOMPARE(PrintDraw(Table::B, 1), DrawPrintOutcome::Printed);
+        QCOMPARE(PrintDraw(Table::A, 1), DrawPrintOutcome::Printed);   // printed again: a new file
         const QDir folder(db.folder());
         const QString a = QStringLiteral("Tirage_concours_%1_tableau_A_tour_1").arg(ZeroPad(c, 6));
         const QString b = QStringLiteral("Tirage_concours_%1_tableau_B_tour_1").arg(ZeroPad(c, 6));
@@ -292,8 +292,8 @@ private slots:
         BoxScript boxes;
         const int c = InsertCompetition(2);
         InsertTeams(c, 4, 3, 2);
-        addScore(c, 2, 1, 1, 1, 2);
-        addScore(c, 2, 1, 2, 3, 4);
+        addScore(c, Table::B, 1, 1, 1, 2);
+        addScore(c, Table::B, 1, 2, 3, 4);
         auto* draws = qobject_cast<DrawWindow*>(showWindow(QStringLiteral("Tirages")));
         QVERIFY(draws);
         QCOMPARE(CompetitionState::instance().competition(), c);
@@ -338,7 +338,7 @@ private slots:
         QVERIFY(!capture.documents.empty());
         const RecordingPage& printed = capture.documents.back().page;
         QCOMPARE(printed.copies(), 3);
-        QCOMPARE(capture.documents.back().request.documentName, DrawDocumentName(c, 2, 1));
+        QCOMPARE(capture.documents.back().request.documentName, DrawDocumentName(c, Table::B, 1));
         QVERIFY(printed.ended);
         QCOMPARE(findTexts(printed, msg(47).toUpper()).size(), 1);
         QCOMPARE(findTexts(printed, QStringLiteral("Tour 1 - 4 Equipes")).size(), 1);

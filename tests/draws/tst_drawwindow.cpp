@@ -23,9 +23,9 @@
 
 namespace {
 
-int rowsOf(int competition, int table)
+int rowsOf(int competition, Table table)
 {
-    return scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = ?", {competition, table}).toInt();
+    return scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = ?", {competition, TableCode(table)}).toInt();
 }
 
 int field(const char* name, int competition)
@@ -47,16 +47,16 @@ void closeAll()
 }
 
 // A typed 13-7 result for the match, saved as the result entry saves it.
-ResultSaveStatus saveResult(int competition, int table, int match)
+ResultSaveStatus saveResult(int competition, Table table, int match)
 {
     SaveRequest req;
     req.competition = competition;
     req.table = table;
     req.match = match;
     req.team1 = scalar("SELECT Equipe_1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND rencontre = ?",
-                       {competition, table, match}).toInt();
+                       {competition, TableCode(table), match}).toInt();
     req.team2 = scalar("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND rencontre = ?",
-                       {competition, table, match}).toInt();
+                       {competition, TableCode(table), match}).toInt();
     req.score1 = QStringLiteral("13");
     req.score2 = QStringLiteral("7");
     req.typed = true;
@@ -211,17 +211,17 @@ private slots:
         InsertTeams(c, 8, 3);
         DrawWindow* w = openDrawWindow();
         QTest::mouseClick(w->command1_, Qt::LeftButton);
-        QCOMPARE(rowsOf(c, 1), 4);
+        QCOMPARE(rowsOf(c, Table::A), 4);
         QVERIFY(w->tourP_->text().endsWith('\n' + msg(59)));
         QVERIFY(!w->command1_->isVisible());
-        QCOMPARE(CompetitionState::instance().currentRound(1), 1);
+        QCOMPARE(CompetitionState::instance().currentRound(Table::A), 1);
         QVERIFY(boxes.texts.isEmpty());
 
         // The progression built the structure meanwhile; a redraw answered No keeps all.
         exec("UPDATE concours SET nbtours_a = 4 WHERE concours = ?", {c});
         exec("INSERT INTO tnequipes (concours, tableau, tour) VALUES (?, 1, 1)", {c});
         exec("INSERT INTO tirages_zub (concours, tableau, tour, rencontre) VALUES (?, 1, 2, 5)", {c});
-        CompetitionState::instance().setRoundCount(1, 4);
+        CompetitionState::instance().setRoundCount(Table::A, 4);
         w->RefreshDrawWindow();
         QVERIFY(w->command1_->isVisible());
         const QVariant firstTeam = scalar("SELECT Equipe_1 FROM scores WHERE concours = ? AND rencontre = 1", {c});
@@ -229,15 +229,15 @@ private slots:
         QTest::mouseClick(w->command1_, Qt::LeftButton);
         QCOMPARE(boxes.texts.last(), RedrawQuestionText());
         QCOMPARE(boxes.requests.last().icon, Icon::Exclamation);
-        QCOMPARE(rowsOf(c, 1), 4);
+        QCOMPARE(rowsOf(c, Table::A), 4);
         QCOMPARE(field("nbtours_a", c), 4);
 
         // Yes: drawn again, with the structure, template and round count cleared.
         boxes.answer(Answer::Yes);
         QTest::mouseClick(w->command1_, Qt::LeftButton);
-        QCOMPARE(rowsOf(c, 1), 4);
+        QCOMPARE(rowsOf(c, Table::A), 4);
         QCOMPARE(field("nbtours_a", c), 0);
-        QCOMPARE(CompetitionState::instance().roundCount(1), 0);
+        QCOMPARE(CompetitionState::instance().roundCount(Table::A), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tirages_zub").toInt(), 0);
         QCOMPARE(field("tourpri", c), 1);
@@ -253,7 +253,7 @@ private slots:
         QTest::mouseClick(w->command1_, Qt::LeftButton);
         QCOMPARE(boxes.texts.size(), asked + 1);
         QCOMPARE(boxes.texts.last(), DrawRefusedText());
-        QCOMPARE(rowsOf(c, 1), 4);
+        QCOMPARE(rowsOf(c, Table::A), 4);
         QVERIFY(boxes.unexpected.isEmpty());
     }
 
@@ -269,35 +269,35 @@ private slots:
         exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe IN (2, 4, 6)", {c});
         DrawWindow* w = openDrawWindow();
         QTest::mouseClick(w->command1_, Qt::LeftButton);
-        QCOMPARE(rowsOf(c, 1), 5);
+        QCOMPARE(rowsOf(c, Table::A), 5);
 
         boxes.answer(Answer::No);
         QTest::mouseClick(w->command2_, Qt::LeftButton);
         QCOMPARE(boxes.texts.last(), LeftOutWarningText(3));
         QVERIFY(boxes.texts.last().startsWith(QStringLiteral("Il reste 3 équipe(s) en rouge  pour le tableau B ")));
         QCOMPARE(boxes.requests.last().icon, Icon::Critical);
-        QCOMPARE(rowsOf(c, 2), 0);
+        QCOMPARE(rowsOf(c, Table::B), 0);
 
         boxes.answer(Answer::Yes);
         QTest::mouseClick(w->command2_, Qt::LeftButton);
-        QCOMPARE(rowsOf(c, 2), 4);   // 7 teams: 3 matches and the waiting place
+        QCOMPARE(rowsOf(c, Table::B), 4);   // 7 teams: 3 matches and the waiting place
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND Equipe_2 = -9"
                         " AND score_1 = -9 AND score_2 = -9 AND rencontre = 4", {c}).toInt(), 1);
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 2 AND Equipe_1 IN (2, 4, 6)").toInt(), 0);
-        QCOMPARE(CompetitionState::instance().currentRound(2), 1);
+        QCOMPARE(CompetitionState::instance().currentRound(Table::B), 1);
         QVERIFY(w->tourC_->text().endsWith(msg(59)));
 
         boxes.answer(Answer::Yes).answer(Answer::Yes);
         w->RefreshDrawWindow();
         QTest::mouseClick(w->command2_, Qt::LeftButton);
         QCOMPARE(boxes.texts.last(), RedrawQuestionText());
-        QCOMPARE(rowsOf(c, 2), 4);
+        QCOMPARE(rowsOf(c, Table::B), 4);
         QVERIFY(boxes.unexpected.isEmpty());
         QCOMPARE(w->tourC_->text().count(msg(59)), 1);
 
         // No open table-A match below the transfer round: the bye stays a bye.
         exec("UPDATE scores SET score_1 = 13, score_2 = 7 WHERE concours = ? AND tableau = 1", {c});
-        LaunchRequest again{c, 2, false, true, true};
+        LaunchRequest again{c, Table::B, false, true, true};
         QCOMPARE(LaunchDraw(CompetitionState::instance(), again).step, LaunchStep::Drawn);
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND Equipe_2 = 0", {c}).toInt(),
                  1);
@@ -312,7 +312,7 @@ private slots:
         DrawWindow* w = openDrawWindow();
         QTest::mouseClick(w->command1_, Qt::LeftButton);
         QTest::mouseClick(w->command2_, Qt::LeftButton);
-        QCOMPARE(rowsOf(c, 2), 7);
+        QCOMPARE(rowsOf(c, Table::B), 7);
         exec("UPDATE concours SET nbtours_a = 5 WHERE concours = ?", {c});
         exec("INSERT INTO tnequipes (concours, tableau, tour) VALUES (?, 1, 1)", {c});
 
@@ -320,23 +320,23 @@ private slots:
         boxes.answer(Answer::No);
         QTest::mouseClick(w->tourP_, Qt::RightButton);
         QCOMPARE(boxes.texts.last(), msg(62));
-        QCOMPARE(rowsOf(c, 1), 7);
+        QCOMPARE(rowsOf(c, Table::A), 7);
         // A left click does nothing at all.
         QTest::mouseClick(w->tourP_, Qt::LeftButton);
         QCOMPARE(boxes.texts.size(), 1);
 
         boxes.answer(Answer::Yes);
         QTest::mouseClick(w->tourP_, Qt::RightButton);
-        QCOMPARE(rowsOf(c, 1), 0);
-        QCOMPARE(rowsOf(c, 2), 7);   // table B keeps its draw
+        QCOMPARE(rowsOf(c, Table::A), 0);
+        QCOMPARE(rowsOf(c, Table::B), 7);   // table B keeps its draw
         QCOMPARE(field("nbtours_a", c), 0);
         QCOMPARE(field("tourpri", c), 0);
-        QCOMPARE(CompetitionState::instance().currentRound(1), 0);
+        QCOMPARE(CompetitionState::instance().currentRound(Table::A), 0);
         QCOMPARE(scalar("SELECT count(*) FROM tnequipes").toInt(), 0);
         QVERIFY(w->tourP_->text().endsWith('\n' + msg(60)));
         QVERIFY(!w->tourP_->text().contains(msg(59)));
         QVERIFY(w->command1_->isVisible());
-        QVERIFY(w->cadrage_[1]->isVisible());
+        QVERIFY(w->cadrage_[TableIndex(Table::A)]->isVisible());
         QVERIFY(w->label3_->isVisible());
 
         // Cancelled already: message 61 after the question.
@@ -345,20 +345,20 @@ private slots:
         QCOMPARE(boxes.texts.last(), msg(61));
 
         // Draw again with the cadrage box ticked: 5 matches and 3 rows passing round 1.
-        w->cadrage_[1]->setChecked(true);
+        w->cadrage_[TableIndex(Table::A)]->setChecked(true);
         QTest::mouseClick(w->command1_, Qt::LeftButton);
-        QCOMPARE(rowsOf(c, 1), 8);
+        QCOMPARE(rowsOf(c, Table::A), 8);
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 1 AND score_1 = 0", {c}).toInt(), 3);
         QVERIFY(w->tourP_->text().endsWith('\n' + msg(59)));
         QVERIFY(!w->tourP_->text().contains(msg(60)));
-        QVERIFY(!w->cadrage_[1]->isVisible());
+        QVERIFY(!w->cadrage_[TableIndex(Table::A)]->isVisible());
 
         // With a result, the cancel is refused and nothing is removed.
         exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 2 AND rencontre = 1", {c});
         boxes.answer(Answer::Yes).answer(Answer::Ok);
         QTest::mouseClick(w->tourC_, Qt::RightButton);
         QCOMPARE(boxes.texts.last(), CancelRefusedText());
-        QCOMPARE(rowsOf(c, 2), 7);
+        QCOMPARE(rowsOf(c, Table::B), 7);
         QVERIFY(boxes.unexpected.isEmpty());
     }
 
@@ -372,7 +372,7 @@ private slots:
         DrawWindow* w = openDrawWindow();
         QVERIFY(!w->command2_->isVisible());   // one team in table B
         QVERIFY(w->tourC_->text().isEmpty());
-        LaunchRequest request{c, 2, false, false, false};
+        LaunchRequest request{c, Table::B, false, false, false};
         QCOMPARE(LaunchDraw(CompetitionState::instance(), request).step, LaunchStep::TooFewTeams);
         QCOMPARE(field("tourcom", c), 0);
         QVERIFY(boxes.texts.isEmpty());
@@ -382,27 +382,27 @@ private slots:
     // draw: nothing is drawn again and the operator is told why.
     void resultSavedWhileAQuestionIsAnswered_data()
     {
-        QTest::addColumn<int>("table");
+        QTest::addColumn<Table>("table");
         QTest::addColumn<QString>("savedOn");
         QTest::addColumn<QStringList>("asked");
-        QTest::newRow("table A, redraw question") << 1 << RedrawQuestionText()
+        QTest::newRow("table A, redraw question") << Table::A << RedrawQuestionText()
                                                   << QStringList{RedrawQuestionText(), DrawRefusedText()};
-        QTest::newRow("table B, left-out warning") << 2 << LeftOutWarningText(3)
+        QTest::newRow("table B, left-out warning") << Table::B << LeftOutWarningText(3)
                                                    << QStringList{LeftOutWarningText(3), DrawRefusedText()};
         QTest::newRow("table B, redraw question")
-            << 2 << RedrawQuestionText()
+            << Table::B << RedrawQuestionText()
             << QStringList{LeftOutWarningText(3), RedrawQuestionText(), DrawRefusedText()};
     }
     void resultSavedWhileAQuestionIsAnswered()
     {
-        QFETCH(int, table);
+        QFETCH(Table, table);
         QFETCH(QString, savedOn);
         QFETCH(QStringList, asked);
         TestDatabase db;
         DrawWindow* w = nullptr;
         const int c = bothTablesDrawn(w);
         QVERIFY(w);
-        QCOMPARE(rowsOf(c, 2), 4);
+        QCOMPARE(rowsOf(c, Table::B), 4);
 
         QStringList texts;
         ResultSaveStatus saved = ResultSaveStatus::Failed;
@@ -415,14 +415,14 @@ private slots:
             }
             return BoxReply{r.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes, QString()};
         });
-        QTest::mouseClick(table == 1 ? w->command1_ : w->command2_, Qt::LeftButton);
+        QTest::mouseClick(table == Table::A ? w->command1_ : w->command2_, Qt::LeftButton);
         setBoxAnswerer({});
 
         QCOMPARE(saved, ResultSaveStatus::Saved);
         QCOMPARE(texts, asked);
         QCOMPARE(drawnState(), afterSave);
         QCOMPARE(scalar("SELECT score_1 || '-' || score_2 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1"
-                        " AND rencontre = 1", {c, table}).toString(), QStringLiteral("13-7"));
+                        " AND rencontre = 1", {c, TableCode(table)}).toString(), QStringLiteral("13-7"));
     }
 
     // Another connection commits a write after the draw (or the cancel of a draw) has read
@@ -431,38 +431,38 @@ private slots:
     void writeCommittedWhileTheDrawWaitsForTheLock_data()
     {
         QTest::addColumn<bool>("cancel");
-        QTest::addColumn<int>("table");
+        QTest::addColumn<Table>("table");
         QTest::addColumn<bool>("drawnBefore");
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("written");   // the rows that write touches
         QTest::addColumn<QString>("kept");      // the one row it leaves
         QTest::addColumn<int>("step");
-        const auto result = [](int table) {
+        const auto result = [](Table table) {
             return QStringLiteral("UPDATE scores SET score_1 = 13, score_2 = 7, score_reel = 1"
-                                  " WHERE tableau = %1 AND tour = 1 AND rencontre = 1").arg(table);
+                                  " WHERE tableau = %1 AND tour = 1 AND rencontre = 1").arg(TableCode(table));
         };
-        const auto match1 = [](int table) {
-            return QStringLiteral("tableau = %1 AND tour = 1 AND rencontre = 1").arg(table);
+        const auto match1 = [](Table table) {
+            return QStringLiteral("tableau = %1 AND tour = 1 AND rencontre = 1").arg(TableCode(table));
         };
-        for (int table : {1, 2}) {
-            QTest::addRow("draw, result in table %c", table == 1 ? 'A' : 'B')
+        for (Table table : {Table::A, Table::B}) {
+            QTest::addRow("draw, result in table %c", table == Table::A ? 'A' : 'B')
                 << false << table << true << result(table) << match1(table)
                 << match1(table) + QStringLiteral(" AND score_1 = 13 AND score_2 = 7") << int(LaunchStep::HasResults);
-            QTest::addRow("cancel, result in table %c", table == 1 ? 'A' : 'B')
+            QTest::addRow("cancel, result in table %c", table == Table::A ? 'A' : 'B')
                 << true << table << true << result(table) << match1(table)
                 << match1(table) + QStringLiteral(" AND score_1 = 13 AND score_2 = 7") << int(CancelStep::HasResults);
         }
         QTest::newRow("draw, table B drawn meanwhile")
-            << false << 2 << false
+            << false << Table::B << false
             << QStringLiteral("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)"
                               " SELECT concours, 2, 1, 1, 1, 3 FROM concours")
-            << QStringLiteral("tableau = 2") << match1(2) + QStringLiteral(" AND Equipe_1 = 1 AND Equipe_2 = 3")
+            << QStringLiteral("tableau = 2") << match1(Table::B) + QStringLiteral(" AND Equipe_1 = 1 AND Equipe_2 = 3")
             << int(LaunchStep::AlreadyDrawn);
     }
     void writeCommittedWhileTheDrawWaitsForTheLock()
     {
         QFETCH(bool, cancel);
-        QFETCH(int, table);
+        QFETCH(Table, table);
         QFETCH(bool, drawnBefore);
         QFETCH(QString, write);
         QFETCH(QString, written);
@@ -498,16 +498,16 @@ private slots:
     // the result stays, and the window says the draw is refused.
     void resultStoredElsewhereAfterTheChecksBeforeTheLock_data()
     {
-        QTest::addColumn<int>("table");
+        QTest::addColumn<Table>("table");
         QTest::addColumn<int>("matches");
         QTest::addColumn<QStringList>("asked");
-        QTest::newRow("table A") << 1 << 5 << QStringList{RedrawQuestionText(), DrawRefusedText()};
+        QTest::newRow("table A") << Table::A << 5 << QStringList{RedrawQuestionText(), DrawRefusedText()};
         QTest::newRow("table B")
-            << 2 << 4 << QStringList{LeftOutWarningText(3), RedrawQuestionText(), DrawRefusedText()};
+            << Table::B << 4 << QStringList{LeftOutWarningText(3), RedrawQuestionText(), DrawRefusedText()};
     }
     void resultStoredElsewhereAfterTheChecksBeforeTheLock()
     {
-        QFETCH(int, table);
+        QFETCH(Table, table);
         QFETCH(int, matches);
         QFETCH(QStringList, asked);
         TestDatabase db;
@@ -516,7 +516,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(rowsOf(c, table), matches);
         const QString match1 = QStringLiteral("concours = %1 AND tableau = %2 AND tour = 1 AND rencontre = 1")
-                                   .arg(c).arg(table);
+                                   .arg(c).arg(TableCode(table));
         QCOMPARE(ScalarInt(QStringLiteral("SELECT count(*) FROM scores WHERE score_1 > 0 AND ") + match1), 0);
 
         // Everything but the match the other program writes, as it was before the click.
@@ -536,7 +536,7 @@ private slots:
                 elsewhere.armed = true;
             return BoxReply{r.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes, QString()};
         });
-        QTest::mouseClick(table == 1 ? w->command1_ : w->command2_, Qt::LeftButton);
+        QTest::mouseClick(table == Table::A ? w->command1_ : w->command2_, Qt::LeftButton);
         setBoxAnswerer({});
 
         QVERIFY2(elsewhere.committed, qPrintable(elsewhere.error));
@@ -544,7 +544,7 @@ private slots:
         QCOMPARE(untouched(), before);
         QCOMPARE(scalar(QStringLiteral("SELECT group_concat(score_1 || '-' || score_2) FROM scores WHERE ")
                         + match1).toString(), QStringLiteral("13-7"));
-        QLabel* line = table == 1 ? w->tourP_ : w->tourC_;
+        QLabel* line = table == Table::A ? w->tourP_ : w->tourC_;
         QCOMPARE(line->text().count(msg(59)), 1);
     }
 
@@ -553,9 +553,12 @@ private slots:
         TestDatabase db;
         QCOMPARE(CountLabel(1, QStringLiteral(" équipe")), QStringLiteral("1  équipe"));
         QCOMPARE(CountLabel(2, QStringLiteral(" équipe")), QStringLiteral("2  équipes"));
-        gLanguage = 2;
+        // Another language active: no count.
+        exec("UPDATE traduc SET actif = 0");
+        exec("INSERT INTO traduc (numero, icone, actif) VALUES (2, '1.ico', 1)");
+        LoadLanguage();
+        QCOMPARE(Texts::instance().language(), 2);
         QCOMPARE(CountLabel(2, QStringLiteral(" équipe")), QString());
-        gLanguage = 1;
     }
 };
 

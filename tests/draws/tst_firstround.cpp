@@ -15,11 +15,11 @@ struct Row {
     QVariant score1, score2;
 };
 
-std::vector<Row> roundOne(int competition, int table)
+std::vector<Row> roundOne(int competition, Table table)
 {
     std::vector<Row> rows;
     SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores"
-                       " WHERE concours = ? AND tableau = ? AND tour = 1 ORDER BY rencontre", {competition, table});
+                       " WHERE concours = ? AND tableau = ? AND tour = 1 ORDER BY rencontre", {competition, TableCode(table)});
     while (q.next())
         rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3), q.value(4)});
     return rows;
@@ -95,9 +95,9 @@ private slots:
         TestDatabase db;
         const int c = InsertCompetition(2);
         InsertTeams(c, teams, 1);
-        const FirstRoundResult r = DrawFirstRound(CompetitionState::instance(), c, 1, cadrage);
+        const FirstRoundResult r = DrawFirstRound(CompetitionState::instance(), c, Table::A, cadrage);
         QCOMPARE(r.status, FirstRoundStatus::Drawn);
-        const std::vector<Row> rows = roundOne(c, 1);
+        const std::vector<Row> rows = roundOne(c, Table::A);
         QCOMPARE(int(rows.size()), matches + oddByes + cadrageByes);
         std::multiset<int> drawn;
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -133,34 +133,33 @@ private slots:
         int number = c;
         CompetitionState::instance().load(number);
         InsertTeams(c, 1, 3);
-        FirstRoundResult r = DrawFirstRound(CompetitionState::instance(), c, 1, false);
+        FirstRoundResult r = DrawFirstRound(CompetitionState::instance(), c, Table::A, false);
         QCOMPARE(r.status, FirstRoundStatus::TooFewTeams);
         QCOMPARE(r.teams, 1);
         QCOMPARE(scalar("SELECT count(*) FROM scores").toInt(), 0);
         QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 0);
-        QCOMPARE(CompetitionState::instance().currentRound(1), 0);
-        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 2, false).status, FirstRoundStatus::TooFewTeams);
+        QCOMPARE(CompetitionState::instance().currentRound(Table::A), 0);
+        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, Table::B, false).status, FirstRoundStatus::TooFewTeams);
 
         exec("DELETE FROM evolution");
         exec("DELETE FROM equipes");
         InsertTeams(c, 6, 3);
-        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 2, false).status, FirstRoundStatus::Drawn);
-        QCOMPARE(CompetitionState::instance().currentRound(2), 1);
-        QCOMPARE(CompetitionState::instance().currentRound(1), 0);
+        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, Table::B, false).status, FirstRoundStatus::Drawn);
+        QCOMPARE(CompetitionState::instance().currentRound(Table::B), 1);
+        QCOMPARE(CompetitionState::instance().currentRound(Table::A), 0);
         QCOMPARE(scalar("SELECT tourcom FROM concours WHERE concours = ?", {c}).toInt(), 1);
-        const auto before = roundOne(c, 2).size();
-        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 2, false).status, FirstRoundStatus::AlreadyDrawn);
-        QCOMPARE(roundOne(c, 2).size(), before);
-        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 3, false).status, FirstRoundStatus::NoTable);
+        const auto before = roundOne(c, Table::B).size();
+        QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, Table::B, false).status, FirstRoundStatus::AlreadyDrawn);
+        QCOMPARE(roundOne(c, Table::B).size(), before);
 
         // A draw rolled back by the caller leaves neither rows nor the cached round.
         {
             Transaction t;
-            QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 1, false).status, FirstRoundStatus::Drawn);
-            QCOMPARE(CompetitionState::instance().currentRound(1), 1);
+            QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, Table::A, false).status, FirstRoundStatus::Drawn);
+            QCOMPARE(CompetitionState::instance().currentRound(Table::A), 1);
         }
-        QCOMPARE(CompetitionState::instance().currentRound(1), 0);
-        QCOMPARE(roundOne(c, 1).size(), size_t(0));
+        QCOMPARE(CompetitionState::instance().currentRound(Table::A), 0);
+        QCOMPARE(roundOne(c, Table::A).size(), size_t(0));
     }
 
     // Table B draws the teams taking part; each team's club is its own first player's.
@@ -176,7 +175,7 @@ private slots:
         exec("INSERT INTO equipes (concours, equipe, doublon, societe, engage) VALUES (?, 7, 0, 'Voisins', 3)", {c});
         exec("INSERT INTO evolution (concours, equipe, principal, complement) VALUES (?, 7, 1, 1)", {c});
         exec("UPDATE equipes SET societe = 'Second' WHERE concours = ? AND equipe = 3 AND doublon = 1", {c});
-        const std::vector<DrawTeam> b = ReadTableTeams(c, 2);
+        const std::vector<DrawTeam> b = ReadTableTeams(c, Table::B);
         QCOMPARE(int(b.size()), 6);
         QCOMPARE(b[0].team, 1);
         QCOMPARE(b[1].team, 3);
@@ -185,7 +184,7 @@ private slots:
         QCOMPARE(b[4].team, 6);
         QCOMPARE(b[4].club, QString());
         QCOMPARE(b[5].club, QStringLiteral("Voisins"));
-        QCOMPARE(int(ReadTableTeams(c, 1).size()), 7);
+        QCOMPARE(int(ReadTableTeams(c, Table::A).size()), 7);
     }
 
     void clubSeparation()

@@ -9,10 +9,10 @@
 
 namespace {
 struct Row { int e1, e2; QVariant s1, s2; };
-Row matchRow(int c, int table, int match)
+Row matchRow(int c, Table table, int match)
 {
     SqlRows q = exec("SELECT Equipe_1, Equipe_2, score_1, score_2 FROM scores"
-                       " WHERE concours = ? AND tableau = ? AND rencontre = ?", {c, table, match});
+                       " WHERE concours = ? AND tableau = ? AND rencontre = ?", {c, TableCode(table), match});
     if (!q.next())
         return {-1, -1, {}, {}};
     return {q.value(0).toInt(), q.value(1).toInt(), q.value(2), q.value(3)};
@@ -92,7 +92,7 @@ void TestLateEntry::placesALateTeam_data()
     QTest::addColumn<int>("engage");
     QTest::addColumn<QString>("evolution");   // the entering team's principal/complement before, if set
     QTest::addColumn<QString>("matches");
-    QTest::addColumn<int>("table");
+    QTest::addColumn<Table>("table");
     QTest::addColumn<int>("team");
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("match");           // -1: not looked at
@@ -102,34 +102,34 @@ void TestLateEntry::placesALateTeam_data()
     QTest::addColumn<QString>("evolutionAfter");
 
     QTest::newRow("not drawn writes nothing")
-        << 3 << 1 << QString() << QString() << 1 << 3 << int(LateEntryKind::NotDrawn) << -1 << -1 << false
+        << 3 << 1 << QString() << QString() << Table::A << 3 << int(LateEntryKind::NotDrawn) << -1 << -1 << false
         << QString() << "1/0";
     // Match 4 is written before match 3: the first free place in match order is taken.
     const QString twoFull = QStringLiteral("2/1/1/1/2/-/- 2/1/2/3/4/-/- ");
     QTest::newRow("bye")
-        << 8 << 3 << QString() << twoFull + "2/1/4/6/0/-/- 2/1/3/5/0/-/-" << 2 << 7
+        << 8 << 3 << QString() << twoFull + "2/1/4/6/0/-/- 2/1/3/5/0/-/-" << Table::B << 7
         << int(LateEntryKind::PlacedInFreePlace) << 3 << 5 << true
         << twoFull + "2/1/3/5/7/-/- 2/1/4/6/0/-/-" << "1/1";
     QTest::newRow("cadrage bye")
-        << 8 << 3 << QString() << twoFull + "2/1/4/6/0/0/- 2/1/3/5/0/0/-" << 2 << 7
+        << 8 << 3 << QString() << twoFull + "2/1/4/6/0/0/- 2/1/3/5/0/0/-" << Table::B << 7
         << int(LateEntryKind::PlacedInFreePlace) << 3 << 5 << true
         << twoFull + "2/1/3/5/7/-/- 2/1/4/6/0/0/-" << "1/1";
     QTest::newRow("waiting place")
-        << 8 << 3 << QString() << twoFull + "2/1/4/6/-9/-9/-9 2/1/3/5/-9/-9/-9" << 2 << 7
+        << 8 << 3 << QString() << twoFull + "2/1/4/6/-9/-9/-9 2/1/3/5/-9/-9/-9" << Table::B << 7
         << int(LateEntryKind::PlacedInFreePlace) << 3 << 5 << true
         << twoFull + "2/1/3/5/7/-/- 2/1/4/6/-9/-9/-9" << "1/1";
     // Table B numbers do not count for table A. A round-1 row with no real first team is
     // no free place; its number (after a gap) still counts, so a count of the rows plus 1
     // would collide with it.
     QTest::newRow("new match after every number of the table")
-        << 5 << 1 << QString() << "1/1/1/1/2/-/- 1/1/2/3/4/-/- 2/1/9/1/2/-/- 1/1/4/-9/0/-9/-9" << 1 << 5
+        << 5 << 1 << QString() << "1/1/1/1/2/-/- 1/1/2/3/4/-/- 2/1/9/1/2/-/- 1/1/4/-9/0/-9/-9" << Table::A << 5
         << int(LateEntryKind::NewMatch) << 5 << -1 << false
         << "1/1/1/1/2/-/- 1/1/2/3/4/-/- 1/1/4/-9/0/-9/-9 1/1/5/5/0/-/- 2/1/9/1/2/-/-" << "1/0";
     QTest::newRow("table B entry sets the complement only")
-        << 3 << 1 << "2/-1" << "2/1/1/1/2/-/-" << 2 << 3 << int(LateEntryKind::NewMatch) << 2 << -1 << false
+        << 3 << 1 << "2/-1" << "2/1/1/1/2/-/-" << Table::B << 3 << int(LateEntryKind::NewMatch) << 2 << -1 << false
         << "2/1/1/1/2/-/- 2/1/2/3/0/-/-" << "2/1";
     QTest::newRow("team already in round 1 is not placed twice")
-        << 3 << 1 << QString() << "1/1/1/1/2/-/- 1/1/2/3/0/-/-" << 1 << 3 << int(LateEntryKind::AlreadyInRoundOne)
+        << 3 << 1 << QString() << "1/1/1/1/2/-/- 1/1/2/3/0/-/-" << Table::A << 3 << int(LateEntryKind::AlreadyInRoundOne)
         << -1 << -1 << false << "1/1/1/1/2/-/- 1/1/2/3/0/-/-" << "1/0";
 }
 
@@ -139,7 +139,7 @@ void TestLateEntry::placesALateTeam()
     QFETCH(int, engage);
     QFETCH(QString, evolution);
     QFETCH(QString, matches);
-    QFETCH(int, table);
+    QFETCH(Table, table);
     QFETCH(int, team);
     QFETCH(int, kind);
     QFETCH(int, match);
@@ -206,7 +206,7 @@ void TestLateEntry::placesFillInMatchOrderWhateverTheirRowOrder()
         const QStringList f = r.split(QLatin1Char('/'));
         const int round = f[0].toInt(), match = f[1].toInt(), e1 = f[2].toInt(), e2 = f[3].toInt();
         const QVariant s = e2 == -9 ? QVariant(-9) : QVariant();
-        AddMatch(c, 2, round, match, e1, e2, s, s);
+        AddMatch(c, Table::B, round, match, e1, e2, s, s);
         if (round == 1 && e1 > 0 && e2 <= 0)
             freeFirstTeam[match] = e1;
         else
@@ -215,14 +215,14 @@ void TestLateEntry::placesFillInMatchOrderWhateverTheirRowOrder()
     int team = 21;
     for (const int expected : taken) {
         const bool free = freeFirstTeam.count(expected) > 0;
-        const auto preview = PreviewLateEntry(c, 2, team);
-        const auto out = PlaceLateEntry(c, 2, team);
+        const auto preview = PreviewLateEntry(c, Table::B, team);
+        const auto out = PlaceLateEntry(c, Table::B, team);
         QCOMPARE(out.kind, free ? LateEntryKind::PlacedInFreePlace : LateEntryKind::NewMatch);
         QCOMPARE(out.match, expected);
         QCOMPARE(preview.kind, out.kind);
         QCOMPARE(preview.match, out.match);
         QCOMPARE(preview.opponent, out.opponent);
-        const Row stored = matchRow(c, 2, expected);
+        const Row stored = matchRow(c, Table::B, expected);
         if (free) {
             QCOMPARE(out.opponent, freeFirstTeam[expected]);
             QCOMPARE(stored.e1, freeFirstTeam[expected]);
@@ -238,7 +238,7 @@ void TestLateEntry::placesFillInMatchOrderWhateverTheirRowOrder()
     }
     // The rows that were no place are as written.
     for (const auto& [match, e2] : otherRows)
-        QCOMPARE(matchRow(c, 2, match).e2, e2);
+        QCOMPARE(matchRow(c, Table::B, match).e2, e2);
 }
 
 // Every statement that placing a team (a table-A loser sent on, a late entry)
@@ -251,14 +251,14 @@ void TestLateEntry::placementLooksUpWithoutSorting()
     InsertTeams(c, 40, 3);
     int match = 0;
     for (int t = 1; t <= 20; t += 2)
-        AddMatch(c, 2, 1, ++match, t, t + 1);
+        AddMatch(c, Table::B, 1, ++match, t, t + 1);
     for (int t = 21; t <= 30; ++t)   // waiting places, numbered down: 29 to 20
-        AddMatch(c, 2, 1, 50 - t, t, -9, -9, -9);
-    AddMatch(c, 2, 1, 30, 35, 0);    // and a bye
+        AddMatch(c, Table::B, 1, 50 - t, t, -9, -9, -9);
+    AddMatch(c, Table::B, 1, 30, 35, 0);    // and a bye
     StatementLog log;
     QVERIFY(log.attached());
-    QCOMPARE(PreviewLateEntry(c, 2, 31).match, 20);
-    QCOMPARE(PlaceLateEntry(c, 2, 31).match, 20);
+    QCOMPARE(PreviewLateEntry(c, Table::B, 31).match, 20);
+    QCOMPARE(PlaceLateEntry(c, Table::B, 31).match, 20);
     QVERIFY(!log.texts.isEmpty());
     int planned = 0;
     for (const QString& sql : std::as_const(log.texts)) {
@@ -298,12 +298,12 @@ void TestLateEntry::refusedOnceTheTableHasAResult()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 6, 3);
-    AddMatch(c, 2, 1, 1, 3, 4);
-    AddMatch(c, 2, 1, 2, 1, e2, s1, s2);
-    QCOMPARE(TableHasResult(c, 2), refused);
-    QVERIFY(!TableHasResult(c, 1));
+    AddMatch(c, Table::B, 1, 1, 3, 4);
+    AddMatch(c, Table::B, 1, 2, 1, e2, s1, s2);
+    QCOMPARE(TableHasResult(c, Table::B), refused);
+    QVERIFY(!TableHasResult(c, Table::A));
     const int before = count("SELECT COUNT(*) FROM scores", {});
-    const auto out = PlaceLateEntry(c, 2, 6);
+    const auto out = PlaceLateEntry(c, Table::B, 6);
     if (refused) {
         QCOMPARE(out.kind, LateEntryKind::RefusedTableHasResult);
         QCOMPARE(count("SELECT COUNT(*) FROM scores", {}), before);
@@ -319,10 +319,10 @@ void TestLateEntry::joinsTheCallersTransaction()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 3, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, Table::A, 1, 1, 1, 2);
     {
         Transaction t;
-        QCOMPARE(PlaceLateEntry(c, 1, 3).kind, LateEntryKind::NewMatch);
+        QCOMPARE(PlaceLateEntry(c, Table::A, 3).kind, LateEntryKind::NewMatch);
         // The caller gives up: the placement goes with it.
     }
     QCOMPARE(count("SELECT COUNT(*) FROM scores", {}), 1);

@@ -1,5 +1,6 @@
 #pragma once
 // Bracket states written straight into the tables, for the honours tests.
+#include "core/codes.h"
 #include "platform/database.h"
 
 #include <QString>
@@ -21,14 +22,14 @@ inline void insertTeam(int competition, int team, const QString& name, const QSt
 
 inline const QVariant kNull = QVariant();
 
-inline void addRound(int competition, int table, int round, int teamsEntering)
+inline void addRound(int competition, Table table, int round, int teamsEntering)
 {
     exec("INSERT INTO tnequipes (concours, tableau, tour, nbequipes) VALUES (?, ?, ?, ?)",
-         {competition, table, round, double(teamsEntering)});
+         {competition, TableCode(table), round, double(teamsEntering)});
 }
 
 // The round structure of a table of n teams, as the draws build it.
-inline void addStructure(int competition, int table, std::initializer_list<int> entering)
+inline void addStructure(int competition, Table table, std::initializer_list<int> entering)
 {
     int round = 1;
     for (int n : entering)

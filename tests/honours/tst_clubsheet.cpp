@@ -34,12 +34,12 @@ int sheetCompetition()
     insertTeam(c, 10, QStringLiteral("Nom10"), QStringLiteral("Paul"), QStringLiteral("Club 10"));
     insertTeam(c, 11, QStringLiteral("Nom11"), QStringLiteral("Paul"), QStringLiteral("club 1"));
     insertTeam(c, 12, QStringLiteral("Nom12"), QStringLiteral("Paul"), QStringLiteral("Club 11"));
-    AddMatch(c, 1, 1, 1, 1, 10, 13, 4, true);
-    AddMatch(c, 1, 1, 2, 11, 2, 13, 8, true);
-    AddMatch(c, 1, 1, 3, 12, 0);
-    AddMatch(c, 1, 2, 4, 1, 12);
-    AddMatch(c, 1, 2, 5, 11, 0);
-    addStructure(c, 1, {5, 3, 2, 1});
+    AddMatch(c, Table::A, 1, 1, 1, 10, 13, 4, true);
+    AddMatch(c, Table::A, 1, 2, 11, 2, 13, 8, true);
+    AddMatch(c, Table::A, 1, 3, 12, 0);
+    AddMatch(c, Table::A, 2, 4, 1, 12);
+    AddMatch(c, Table::A, 2, 5, 11, 0);
+    addStructure(c, Table::A, {5, 3, 2, 1});
     return c;
 }
 
@@ -145,12 +145,12 @@ void TestClubSheet::teamSheet()
     QFETCH(bool, showNames);
     TestDatabase db;
     const int c = sheetCompetition();
-    const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, showNames);
+    const std::vector<HonoursRow> rows = FillHonoursRows(c, Table::A, showNames);
     QCOMPARE(rows.size(), size_t(5));
     SheetSubject team1;
     team1.team = 1;
     RecordingPage page;
-    PrintTeamOrClubSheet(page, c, 1, team1, rows, kHeader);
+    PrintTeamOrClubSheet(page, c, Table::A, team1, rows, kHeader);
 
     const RecordedText& place = page.texts.first();
     QCOMPARE(place.text, QStringLiteral("Lyon 16/12/2026"));
@@ -187,7 +187,7 @@ void TestClubSheet::clubSheet()
 {
     TestDatabase db;
     const int c = sheetCompetition();
-    const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, true);
+    const std::vector<HonoursRow> rows = FillHonoursRows(c, Table::A, true);
     SheetSubject club;
     club.club = true;
     club.team = 1;
@@ -196,7 +196,7 @@ void TestClubSheet::clubSheet()
              (QStringList{"     Club : Club 1", "     1 - Nom1 Paul L1-0", QString::fromUtf8("          Second1 Zoé L1-1"),
                           "     11 - Nom11 Paul L11-0", QString::fromUtf8("          Second11 Zoé L11-1"), "     "}));
     RecordingPage page;
-    PrintTeamOrClubSheet(page, c, 2, club, rows, kHeader);
+    PrintTeamOrClubSheet(page, c, Table::B, club, rows, kHeader);
     QCOMPARE(page.texts.at(1).text, msg(47).toUpper());
     // Teams 1 and 11 (club "club 1" is the same club), not 12 of "Club 11".
     QCOMPARE(textsAt(page, 350), (QStringList{rows[0].line, rows[1].line, rows[3].line, rows[4].line}));
@@ -232,7 +232,7 @@ void TestClubSheet::longSheetPages()
         SheetSubject team1;
         team1.team = 1;
         RecordingPage page;
-        PrintTeamOrClubSheet(page, c, 1, team1, rows, kHeader);
+        PrintTeamOrClubSheet(page, c, Table::A, team1, rows, kHeader);
         QVERIFY(page.pagesStarted >= 2);
         QCOMPARE(textsAt(page, 350), expected);
         checkSheetFrame(page);
@@ -250,7 +250,7 @@ void TestClubSheet::chooser()
     CompetitionState::instance().load(c);
     std::unique_ptr<HonoursWindow> w = showHonoursWindow();
     QVERIFY(w);
-    Grid* a = w->grid(1);
+    Grid* a = w->grid(Table::A);
 
     // Ctrl and a click on the selected line "11 bat 2".
     QTest::mouseClick(a->viewport(), Qt::LeftButton, {}, cellCentre(a, 2, 1));
@@ -269,7 +269,7 @@ void TestClubSheet::chooser()
     QCOMPARE(options[3]->text(), QString::fromUtf8("*Panachée"));
     QVERIFY(options[2]->isEnabled());
     QVERIFY(!options[3]->isEnabled());
-    QCOMPARE(gHonoursShowNames[1], 1);   // no names toggle
+    QVERIFY(w->showsNames(Table::A));   // no names toggle
 
     auto* imprimer = chooser->findChild<QPushButton*>(QStringLiteral("imprimer"));
     {
@@ -319,11 +319,11 @@ void TestClubSheet::longCaptionsShowWhole()
     insertTeam(c, 102, name.toUpper(), QString::fromUtf8("Éléonore"), clubs[1]);
     exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel)"
          " VALUES (?, 1, 1, 1, 101, 102, 13, 12, 1)", {c});
-    addStructure(c, 1, {2, 1});
+    addStructure(c, Table::A, {2, 1});
     CompetitionState::instance().load(c);
     std::unique_ptr<HonoursWindow> w = showHonoursWindow();
     QVERIFY(w);
-    Grid* a = w->grid(1);
+    Grid* a = w->grid(Table::A);
     QTest::mouseClick(a->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(a, 1, 1));
     auto* chooser = qobject_cast<ClubSheetWindow*>(findWindow(QStringLiteral("Resusoc")));
     QVERIFY(chooser);

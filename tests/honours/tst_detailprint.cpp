@@ -35,13 +35,13 @@ int bracketCompetition()
         insertTeam(c, t, QStringLiteral("Nom%1").arg(t), QStringLiteral("Paul"), QStringLiteral("Club %1").arg(t));
     exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, licence, societe) VALUES (0, 1, 0, 'Second4',"
          " 'Zoé', 'L4-1', 'Club du registre')");
-    AddMatch(c, 1, 1, 1, 1, 2, 13, 5, true);
-    AddMatch(c, 1, 1, 2, 3, 4, 4, 13, true);
-    AddMatch(c, 1, 1, 3, 5, 0);
-    AddMatch(c, 1, 2, 4, 1, 5, 13, 7, true);
-    AddMatch(c, 1, 2, 5, 4, 0);
-    AddMatch(c, 1, 3, 6, 4, 1, 13, 10, true);
-    addStructure(c, 1, {5, 3, 2, 1});
+    AddMatch(c, Table::A, 1, 1, 1, 2, 13, 5, true);
+    AddMatch(c, Table::A, 1, 2, 3, 4, 4, 13, true);
+    AddMatch(c, Table::A, 1, 3, 5, 0);
+    AddMatch(c, Table::A, 2, 4, 1, 5, 13, 7, true);
+    AddMatch(c, Table::A, 2, 5, 4, 0);
+    AddMatch(c, Table::A, 3, 6, 4, 1, 13, 10, true);
+    addStructure(c, Table::A, {5, 3, 2, 1});
     return c;
 }
 
@@ -149,13 +149,13 @@ void TestDetailPrint::playersOfWinnersAndLosers()
     QFETCH(QList<int>, blocks);
     TestDatabase db;
     const int c = bracketCompetition();
-    const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, true);
+    const std::vector<HonoursRow> rows = FillHonoursRows(c, Table::A, true);
     QCOMPARE(rows.size(), size_t(8));
     RecordingPage page;
     DetailedPrintOptions options;
     options.winners = winners;
     options.losers = losers;
-    PrintDetailedHonours(page, c, 1, rows, first, last, options, kHeader);
+    PrintDetailedHonours(page, c, Table::A, rows, first, last, options, kHeader);
     QCOMPARE(blockTeams(page), blocks);
     checkFrame(page, msg(46).toUpper());
     // Byes and the finalist row get no block: each block follows its own match line.
@@ -170,13 +170,13 @@ void TestDetailPrint::playersOfWinnersAndLosers()
 void TestDetailPrint::playerLinePlaces()
 {
     TestDatabase db;
-    gMessages[63] = QStringLiteral("Vainqueur");
+    SetMessageText(63, QStringLiteral("Vainqueur"));
     const int c = bracketCompetition();
-    const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, true);
+    const std::vector<HonoursRow> rows = FillHonoursRows(c, Table::A, true);
     RecordingPage page;
     DetailedPrintOptions options;
     options.winners = true;
-    PrintDetailedHonours(page, c, 1, rows, 1, 8, options, kHeader);
+    PrintDetailedHonours(page, c, Table::A, rows, 1, 8, options, kHeader);
 
     const RecordedText* date = find(page, QStringLiteral("16/12/2026 Lyon "));
     QVERIFY(date);
@@ -247,7 +247,7 @@ void TestDetailPrint::fromTheHonoursWindow()
     QVERIFY(detail->isChecked());
     QVERIFY(perdant->isVisible());
     perdant->setChecked(true);
-    Grid* a = w->grid(1);
+    Grid* a = w->grid(Table::A);
     a->setRow(1);
     a->setRowSel(2);
 
@@ -261,7 +261,7 @@ void TestDetailPrint::fromTheHonoursWindow()
     // The same through the window's detailed printout, with its own selection and boxes.
     a->setRow(6);
     a->setRowSel(6);
-    QCOMPARE(w->printDetailed(1), HonoursPrintOutcome::Printed);
+    QCOMPARE(w->printDetailed(Table::A), HonoursPrintOutcome::Printed);
     QCOMPARE(capture.documents.size(), size_t(2));
     QCOMPARE(blockTeams(capture.documents[1].page), (QList<int>{1, 1}));
 }
@@ -289,7 +289,7 @@ void TestDetailPrint::detailedPageBreaks()
         RecordingPage page;
         DetailedPrintOptions options;
         options.winners = options.losers = true;
-        PrintDetailedHonours(page, c, 2, rows, 1, n, options, kHeader);
+        PrintDetailedHonours(page, c, Table::B, rows, 1, n, options, kHeader);
         checkFrame(page, msg(47).toUpper());
         QList<int> expected;
         for (int i = 0; i < n; ++i)

@@ -134,7 +134,7 @@ void TestHonoursFinals::everyFinalNamedWithItsWinner()
         insertTeam(c, t, QStringLiteral("Nom%1").arg(t), QStringLiteral("Pierre"), QStringLiteral("Club %1").arg(t));
     int number = c;
     CompetitionState::instance().load(number);
-    QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 1, cadrage).status, FirstRoundStatus::Drawn);
+    QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, Table::A, cadrage).status, FirstRoundStatus::Drawn);
 
     // Every match before the final won 13 to 5 by its first team, typed; the final
     // won by its second team in a table of an odd number of teams, with figures seen
@@ -151,7 +151,7 @@ void TestHonoursFinals::everyFinalNamedWithItsWinner()
         const bool isFinal = results == teams - 2;
         SaveRequest req;
         req.competition = c;
-        req.table = 1;
+        req.table = Table::A;
         req.match = q.value(0).toInt();
         req.team1 = q.value(1).toInt();
         req.team2 = q.value(2).toInt();
@@ -200,7 +200,7 @@ void TestHonoursFinals::everyFinalNamedWithItsWinner()
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    Grid* a = w->grid(1);
+    Grid* a = w->grid(Table::A);
     QVERIFY(a->isVisible());
     QCOMPARE(nonEmpty(column(a, 0)), headings);
     const int finalRow = int(column(a, 0).indexOf(msg(64))) + 1;

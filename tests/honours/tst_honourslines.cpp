@@ -48,9 +48,9 @@ private slots:
 void TestHonoursLines::textHelpers()
 {
     TestDatabase db;
-    gMessages[43] = QStringLiteral("F");
-    gMessages[44] = QStringLiteral("A");
-    gMessages[45] = QStringLiteral("D");
+    SetMessageText(43, QStringLiteral("F"));
+    SetMessageText(44, QStringLiteral("A"));
+    SetMessageText(45, QStringLiteral("D"));
     QCOMPARE(ScoreCodeToText(-1), QStringLiteral("F"));
     QCOMPARE(ScoreCodeToText(-2), QStringLiteral("A"));
     QCOMPARE(ScoreCodeToText(-3), QStringLiteral("D"));
@@ -70,9 +70,9 @@ void TestHonoursLines::textHelpers()
     QCOMPARE(TeamDesignation(40960, QString(), QString(), false), QStringLiteral("40960"));
 
     // The grid's header: round word capitalised, each text fitted to its width.
-    gMessages[98] = QStringLiteral("tour");
-    gMessages[2] = QStringLiteral("Rencontre");
-    gMessages[4] = QStringLiteral("Score des deux équipes");
+    SetMessageText(98, QStringLiteral("tour"));
+    SetMessageText(2, QStringLiteral("Rencontre"));
+    SetMessageText(4, QStringLiteral("Score des deux équipes"));
     const QStringList h = HonoursHeaderTexts();
     QCOMPARE(h.at(0), QStringLiteral("Tour").leftJustified(15));
     QCOMPARE(h.at(1), QStringLiteral("Rencontre").leftJustified(20));
@@ -144,16 +144,16 @@ void TestHonoursLines::lineCases()
 
     TestDatabase db;
     for (int m = 42; m <= 45; ++m) {
-        gMessages[m] = QStringLiteral("Texte%1").arg(m);
+        SetMessageText(m, QStringLiteral("Texte%1").arg(m));
         line.replace(QStringLiteral("%%1").arg(m), msg(m));
         score.replace(QStringLiteral("%%1").arg(m), msg(m));
     }
     const int c = InsertCompetition();
     insertCaseTeams(c);
-    AddMatch(c, 1, 1, 1, team1, team2, score1, score2, typed);
-    addStructure(c, 1, {8, 4, 2, 1});   // round 1 is not the final
+    AddMatch(c, Table::A, 1, 1, team1, team2, score1, score2, typed);
+    addStructure(c, Table::A, {8, 4, 2, 1});   // round 1 is not the final
 
-    const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, names);
+    const std::vector<HonoursRow> rows = FillHonoursRows(c, Table::A, names);
     QCOMPARE(rows.size(), size_t(1));
     const HonoursRow& r = rows.front();
     QCOMPARE(r.line, line);
@@ -178,24 +178,24 @@ void TestHonoursLines::lineCases()
 void TestHonoursLines::roundsAndLabels()
 {
     TestDatabase db;
-    gMessages[64] = QStringLiteral("La finale");
+    SetMessageText(64, QStringLiteral("La finale"));
     const int c = InsertCompetition();
     InsertTeams(c, 20);
     // Round 1 with a waiting place mixed in, a cadrage round, 1/8, a round of 1/4
     // holding only waiting places (no row, no label), then a round the structure does not
     // describe.
-    AddMatch(c, 1, 1, 2, 3, 4, 13, 2, true);
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 3, 5, 0);
-    AddMatch(c, 1, 1, 4, 6, -9, -9, -9, true);
-    AddMatch(c, 1, 2, 5, 3, 5);
-    AddMatch(c, 1, 3, 6, 7, 8);
-    AddMatch(c, 1, 3, 7, 9, 10, 13, 7, true);
-    AddMatch(c, 1, 4, 8, 9, -9, -9, -9, true);
-    AddMatch(c, 1, 5, 9, 11, 12);
-    addStructure(c, 1, {20, 10, 16, 8});
+    AddMatch(c, Table::A, 1, 2, 3, 4, 13, 2, true);
+    AddMatch(c, Table::A, 1, 1, 1, 2);
+    AddMatch(c, Table::A, 1, 3, 5, 0);
+    AddMatch(c, Table::A, 1, 4, 6, -9, -9, -9, true);
+    AddMatch(c, Table::A, 2, 5, 3, 5);
+    AddMatch(c, Table::A, 3, 6, 7, 8);
+    AddMatch(c, Table::A, 3, 7, 9, 10, 13, 7, true);
+    AddMatch(c, Table::A, 4, 8, 9, -9, -9, -9, true);
+    AddMatch(c, Table::A, 5, 9, 11, 12);
+    addStructure(c, Table::A, {20, 10, 16, 8});
 
-    const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, false);
+    const std::vector<HonoursRow> rows = FillHonoursRows(c, Table::A, false);
     QStringList headings, matches;
     for (const HonoursRow& r : rows) {
         headings << r.heading;
@@ -216,10 +216,10 @@ void TestHonoursLines::roundsAndLabels()
 
     // A table whose round 1 has no match gives no row, whatever later rounds hold;
     // the rounds stop at the first round without a match.
-    AddMatch(c, 2, 2, 1, 1, 2);
-    QVERIFY(FillHonoursRows(c, 2, true).empty());
+    AddMatch(c, Table::B, 2, 1, 1, 2);
+    QVERIFY(FillHonoursRows(c, Table::B, true).empty());
     exec("DELETE FROM scores WHERE concours = ? AND tableau = 1 AND tour = 2", {c});
-    QCOMPARE(FillHonoursRows(c, 1, false).size(), size_t(3));
+    QCOMPARE(FillHonoursRows(c, Table::A, false).size(), size_t(3));
 }
 
 void TestHonoursLines::everyRoundIsRead()
@@ -231,12 +231,12 @@ void TestHonoursLines::everyRoundIsRead()
     InsertTeams(c, 2);
     for (int round = 1; round <= 17; ++round) {
         const bool last = round == 17;
-        AddMatch(c, 1, round, round, 1, last ? 2 : 0, last ? QVariant(13) : QVariant(), last ? QVariant(8) : QVariant(),
+        AddMatch(c, Table::A, round, round, 1, last ? 2 : 0, last ? QVariant(13) : QVariant(), last ? QVariant(8) : QVariant(),
                  true);
-        addRound(c, 1, round, 1 << (18 - round));   // ... 8, 4, 2
+        addRound(c, Table::A, round, 1 << (18 - round));   // ... 8, 4, 2
     }
-    addRound(c, 1, 18, 1);
-    const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, false);
+    addRound(c, Table::A, 18, 1);
+    const std::vector<HonoursRow> rows = FillHonoursRows(c, Table::A, false);
     QCOMPARE(rows.size(), size_t(19));
     QCOMPARE(rows[16].round, 17);
     QCOMPARE(rows[16].kind, HonoursRowKind::Played);
@@ -277,8 +277,8 @@ void TestHonoursLines::finals()
     QFETCH(bool, expectRows);
 
     TestDatabase db;
-    gMessages[56] = QStringLiteral("Finaliste !");
-    gMessages[63] = QStringLiteral("Vainqueur !");
+    SetMessageText(56, QStringLiteral("Finaliste !"));
+    SetMessageText(63, QStringLiteral("Vainqueur !"));
     const int c = InsertCompetition();
     InsertTeams(c, teams);
     std::vector<int> entering;
@@ -300,13 +300,13 @@ void TestHonoursLines::finals()
             if (i < playing) {
                 const int a = alive[size_t(i)], b = alive[size_t(i + 1)];
                 if (isFinal && !played)
-                    AddMatch(c, 1, round, ++match, a, b);
+                    AddMatch(c, Table::A, round, ++match, a, b);
                 else
-                    AddMatch(c, 1, round, ++match, a, b, 13, 7, !isFinal || typed);
+                    AddMatch(c, Table::A, round, ++match, a, b, 13, 7, !isFinal || typed);
                 next.push_back(a);
                 ++i;
             } else {
-                AddMatch(c, 1, round, ++match, alive[size_t(i)], 0);
+                AddMatch(c, Table::A, round, ++match, alive[size_t(i)], 0);
                 next.push_back(alive[size_t(i)]);
             }
         }
@@ -319,10 +319,10 @@ void TestHonoursLines::finals()
     if (structure) {
         int r = 1;
         for (int n : entering)
-            addRound(c, 1, r++, n);
+            addRound(c, Table::A, r++, n);
     }
 
-    const std::vector<HonoursRow> rows = FillHonoursRows(c, 1, false);
+    const std::vector<HonoursRow> rows = FillHonoursRows(c, Table::A, false);
     QVERIFY(!rows.empty());
     const HonoursRow& last = rows.back();
     if (!expectRows) {
@@ -360,19 +360,19 @@ void TestHonoursLines::otherTablesAndCompetitions()
     insertTeam(c2, 1, QStringLiteral("Autre"), QStringLiteral("C"), QStringLiteral("Club C"));
     // A pre-registered player with the same number must not be taken for a team.
     exec("INSERT INTO equipes (concours, equipe, doublon, nom, prenom, societe) VALUES (0, 2, 0, 'Pre', 'P', 'Club P')");
-    AddMatch(c1, 1, 1, 1, 1, 2);
-    AddMatch(c1, 2, 1, 1, 2, 0);
-    AddMatch(c2, 1, 1, 1, 1, 0);
+    AddMatch(c1, Table::A, 1, 1, 1, 2);
+    AddMatch(c1, Table::B, 1, 1, 2, 0);
+    AddMatch(c2, Table::A, 1, 1, 1, 0);
 
-    const auto a = FillHonoursRows(c1, 1, true);
+    const auto a = FillHonoursRows(c1, Table::A, true);
     QCOMPARE(a.size(), size_t(1));
     QCOMPARE(a[0].line, QStringLiteral("  1 Un A (Club A)  vs   2 Deux B (Club B) "));
-    const auto b = FillHonoursRows(c1, 2, true);
+    const auto b = FillHonoursRows(c1, Table::B, true);
     QCOMPARE(b.size(), size_t(1));
     QCOMPARE(b[0].kind, HonoursRowKind::Bye);
     QCOMPARE(b[0].first.club, QStringLiteral("Club B"));
-    QCOMPARE(FillHonoursRows(c2, 1, true)[0].first.club, QStringLiteral("Club C"));
-    QVERIFY(FillHonoursRows(0, 1, true).empty());
+    QCOMPARE(FillHonoursRows(c2, Table::A, true)[0].first.club, QStringLiteral("Club C"));
+    QVERIFY(FillHonoursRows(0, Table::A, true).empty());
 }
 
 QTEST_MAIN(TestHonoursLines)

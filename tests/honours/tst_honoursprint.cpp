@@ -154,7 +154,7 @@ void TestHonoursPrint::range()
     QFETCH(QStringList, printed);
     TestDatabase db;
     RecordingPage page;
-    PrintHonoursListSimple(page, 1, makeRows(10), first, last, false, kHeader);
+    PrintHonoursListSimple(page, Table::A, makeRows(10), first, last, false, kHeader);
     QStringList got;
     for (const RecordedText& t : page.texts)
         if (t.fontSize == 14)
@@ -169,24 +169,24 @@ void TestHonoursPrint::range()
 
 void TestHonoursPrint::rowAndHeaderPlaces_data()
 {
-    QTest::addColumn<int>("table");
+    QTest::addColumn<Table>("table");
     QTest::addColumn<int>("discipline");
     QTest::addColumn<int>("titleX");
     QTest::addColumn<QString>("word");
-    QTest::newRow("table A, doublettes") << 1 << 2 << 2800 << "Doublettes ";
-    QTest::newRow("table B, tête à tête") << 2 << 1 << 1000 << QString::fromUtf8("Tête à tête ");
-    QTest::newRow("unknown discipline") << 2 << 0 << 1000 << "Triplettes ";
+    QTest::newRow("table A, doublettes") << Table::A << 2 << 2800 << "Doublettes ";
+    QTest::newRow("table B, tête à tête") << Table::B << 1 << 1000 << QString::fromUtf8("Tête à tête ");
+    QTest::newRow("unknown discipline") << Table::B << 0 << 1000 << "Triplettes ";
 }
 
 void TestHonoursPrint::rowAndHeaderPlaces()
 {
-    QFETCH(int, table);
+    QFETCH(Table, table);
     QFETCH(int, discipline);
     QFETCH(int, titleX);
     QFETCH(QString, word);
     TestDatabase db;
-    gMessages[46] = QStringLiteral("Principal");
-    gMessages[47] = QString::fromUtf8("Complémentaire");
+    SetMessageText(46, QStringLiteral("Principal"));
+    SetMessageText(47, QString::fromUtf8("Complémentaire"));
     CompetitionPrintHeader header = kHeader;
     header.discipline = discipline;
     RecordingPage page;
@@ -210,7 +210,7 @@ void TestHonoursPrint::rowAndHeaderPlaces()
     QCOMPARE(w.y, 300);
     QCOMPARE(w.x, page.paperWidth() - 4500);
     QCOMPARE(find(QStringLiteral("Open AB")).x, w.x + widthOf(w));
-    const RecordedText title = find((table == 1 ? msg(46) : msg(47)).toUpper());
+    const RecordedText title = find((table == Table::A ? msg(46) : msg(47)).toUpper());
     QCOMPARE(title.x, titleX);
     QVERIFY(title.bold);
     QCOMPARE(title.fontSize, 28.0);
@@ -254,7 +254,7 @@ void TestHonoursPrint::pageBreaks()
     for (int n = 1; n <= 90; n += 1) {
         RecordingPage page;
         const std::vector<HonoursRow> rows = makeRows(n, 1 + n % 7);
-        PrintHonoursListSimple(page, 1 + n % 2, rows, 1, n, false, kHeader);
+        PrintHonoursListSimple(page, TableAtIndex(n % 2), rows, 1, n, false, kHeader);
         checkPages(page, n);
         if (QTest::currentTestFailed()) {
             qWarning("with %d rows", n);
@@ -279,7 +279,7 @@ void TestHonoursPrint::longTextsStayInside()
     header.place = QString(60, QLatin1Char('P'));
     std::vector<HonoursRow> rows = {makeRow(QString(), longLine, QStringLiteral("13:12")),
                                     makeRow(QString(), longLine, QString())};
-    PrintHonoursListSimple(page, 1, rows, 1, 2, false, header);
+    PrintHonoursListSimple(page, Table::A, rows, 1, 2, false, header);
     checkPages(page, 2);
     const QVector<RecordedText> b = body(page);
     QCOMPARE(b.size(), 3);
@@ -300,7 +300,7 @@ void TestHonoursPrint::orientation()
     QFETCH(bool, landscape);
     TestDatabase db;
     RecordingPage page;
-    PrintHonoursListSimple(page, 1, makeRows(80), 1, 80, landscape, kHeader);
+    PrintHonoursListSimple(page, Table::A, makeRows(80), 1, 80, landscape, kHeader);
     QVERIFY(page.pagesStarted >= 3);
     QCOMPARE(page.orientationOfPage.size(), page.pagesStarted);
     for (Page::Orientation o : page.orientationOfPage)
@@ -315,7 +315,7 @@ void TestHonoursPrint::printerDialog()
     {
         PrintCapture capture;
         capture.dialogCancelled = true;
-        QCOMPARE(PrintHonoursListSimple(1, rows, 1, 12, false, kHeader), HonoursPrintOutcome::Cancelled);
+        QCOMPARE(PrintHonoursListSimple(Table::A, rows, 1, 12, false, kHeader), HonoursPrintOutcome::Cancelled);
         QCOMPARE(capture.dialogsShown, 1);
         for (const PrintCapture::Document& d : capture.documents) {
             QVERIFY(d.page.texts.isEmpty());
@@ -325,7 +325,7 @@ void TestHonoursPrint::printerDialog()
     {
         PrintCapture capture;
         capture.dialogCopies = 3;
-        QCOMPARE(PrintHonoursListSimple(2, rows, 12, 4, true, kHeader), HonoursPrintOutcome::Printed);
+        QCOMPARE(PrintHonoursListSimple(Table::B, rows, 12, 4, true, kHeader), HonoursPrintOutcome::Printed);
         QCOMPARE(capture.dialogsShown, 1);
         QCOMPARE(capture.documents.size(), size_t(1));
         const RecordingPage& page = capture.documents[0].page;
@@ -335,7 +335,7 @@ void TestHonoursPrint::printerDialog()
     }
     {
         PrintCapture capture;
-        QCOMPARE(PrintHonoursListSimple(1, {}, 0, 0, false, kHeader), HonoursPrintOutcome::NothingToPrint);
+        QCOMPARE(PrintHonoursListSimple(Table::A, {}, 0, 0, false, kHeader), HonoursPrintOutcome::NothingToPrint);
         QCOMPARE(capture.dialogsShown, 0);
     }
 }

@@ -67,14 +67,14 @@ int bracketCompetition()
     const int c = InsertCompetition(2);
     for (int t = 1; t <= 7; ++t)
         insertTeam(c, t, QStringLiteral("Nom%1").arg(t), QStringLiteral("Prénom"), QStringLiteral("Club %1").arg(t));
-    AddMatch(c, 1, 1, 1, 1, 2, 13, 5, true);
-    AddMatch(c, 1, 1, 2, 3, 4, 4, 13, false);
-    AddMatch(c, 1, 1, 3, 5, 0);
-    AddMatch(c, 1, 2, 4, 1, 5);
-    AddMatch(c, 1, 2, 5, 4, -9, -9, -9, true);
-    addStructure(c, 1, {5, 3, 2, 1});
-    AddMatch(c, 2, 1, 1, 6, 7, 2, 13, false);
-    addStructure(c, 2, {2, 1});
+    AddMatch(c, Table::A, 1, 1, 1, 2, 13, 5, true);
+    AddMatch(c, Table::A, 1, 2, 3, 4, 4, 13, false);
+    AddMatch(c, Table::A, 1, 3, 5, 0);
+    AddMatch(c, Table::A, 2, 4, 1, 5);
+    AddMatch(c, Table::A, 2, 5, 4, -9, -9, -9, true);
+    addStructure(c, Table::A, {5, 3, 2, 1});
+    AddMatch(c, Table::B, 1, 1, 6, 7, 2, 13, false);
+    addStructure(c, Table::B, {2, 1});
     return c;
 }
 
@@ -121,9 +121,9 @@ void TestHonoursWindow::widths()
     const int c = InsertCompetition(2);
     InsertTeams(c, 4);
     if (aLines)
-        AddMatch(c, 1, 1, 1, 1, 2);
+        AddMatch(c, Table::A, 1, 1, 1, 2);
     if (bLines)
-        AddMatch(c, 2, 1, 1, 3, 0);
+        AddMatch(c, Table::B, 1, 1, 3, 0);
     load(c);
 
     QCOMPARE(HonoursWindowWidth(aLines, bLines), width);
@@ -181,7 +181,7 @@ void TestHonoursWindow::widths()
 void TestHonoursWindow::gridContents()
 {
     TestDatabase db;
-    gMessages[42] = QStringLiteral("Libre");   // the bye colour does not depend on the text
+    SetMessageText(42, QStringLiteral("Libre"));   // the bye colour does not depend on the text
     const int c = bracketCompetition();
     load(c);
     Opened o = open();
@@ -191,8 +191,8 @@ void TestHonoursWindow::gridContents()
     QCOMPARE(o.window->findChild<QLabel*>(QStringLiteral("TITRE2"))->text(), msg(16));
     QCOMPARE(o.window->findChild<QPushButton*>(QStringLiteral("imprimer"))->toolTip(), msg(34));
 
-    for (int table = 1; table <= 2; ++table) {
-        Grid* g = table == 1 ? o.a : o.b;
+    for (Table table : {Table::A, Table::B}) {
+        Grid* g = table == Table::A ? o.a : o.b;
         const std::vector<HonoursRow>& rows = o.window->rows(table);
         QCOMPARE(rows, FillHonoursRows(c, table, true));
         QCOMPARE(g->rows(), int(rows.size()) + 1);
@@ -240,8 +240,8 @@ void TestHonoursWindow::namesToggle()
     const int c = bracketCompetition();
     const int other = InsertCompetition(2);
     InsertTeams(other, 4);
-    AddMatch(other, 1, 1, 1, 1, 2);
-    AddMatch(other, 2, 1, 1, 3, 4);
+    AddMatch(other, Table::A, 1, 1, 1, 2);
+    AddMatch(other, Table::B, 1, 1, 3, 4);
     load(c);
     Opened o = open();
     QVERIFY(o.window);
@@ -256,24 +256,24 @@ void TestHonoursWindow::namesToggle()
     exec("UPDATE scores SET score_1 = 13, score_2 = 9, score_reel = 1 WHERE concours = ? AND tableau = 1 AND tour = 2",
          {c});
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, {}, cellCentre(o.a, 2, 1));
-    QCOMPARE(gHonoursShowNames[1], 0);
-    QCOMPARE(gHonoursShowNames[2], 1);
+    QVERIFY(!o.window->showsNames(Table::A));
+    QVERIFY(o.window->showsNames(Table::B));
     QCOMPARE(column(o.a, 1), (QStringList{"  1 (Club 1)  bat   2 (Club 2) ", "  4 (Club 4)  bat   3 (Club 3) ",
                                           "  5 (Club 5)  " + msg(42), "  1 (Club 1)  bat   5 (Club 5) "}));
     QCOMPARE(column(o.a, 2).at(3), QStringLiteral("13:9"));
-    QCOMPARE(o.window->rows(1), FillHonoursRows(c, 1, false));
+    QCOMPARE(o.window->rows(Table::A), FillHonoursRows(c, Table::A, false));
     // One layout: nothing moves, nothing overlaps, the other grid stays as it was.
     QCOMPARE(o.a->geometry(), geometryA);
     QCOMPARE(o.b->geometry(), geometryB);
     QCOMPARE(column(o.b, 1), namesB);
 
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, {}, cellCentre(o.a, 1, 1));
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     QVERIFY(column(o.a, 1).at(0).contains(QStringLiteral("Nom1 P")));
     QCOMPARE(o.a->geometry(), geometryA);
 
     QTest::mouseClick(o.b->viewport(), Qt::RightButton, {}, cellCentre(o.b, 1, 1));
-    QCOMPARE(gHonoursShowNames[2], 0);
+    QVERIFY(!o.window->showsNames(Table::B));
     QCOMPARE(column(o.b, 1).at(0), QStringLiteral("  7 (Club 7)  bat   6 (Club 6) "));
     QCOMPARE(o.b->geometry(), geometryB);
 }
@@ -290,18 +290,18 @@ void TestHonoursWindow::ctrlClicks()
     QTest::mouseClick(o.a->viewport(), Qt::LeftButton, {}, cellCentre(o.a, 2, 1));
     QCOMPARE(o.a->rowSel(), 2);
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, Qt::ControlModifier, cellCentre(o.a, 2, 1));
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     // Ctrl and Shift: the names are toggled.
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier,
                       cellCentre(o.a, 2, 1));
-    QCOMPARE(gHonoursShowNames[1], 0);
+    QVERIFY(!o.window->showsNames(Table::A));
     // Ctrl without a selection (the rebuild cleared it): toggled as well.
     QCOMPARE(o.a->rowSel(), 0);
     QTest::mouseClick(o.a->viewport(), Qt::RightButton, Qt::ControlModifier, cellCentre(o.a, 2, 1));
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     // A left click never toggles; with Ctrl it opens the chooser for the line clicked.
     QTest::mouseClick(o.a->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(o.a, 3, 1));
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     QCOMPARE(o.a->rowSel(), 3);
 }
 
@@ -334,7 +334,7 @@ void TestHonoursWindow::ctrlClickTakesTheClickedLine()
     QVERIFY2(first.contains(QStringLiteral("Nom4")), qPrintable(first));
     QVERIFY2(second.contains(QStringLiteral("Nom3")), qPrintable(second));
     QCOMPARE(o.a->row(), 2);
-    QCOMPARE(gHonoursShowNames[1], 1);
+    QVERIFY(o.window->showsNames(Table::A));
     closeWindow(QStringLiteral("Resusoc"));
 }
 
@@ -449,10 +449,10 @@ void TestHonoursWindow::largeCompetition()
     const int c = InsertCompetition(2);
     InsertTeams(c, 4096);
     Transaction t;
-    for (int table = 1; table <= 2; ++table) {
+    for (Table table : {Table::A, Table::B}) {
         std::vector<int> alive;
-        for (int team = 1; team <= (table == 1 ? 4096 : 2048); ++team)
-            alive.push_back(table == 1 ? team : 2 * team);
+        for (int team = 1; team <= (table == Table::A ? 4096 : 2048); ++team)
+            alive.push_back(table == Table::A ? team : 2 * team);
         int round = 1, match = 0;
         while (alive.size() > 1) {
             addRound(c, table, round, int(alive.size()));

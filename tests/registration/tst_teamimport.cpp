@@ -88,9 +88,9 @@ public:
         return createClub;
     }
     bool askSaveLine(int line, const TeamForm&) override { asked << QString("%1:save").arg(line); return saveLine; }
-    bool askNewMatch(int line, const TeamForm&, int table) override
+    bool askNewMatch(int line, const TeamForm&, Table table) override
     {
-        asked << QString("%1:new match %2").arg(line).arg(table);
+        asked << QString("%1:new match %2").arg(line).arg(TableCode(table));
         return newMatch;
     }
 };
@@ -613,9 +613,9 @@ void TestTeamImport::lateTeamsOfBothTablesEnterTableAOnly()
 
     // No to the table-A question refuses its line; table B asks and refuses nothing.
     struct Asker : ScriptedAsker {
-        bool askNewMatch(int line, const TeamForm&, int table) override
+        bool askNewMatch(int line, const TeamForm&, Table table) override
         {
-            asked << QString("%1:new match %2").arg(line).arg(table);
+            asked << QString("%1:new match %2").arg(line).arg(TableCode(table));
             return asked.size() > 1;
         }
     } asker;
@@ -690,8 +690,8 @@ void TestTeamImport::aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothin
     if (tableDrawn) {
         // Table A drawn with a bye: line 1 takes it without a question.
         InsertTeams(c, 3, 1, 1);
-        AddMatch(c, 1, 1, 1, 1, 2);
-        AddMatch(c, 1, 1, 2, 3, 0);
+        AddMatch(c, Table::A, 1, 1, 1, 2);
+        AddMatch(c, Table::A, 1, 2, 3, 0);
     }
     const QString path = writeFile(db_->folder(),
                                    "Club 1|Martin|Anne|N1|Petit|Marc|N2|\r\n"
@@ -723,7 +723,7 @@ void TestTeamImport::aLineRefusedByAWriteElsewhereDuringTheQuestionsWritesNothin
     QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere));
     QStringList asked{msg(100), clubQuestion};
     if (newMatchAsked)
-        asked << "Ligne 2 du fichier : société Club Neuf, licences N3, N4\r\n\r\n" + NewMatchQuestionText(1);
+        asked << "Ligne 2 du fichier : société Club Neuf, licences N3, N4\r\n\r\n" + NewMatchQuestionText(Table::A);
     QCOMPARE(texts.mid(0, texts.size() - 1), asked);
     QCOMPARE(texts.last(), QStringLiteral("L'équipe de la ligne 1 ne peut plus être enregistrée telle qu'elle a été lue :"
                                          " aucune équipe n'a été importée."));

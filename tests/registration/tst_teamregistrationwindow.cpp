@@ -410,8 +410,8 @@ void TestTeamRegistrationWindow::lateEntryMessageAfterSave()
 {
     const int c = InsertCompetition();
     InsertTeams(c, 11, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 2, 7, 0);
+    AddMatch(c, Table::A, 1, 1, 1, 2);
+    AddMatch(c, Table::A, 1, 2, 7, 0);
     exec("INSERT INTO societes (societe, codesoc) VALUES ('Nice', 1)");
     BoxScript boxes;
     QVERIFY(open());
@@ -427,7 +427,7 @@ void TestTeamRegistrationWindow::lateEntryNewMatchAnsweredNo()
 {
     const int c = InsertCompetition();
     InsertTeams(c, 2, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, Table::A, 1, 1, 1, 2);
     exec("INSERT INTO societes (societe, codesoc) VALUES ('Nice', 1)");
     BoxScript boxes;
     boxes.answer(Answer::No).answer(Answer::Yes);
@@ -449,8 +449,8 @@ void TestTeamRegistrationWindow::editOfADrawnTableKeepsItsProgress()
 {
     const int c = InsertCompetition();
     InsertTeams(c, 4, 3);
-    AddMatch(c, 1, 1, 1, 1, 2, 13, 4);
-    AddMatch(c, 1, 1, 2, 3, 4, 13, 8);
+    AddMatch(c, Table::A, 1, 1, 1, 2, 13, 4);
+    AddMatch(c, Table::A, 1, 2, 3, 4, 13, 8);
     exec("UPDATE evolution SET principal = 2, complement = -1 WHERE concours = ? AND equipe = 1", {c});
     exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {c});
     insertTeamClubs();
@@ -472,7 +472,7 @@ void TestTeamRegistrationWindow::editOfADrawnTableKeepsItsProgress()
     typeInto(combo("Equipe"), "3");
     child<QCheckBox>("niveau(0)")->setChecked(false);
     QTest::mouseClick(child<QPushButton>("Okc"), Qt::LeftButton);
-    QCOMPARE(boxes.texts, QStringList{EntryChangeRefusedText(1)});
+    QCOMPARE(boxes.texts, QStringList{EntryChangeRefusedText(Table::A)});
     QCOMPARE(ScalarInt("SELECT engage FROM equipes WHERE concours = ? AND equipe = 3", {c}), 3);
 }
 
@@ -480,7 +480,7 @@ void TestTeamRegistrationWindow::deleteAsksAndRefusesADrawnTeam()
 {
     const int c = InsertCompetition();
     InsertTeams(c, 4, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, Table::A, 1, 1, 1, 2);
     insertTeamClubs();
     BoxScript boxes;
     boxes.answer(Answer::No).answer(Answer::Yes);

@@ -219,15 +219,15 @@ void TestTeams::editLeavingADrawnTableIsRefused()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 4, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
-    AddMatch(c, 1, 1, 2, 3, 4);
+    AddMatch(c, Table::A, 1, 1, 1, 2);
+    AddMatch(c, Table::A, 1, 2, 3, 4);
     TeamForm f = form(c, 3, false, true);
     const SaveOutcome out = SaveTeam(f);
     QCOMPARE(out.status, SaveStatus::EntryChangeRefused);
-    QCOMPARE(out.table, 1);
+    QCOMPARE(out.table, Table::A);
     QCOMPARE(ScalarInt("SELECT engage FROM equipes WHERE concours = ? AND equipe = 3", {c}), 1);
     QCOMPARE(evolution(c, 3), qMakePair(1, 0));
-    QVERIFY(!EntryChangeRefusedText(1).isEmpty());
+    QVERIFY(!EntryChangeRefusedText(Table::A).isEmpty());
 }
 
 void TestTeams::editRewritesTheTeamAsExactlyItsPlayers()
@@ -255,8 +255,8 @@ void TestTeams::saveNeverChangesCurrentRounds()
     const int c = InsertCompetition();
     InsertTeams(c, 4, 2);
     exec("UPDATE concours SET tourpri = 2, tourcom = 1 WHERE concours = ?", {c});
-    AddMatch(c, 2, 1, 1, 1, 2);
-    AddMatch(c, 2, 1, 2, 3, 0);
+    AddMatch(c, Table::B, 1, 1, 1, 2);
+    AddMatch(c, Table::B, 1, 2, 3, 0);
     SaveAnswers yes;
     yes.newMatchA = yes.newMatchB = true;
     QCOMPARE(SaveTeam(form(c, 5, false, true), yes).status, SaveStatus::Saved);   // new, late into B
@@ -411,7 +411,7 @@ void TestTeams::lateEntry()
     const SaveOutcome out = SaveTeam(form(c, team, a, b), answers);
     QCOMPARE(int(out.status), status);
     if (table >= 0)
-        QCOMPARE(out.table, table);
+        QCOMPARE(TableCode(out.table), table);
     if (askedA)
         QCOMPARE(NewMatchQuestionText(out.table), QStringLiteral("Le tableau A a déjà été lancé, \r\n") + msg(126));
     QCOMPARE(int(out.placedA.kind), placedA);
@@ -441,7 +441,7 @@ void TestTeams::deleteRemovesRowsAndRefusesATeamWithAMatch()
     TestDatabase db;
     const int c = InsertCompetition();
     InsertTeams(c, 3, 1);
-    AddMatch(c, 1, 1, 1, 1, 2);
+    AddMatch(c, Table::A, 1, 1, 1, 2);
     QCOMPARE(DeleteTeam(c, 2), DeleteStatus::HasMatch);
     QCOMPARE(rowsOfTeam(c, 2), 2);
     QCOMPARE(evolution(c, 2), qMakePair(1, 0));

@@ -62,14 +62,17 @@ struct Qualifier {
 class Model {
 public:
     int c = 0;
-    TableModel t[3];
+    TableModel t[2];                                // by TableIndex
     std::map<int, int> principal0, complement0;     // values before any result
     std::map<int, bool> candidate;                  // left out of table B (-1)
     long clock = 0;
 
-    std::optional<Qualifier> qualifier(int table, int match) const
+    TableModel& of(Table table) { return t[TableIndex(table)]; }
+    const TableModel& of(Table table) const { return t[TableIndex(table)]; }
+
+    std::optional<Qualifier> qualifier(Table table, int match) const
     {
-        const TableModel& T = t[table];
+        const TableModel& T = of(table);
         if (auto it = T.r1.find(match); it != T.r1.end()) {
             const auto [e1, e2] = it->second;
             if (e1 > 0 && e2 > 0) {
@@ -102,9 +105,9 @@ public:
         return Qualifier{r->second.s1 == 13 ? row->e1 : row->e2, r->second.time * 100};
     }
 
-    std::optional<RowView> templateRow(int table, int match) const
+    std::optional<RowView> templateRow(Table table, int match) const
     {
-        const TableModel& T = t[table];
+        const TableModel& T = of(table);
         const auto [round, a, b] = T.tpl.at(match);
         if (a == 0 || b == 0) {
             const auto q = qualifier(table, a == 0 ? b : a);
@@ -130,10 +133,10 @@ public:
         return row;
     }
 
-    std::map<int, RowView> rows(int table) const
+    std::map<int, RowView> rows(Table table) const
     {
         std::map<int, RowView> out;
-        const TableModel& T = t[table];
+        const TableModel& T = of(table);
         for (const auto& [m, teams] : T.r1) {
             RowView row{1, teams.first, teams.second, {}, {}, false};
             if (teams.second == -9) {
@@ -152,7 +155,7 @@ public:
         return out;
     }
 
-    int roundReached(int table, int team, int otherwise) const
+    int roundReached(Table table, int team, int otherwise) const
     {
         int best = 0;
         for (const auto& [m, row] : rows(table))
@@ -161,15 +164,15 @@ public:
         return best > 0 ? best : otherwise;
     }
 
-    bool begun(int table) const { return !t[table].res.empty(); }
+    bool begun(Table table) const { return !of(table).res.empty(); }
     bool inTableBRoundOne(int team) const
     {
-        for (const auto& [m, teams] : t[2].r1)
+        for (const auto& [m, teams] : of(Table::B).r1)
             if (teams.first == team || teams.second == team)
                 return true;
         return false;
     }
-    int counted(int table, int round) const
+    int counted(Table table, int round) const
     {
         int n = 0;
         for (const auto& [m, row] : rows(table))
@@ -178,7 +181,7 @@ public:
                 ++n;
         return n;
     }
-    int remaining(int table) const
+    int remaining(Table table) const
     {
         int n = 0;
         for (const auto& [m, row] : rows(table))
@@ -188,11 +191,11 @@ public:
     }
 };
 
-std::map<int, RowView> storedRows(int c, int table)
+std::map<int, RowView> storedRows(int c, Table table)
 {
     std::map<int, RowView> out;
     SqlRows q = exec("SELECT rencontre, tour, Equipe_1, Equipe_2, score_1, score_2, score_reel FROM scores"
-                       " WHERE concours = ? AND tableau = ?", {c, table});
+                       " WHERE concours = ? AND tableau = ?", {c, TableCode(table)});
     while (q.next()) {
         const int m = q.value(0).toInt();
         if (out.count(m))
@@ -203,10 +206,10 @@ std::map<int, RowView> storedRows(int c, int table)
     return out;
 }
 
-void insertRow(int c, int table, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {})
+void insertRow(int c, Table table, int match, int e1, int e2, QVariant s1 = {}, QVariant s2 = {})
 {
     exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-         " VALUES (?, ?, 1, ?, ?, ?, ?, ?)", {c, table, match, e1, e2, s1, s2});
+         " VALUES (?, ?, 1, ?, ?, ?, ?, ?)", {c, TableCode(table), match, e1, e2, s1, s2});
 }
 
 } // namespace
@@ -229,37 +232,37 @@ private:
 
 bool TestCompetitionPlay::compare(const Model& m, QString& why)
 {
-    for (int table : {1, 2}) {
+    for (Table table : {Table::A, Table::B}) {
         const auto expected = m.rows(table);
         const auto stored = storedRows(m.c, table);
         for (const auto& [match, row] : expected) {
             auto it = stored.find(match);
             if (it == stored.end()) {
-                why = QStringLiteral("table %1 match %2 missing, expected %3").arg(table).arg(match).arg(show(row));
+                why = QStringLiteral("table %1 match %2 missing, expected %3").arg(TableCode(table)).arg(match).arg(show(row));
                 return false;
             }
             if (!(it->second == row)) {
                 why = QStringLiteral("table %1 match %2: stored %3, expected %4")
-                          .arg(table).arg(match).arg(show(it->second), show(row));
+                          .arg(TableCode(table)).arg(match).arg(show(it->second), show(row));
                 return false;
             }
         }
         for (const auto& [match, row] : stored)
             if (!expected.count(match)) {
-                why = QStringLiteral("table %1 match %2 unexpected: %3").arg(table).arg(match).arg(show(row));
+                why = QStringLiteral("table %1 match %2 unexpected: %3").arg(TableCode(table)).arg(match).arg(show(row));
                 return false;
             }
         if (RemainingMatches(m.c, table) != m.remaining(table)) {
             why = QStringLiteral("table %1 counter %2, expected %3")
-                      .arg(table).arg(RemainingMatches(m.c, table)).arg(m.remaining(table));
+                      .arg(TableCode(table)).arg(RemainingMatches(m.c, table)).arg(m.remaining(table));
             return false;
         }
     }
     SqlRows q = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ?", {m.c});
     while (q.next()) {
         const int team = q.value(0).toInt();
-        const int p = m.roundReached(1, team, m.principal0.at(team));
-        const int cb = m.roundReached(2, team, m.candidate.count(team) && m.candidate.at(team)
+        const int p = m.roundReached(Table::A, team, m.principal0.at(team));
+        const int cb = m.roundReached(Table::B, team, m.candidate.count(team) && m.candidate.at(team)
                                                    ? -1 : m.complement0.at(team));
         if (q.value(1).toInt() != p || q.value(2).toInt() != cb) {
             why = QStringLiteral("team %1 evolution %2/%3, expected %4/%5")
@@ -269,17 +272,17 @@ bool TestCompetitionPlay::compare(const Model& m, QString& why)
     }
     SqlRows cq = exec("SELECT tourpri, tourcom, nbtours_a, nbtours_b FROM concours WHERE concours = ?", {m.c});
     cq.next();
-    if (cq.value(0).toInt() != m.t[1].current || cq.value(1).toInt() != m.t[2].current
-        || CompetitionState::instance().currentRound(1) != m.t[1].current || CompetitionState::instance().currentRound(2) != m.t[2].current) {
+    if (cq.value(0).toInt() != m.of(Table::A).current || cq.value(1).toInt() != m.of(Table::B).current
+        || CompetitionState::instance().currentRound(Table::A) != m.of(Table::A).current || CompetitionState::instance().currentRound(Table::B) != m.of(Table::B).current) {
         why = QStringLiteral("current rounds %1/%2 (cached %3/%4), expected %5/%6")
-                  .arg(cq.value(0).toInt()).arg(cq.value(1).toInt()).arg(CompetitionState::instance().currentRound(1)).arg(CompetitionState::instance().currentRound(2))
-                  .arg(m.t[1].current).arg(m.t[2].current);
+                  .arg(cq.value(0).toInt()).arg(cq.value(1).toInt()).arg(CompetitionState::instance().currentRound(Table::A)).arg(CompetitionState::instance().currentRound(Table::B))
+                  .arg(m.of(Table::A).current).arg(m.of(Table::B).current);
         return false;
     }
-    if (cq.value(2).toInt() != m.t[1].roundCount || cq.value(3).toInt() != m.t[2].roundCount
-        || CompetitionState::instance().roundCount(1) != m.t[1].roundCount || CompetitionState::instance().roundCount(2) != m.t[2].roundCount) {
+    if (cq.value(2).toInt() != m.of(Table::A).roundCount || cq.value(3).toInt() != m.of(Table::B).roundCount
+        || CompetitionState::instance().roundCount(Table::A) != m.of(Table::A).roundCount || CompetitionState::instance().roundCount(Table::B) != m.of(Table::B).roundCount) {
         why = QStringLiteral("round counts %1/%2, expected %3/%4")
-                  .arg(cq.value(2).toInt()).arg(cq.value(3).toInt()).arg(m.t[1].roundCount).arg(m.t[2].roundCount);
+                  .arg(cq.value(2).toInt()).arg(cq.value(3).toInt()).arg(m.of(Table::A).roundCount).arg(m.of(Table::B).roundCount);
         return false;
     }
     return true;
@@ -316,15 +319,15 @@ void TestCompetitionPlay::playsToTheFinals()
     std::shuffle(order.begin(), order.end(), rng);
     int match = 0;
     for (size_t i = 0; i + 1 < order.size(); i += 2) {
-        insertRow(m.c, 1, ++match, order[i], order[i + 1]);
-        m.t[1].r1[match] = {order[i], order[i + 1]};
+        insertRow(m.c, Table::A, ++match, order[i], order[i + 1]);
+        m.of(Table::A).r1[match] = {order[i], order[i + 1]};
     }
     if (teams % 2) {
-        insertRow(m.c, 1, ++match, order.back(), 0);
-        m.t[1].r1[match] = {order.back(), 0};
+        insertRow(m.c, Table::A, ++match, order.back(), 0);
+        m.of(Table::A).r1[match] = {order.back(), 0};
     }
     exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {m.c});
-    m.t[1].current = 1;
+    m.of(Table::A).current = 1;
     for (int team = 1; team <= teams; ++team) {
         m.principal0[team] = 1;
         m.complement0[team] = 0;
@@ -345,19 +348,19 @@ void TestCompetitionPlay::playsToTheFinals()
         std::shuffle(in.begin(), in.end(), rng);
         int bm = 0;
         for (size_t i = 0; i + 1 < in.size(); i += 2) {
-            insertRow(m.c, 2, ++bm, in[i], in[i + 1]);
-            m.t[2].r1[bm] = {in[i], in[i + 1]};
+            insertRow(m.c, Table::B, ++bm, in[i], in[i + 1]);
+            m.of(Table::B).r1[bm] = {in[i], in[i + 1]};
         }
         if (in.size() % 2) {
             // The odd team waits for a table-A loser or has a bye.
             const bool waits = chance(50);
-            insertRow(m.c, 2, ++bm, in.back(), waits ? -9 : 0, waits ? QVariant(-9) : QVariant(),
+            insertRow(m.c, Table::B, ++bm, in.back(), waits ? -9 : 0, waits ? QVariant(-9) : QVariant(),
                       waits ? QVariant(-9) : QVariant());
-            m.t[2].r1[bm] = {in.back(), waits ? -9 : 0};
+            m.of(Table::B).r1[bm] = {in.back(), waits ? -9 : 0};
         }
         exec("UPDATE concours SET tourcom = 1 WHERE concours = ?", {m.c});
-        CompetitionState::instance().setCurrentRound(2, 1);
-        m.t[2].current = 1;
+        CompetitionState::instance().setCurrentRound(Table::B, 1);
+        m.of(Table::B).current = 1;
         tableBDrawn = true;
     };
 
@@ -370,8 +373,8 @@ void TestCompetitionPlay::playsToTheFinals()
             drawTableB();
 
         // Matches to play, and played matches that can be corrected.
-        std::vector<std::pair<int, int>> pending, played;
-        for (int table : {1, 2})
+        std::vector<std::pair<Table, int>> pending, played;
+        for (Table table : {Table::A, Table::B})
             for (const auto& [mm, row] : m.rows(table)) {
                 if (row.e1 <= 0 || row.e2 <= 0)
                     continue;
@@ -388,7 +391,7 @@ void TestCompetitionPlay::playsToTheFinals()
         const bool correct = !played.empty() && chance(15);
         const auto [table, mm] = correct ? played[rng() % played.size()] : pending[rng() % pending.size()];
         const RowView row = m.rows(table).at(mm);
-        TableModel& T = m.t[table];
+        TableModel& T = m.of(table);
         const bool firstWins = chance(50);
         const int loserFigure = int(rng() % 16) - 3;   // -3 .. 12
         const bool typed = chance(70);
@@ -415,7 +418,7 @@ void TestCompetitionPlay::playsToTheFinals()
             : T.finalRound();
         const bool beforeFinal = row.round < finalRound;
         const std::map<int, RowView> before = storedRows(m.c, table);
-        const bool expectQuestion = table == 1 && !isCorrection && beforeFinal && tableBDrawn && !m.begun(2)
+        const bool expectQuestion = table == Table::A && !isCorrection && beforeFinal && tableBDrawn && !m.begun(Table::B)
                                  && !m.inTableBRoundOne(loser);
 
         ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), req);
@@ -452,13 +455,13 @@ void TestCompetitionPlay::playsToTheFinals()
             // The old loser (now the winner) hands its table-B places to the new
             // loser, unless it has already played a table-B match.
             const auto playedInB = [&m](int team) {
-                for (const auto& [bm, r] : m.rows(2))
+                for (const auto& [bm, r] : m.rows(Table::B))
                     if ((r.e1 == team || r.e2 == team) && r.e1 > 0 && r.e2 > 0 && !r.s1.isNull())
                         return true;
                 return false;
             };
-            if (table == 1 && winnerChanged && beforeFinal && !playedInB(winner)) {
-                for (auto& [bm, teams] : m.t[2].r1) {
+            if (table == Table::A && winnerChanged && beforeFinal && !playedInB(winner)) {
+                for (auto& [bm, teams] : m.of(Table::B).r1) {
                     for (int* side : {&teams.first, &teams.second}) {
                         if (*side == winner)
                             *side = loser;
@@ -472,12 +475,12 @@ void TestCompetitionPlay::playsToTheFinals()
         } else {
             if (firstOfTable) {
                 T.first = now;
-                if (table == 2)
+                if (table == Table::B)
                     for (auto& [bm, teams] : T.r1)
                         if (teams.second == -9)
                             teams.second = 0;
                 SqlRows tq = exec("SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
-                                    " WHERE concours = ? AND tableau = ?", {m.c, table});
+                                    " WHERE concours = ? AND tableau = ?", {m.c, TableCode(table)});
                 while (tq.next())
                     T.tpl[tq.value(0).toInt()] = {tq.value(1).toInt(), tq.value(2).toInt(), tq.value(3).toInt()};
                 T.roundCount = finalRound + 1;
@@ -485,20 +488,20 @@ void TestCompetitionPlay::playsToTheFinals()
             // Any result that is not a correction brings the current round up to its own.
             T.current = std::max(T.current, row.round);
             if (beforeFinal) {
-                if (table == 1 && !m.begun(2) && !m.inTableBRoundOne(loser)) {
+                if (table == Table::A && !m.begun(Table::B) && !m.inTableBRoundOne(loser)) {
                     if (!tableBDrawn) {
                         if (m.complement0[loser] < 1)
                             m.candidate[loser] = true;
                     } else if (answer == TableBAnswer::No) {
                         m.candidate[loser] = true;
                     } else {
-                        auto freePlace = std::find_if(m.t[2].r1.begin(), m.t[2].r1.end(), [](auto& p) {
+                        auto freePlace = std::find_if(m.of(Table::B).r1.begin(), m.of(Table::B).r1.end(), [](auto& p) {
                             return p.second.first > 0 && (p.second.second == 0 || p.second.second == -9);
                         });
-                        if (freePlace != m.t[2].r1.end())
+                        if (freePlace != m.of(Table::B).r1.end())
                             freePlace->second.second = loser;
                         else
-                            m.t[2].r1[m.t[2].r1.rbegin()->first + 1] = {loser, 0};
+                            m.of(Table::B).r1[m.of(Table::B).r1.rbegin()->first + 1] = {loser, 0};
                         m.candidate[loser] = false;
                     }
                 }
@@ -507,13 +510,13 @@ void TestCompetitionPlay::playsToTheFinals()
         QString why;
         QVERIFY2(compare(m, why), qPrintable(QStringLiteral("step %1 (%2 table %3 match %4): %5")
                                                  .arg(steps).arg(isCorrection ? "correction" : "result")
-                                                 .arg(table).arg(mm).arg(why)));
+                                                 .arg(TableCode(table)).arg(mm).arg(why)));
     }
     QVERIFY(boxes.texts.isEmpty());
 
     // Every table that was played reached its final, and its winner stands there.
-    for (int table : {1, 2}) {
-        const TableModel& T = m.t[table];
+    for (Table table : {Table::A, Table::B}) {
+        const TableModel& T = m.of(table);
         if (T.r1.size() < 1 || T.first < 0)
             continue;
         const auto rows = m.rows(table);
@@ -554,7 +557,7 @@ void TestCompetitionPlay::drawnWithTheDrawItself()
     InsertTeams(c, teams);
     int number = c;
     CompetitionState::instance().load(number);
-    QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 1, cadrage).status, FirstRoundStatus::Drawn);
+    QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, Table::A, cadrage).status, FirstRoundStatus::Drawn);
     int results = 0;
     for (;;) {
         SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = 1"
@@ -563,7 +566,7 @@ void TestCompetitionPlay::drawnWithTheDrawItself()
             break;
         SaveRequest req;
         req.competition = c;
-        req.table = 1;
+        req.table = Table::A;
         req.match = q.value(0).toInt();
         req.team1 = q.value(1).toInt();
         req.team2 = q.value(2).toInt();
@@ -574,12 +577,12 @@ void TestCompetitionPlay::drawnWithTheDrawItself()
         QVERIFY(++results < teams);
     }
     QCOMPARE(results, teams - 1);
-    const int finalRound = CompetitionState::instance().roundCount(1) - 1;
+    const int finalRound = CompetitionState::instance().roundCount(Table::A) - 1;
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tour = ? AND score_1 IS NOT NULL",
                     {c, finalRound}).toInt(), 1);
     QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ? AND principal = ?", {c, finalRound}).toInt(),
              2);
-    QCOMPARE(RemainingMatches(c, 1), 0);
+    QCOMPARE(RemainingMatches(c, Table::A), 0);
     QVERIFY(boxes.texts.isEmpty());
 }
 
@@ -608,14 +611,14 @@ void TestCompetitionPlay::firstResultMovesEveryByeOn()
     InsertTeams(c, teams);
     int number = c;
     CompetitionState::instance().load(number);
-    QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, 1, cadrage).status, FirstRoundStatus::Drawn);
+    QCOMPARE(DrawFirstRound(CompetitionState::instance(), c, Table::A, cadrage).status, FirstRoundStatus::Drawn);
 
     std::map<int, int> qualified;   // round-1 match -> the team that comes out of it
     SqlRows r1 = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = 1"
                       " AND tour = 1 ORDER BY rencontre", {c});
     SaveRequest req;
     req.competition = c;
-    req.table = 1;
+    req.table = Table::A;
     while (r1.next()) {
         const int match = r1.value(0).toInt(), e1 = r1.value(1).toInt(), e2 = r1.value(2).toInt();
         if (e2 == 0)
@@ -652,7 +655,7 @@ void TestCompetitionPlay::firstResultMovesEveryByeOn()
         }
     }
     std::map<int, RowView> stored;
-    for (const auto& [match, row] : storedRows(c, 1))
+    for (const auto& [match, row] : storedRows(c, Table::A))
         if (row.round == 2)
             stored[match] = row;
     QCOMPARE(stored.size(), expected.size());
@@ -699,9 +702,11 @@ void TestCompetitionPlay::currentRoundMovesForward()
     const int c = InsertCompetition(tables);
     InsertTeams(c, teams, tables == 2 ? 3 : 1);
     state.load(c);
-    for (int table = 1; table <= tables; ++table)
+    const std::vector<Table> played =
+        tables == 2 ? std::vector<Table>{Table::A, Table::B} : std::vector<Table>{Table::A};
+    for (Table table : played)
         QCOMPARE(DrawFirstRound(state, c, table, cadrage).status, FirstRoundStatus::Drawn);
-    int expected[3] = {0, 1, tables == 2 ? 1 : 0};
+    int expected[2] = {1, tables == 2 ? 1 : 0};   // by TableIndex
     const int figures[] = {-1, 0, -2, 12, -3, 0, 7};
     for (int results = 0;; ++results) {
         QVERIFY2(results < 4 * teams, "the competition does not end");
@@ -714,9 +719,11 @@ void TestCompetitionPlay::currentRoundMovesForward()
         if (pending.empty())
             break;
         const auto m = pending[rng() % pending.size()];
+        const std::optional<Table> table = TableFromCode(m[0]);
+        QVERIFY(table);
         SaveRequest req;
         req.competition = c;
-        req.table = m[0];
+        req.table = table;
         req.match = m[2];
         req.team1 = m[3];
         req.team2 = m[4];
@@ -728,20 +735,22 @@ void TestCompetitionPlay::currentRoundMovesForward()
         req.tableB = TableBAnswer::No;
         const ResultSaveOutcome out = SaveMatchResult(state, req);
         QVERIFY2(out.status == ResultSaveStatus::Saved, qPrintable(out.text));
-        expected[m[0]] = std::max(expected[m[0]], m[1]);
+        int& reached = expected[TableIndex(*table)];
+        reached = std::max(reached, m[1]);
         SqlRows cq = exec("SELECT tourpri, tourcom FROM concours WHERE concours = ?", {c});
         QVERIFY(cq.next());
         const QString at = QStringLiteral("result %1: table %2 round %3").arg(results + 1).arg(m[0]).arg(m[1]);
-        QVERIFY2(cq.value(0).toInt() == expected[1] && state.currentRound(1) == expected[1],
+        const int expectedA = expected[TableIndex(Table::A)], expectedB = expected[TableIndex(Table::B)];
+        QVERIFY2(cq.value(0).toInt() == expectedA && state.currentRound(Table::A) == expectedA,
                  qPrintable(at + QStringLiteral(", table A at %1 (cached %2), expected %3")
-                                     .arg(cq.value(0).toInt()).arg(state.currentRound(1)).arg(expected[1])));
-        QVERIFY2(cq.value(1).toInt() == expected[2] && state.currentRound(2) == expected[2],
+                                     .arg(cq.value(0).toInt()).arg(state.currentRound(Table::A)).arg(expectedA)));
+        QVERIFY2(cq.value(1).toInt() == expectedB && state.currentRound(Table::B) == expectedB,
                  qPrintable(at + QStringLiteral(", table B at %1 (cached %2), expected %3")
-                                     .arg(cq.value(1).toInt()).arg(state.currentRound(2)).arg(expected[2])));
+                                     .arg(cq.value(1).toInt()).arg(state.currentRound(Table::B)).arg(expectedB)));
     }
     // Every table reached its final.
-    for (int table = 1; table <= tables; ++table)
-        QCOMPARE(expected[table], state.roundCount(table) - 1);
+    for (Table table : played)
+        QCOMPARE(expected[TableIndex(table)], state.roundCount(table) - 1);
     QVERIFY(boxes.texts.isEmpty());
 }
 

@@ -89,10 +89,10 @@ void clickCell(Grid* g, int row, int col, Qt::KeyboardModifiers m = {})
     ClickCell(g, row, col, m);
 }
 
-int pendingInDatabase(int table)
+int pendingInDatabase(Table table)
 {
     return scalar("SELECT count(*) FROM scores WHERE tableau = ? AND Equipe_1 > 0 AND Equipe_2 > 0"
-                  " AND score_1 IS NULL", {table}).toInt();
+                  " AND score_1 IS NULL", {TableCode(table)}).toInt();
 }
 
 struct Stored {
@@ -102,12 +102,12 @@ struct Stored {
 };
 
 // The stored row of the match between two teams in a table.
-Stored stored(int table, int a, int b)
+Stored stored(Table table, int a, int b)
 {
     Stored s;
     SqlRows q = exec("SELECT Equipe_1, Equipe_2, score_1, score_2 FROM scores WHERE tableau = ?"
                      " AND ((Equipe_1 = ? AND Equipe_2 = ?) OR (Equipe_1 = ? AND Equipe_2 = ?))",
-                     {table, a, b, b, a});
+                     {TableCode(table), a, b, b, a});
     if (q.next()) {
         s.e1 = q.value(0).toInt();
         s.e2 = q.value(1).toInt();
@@ -258,7 +258,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     click(FindControl<QWidget>(draws, QStringLiteral("Command1")));
     Settle(50);
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 1 AND tour = 1 AND Equipe_2 > 0").toInt(), 5);
-    QCOMPARE(pendingInDatabase(1), 5);
+    QCOMPARE(pendingInDatabase(Table::A), 5);
 
     // The result entry window and its missing results.
     click(FindControl<QWidget>(main.get(), QStringLiteral("f_resultats")));
@@ -274,7 +274,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     lookUp(todo[0].team1);
     QCOMPARE(box("Equipe2"), todo[0].team2);
     typeLoser(todo[0].team2, QStringLiteral("7"));
-    Stored s = stored(1, todo[0].team1, todo[0].team2);
+    Stored s = stored(Table::A, todo[0].team1, todo[0].team2);
     QVERIFY(s.found);
     QCOMPARE(s.e1 == todo[0].team1 ? s.s1.toInt() : s.s2.toInt(), 13);
     QCOMPARE(s.e1 == todo[0].team1 ? s.s2.toInt() : s.s1.toInt(), 7);
@@ -285,7 +285,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     ActivateWindowOf(entry_);
     QTest::mouseDClick(FindControl<QLineEdit>(entry_, QStringLiteral("Equipe1")), Qt::LeftButton);
     Settle(40);
-    s = stored(1, todo[1].team1, todo[1].team2);
+    s = stored(Table::A, todo[1].team1, todo[1].team2);
     QVERIFY(s.found && !s.s1.isNull());
     QCOMPARE((s.e1 == todo[1].team1 ? s.s1 : s.s2).toInt(), 13);
     QCOMPARE(scalar("SELECT score_reel FROM scores WHERE tableau = 1 AND Equipe_1 = ? AND Equipe_2 = ?", {s.e1, s.e2})
@@ -294,7 +294,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     // 3. A special result typed as its word: the first team is declared forfeit.
     lookUp(todo[2].team1);
     typeLoser(todo[2].team1, QStringLiteral("Forfait"));
-    s = stored(1, todo[2].team1, todo[2].team2);
+    s = stored(Table::A, todo[2].team1, todo[2].team2);
     QVERIFY(s.found && !s.s1.isNull());
     QCOMPARE((s.e1 == todo[2].team2 ? s.s1 : s.s2).toInt(), 13);
     const int forfeitFigure = (s.e1 == todo[2].team1 ? s.s1 : s.s2).toInt();
@@ -305,11 +305,11 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     boxes.expect(QStringLiteral("Le score du perdant doit être un nombre entier de 0 à 12"), Answer::Ok);
     typeLoser(todo[3].team2, QStringLiteral("7.5"));
     QVERIFY2(boxes.waiting().isEmpty(), qPrintable(boxes.texts.join(" | ")));
-    s = stored(1, todo[3].team1, todo[3].team2);
+    s = stored(Table::A, todo[3].team1, todo[3].team2);
     QVERIFY(s.found);
     QVERIFY(s.s1.isNull() && s.s2.isNull());
     typeLoser(todo[3].team2, QStringLiteral("11"));
-    s = stored(1, todo[3].team1, todo[3].team2);
+    s = stored(Table::A, todo[3].team1, todo[3].team2);
     QCOMPARE((s.e1 == todo[3].team1 ? s.s2 : s.s1).toInt(), 11);
 
     // 5. The picker (Shift+click on the team box) finds the last match of round 1.
@@ -329,7 +329,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     Settle(50);
     QCOMPARE(box("Equipe1") == todo[4].team1 ? box("Equipe2") : box("Equipe1"), todo[4].team2);
     typeLoser(todo[4].team2, QStringLiteral("4"));
-    QCOMPARE(pendingInDatabase(1), 2);   // round 2: two matches, the fifth winner waits
+    QCOMPARE(pendingInDatabase(Table::A), 2);   // round 2: two matches, the fifth winner waits
 
     // The five losers switched into table B in its participation window, then drawn.
     click(FindControl<QWidget>(entry_, QStringLiteral("voirb")));
@@ -350,7 +350,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     click(FindControl<QWidget>(draws, QStringLiteral("Command2")));
     Settle(50);
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 2 AND tour = 1").toInt(), 3);
-    QCOMPARE(pendingInDatabase(2), 2);
+    QCOMPARE(pendingInDatabase(Table::B), 2);
 
     // A table-A loser of round 2 joins the drawn table B: the question answered Yes.
     click(FindControl<QWidget>(main.get(), QStringLiteral("f_resultats")));
@@ -362,19 +362,19 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     QCOMPARE(todo.size(), 4);
     PendingMatch late;
     for (const PendingMatch& m : todo)
-        if (m.table == 1) {
+        if (m.table == Table::A) {
             late = m;
             break;
         }
-    QCOMPARE(late.table, 1);
+    QCOMPARE(late.table, Table::A);
     boxes.expect(QStringLiteral("tableau B a déjà été effectué"), Answer::Yes);
     lookUp(late.team1);
     typeLoser(late.team2, QStringLiteral("9"));
     QVERIFY2(boxes.waiting().isEmpty(), qPrintable(boxes.texts.join(" | ")));
-    QVERIFY(!stored(1, late.team1, late.team2).s1.isNull());
+    QVERIFY(!stored(Table::A, late.team1, late.team2).s1.isNull());
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = 2 AND (Equipe_1 = ? OR Equipe_2 = ?)",
                     {late.team2, late.team2}).toInt(), 1);
-    QCOMPARE(pendingInDatabase(2), 3);
+    QCOMPARE(pendingInDatabase(Table::B), 3);
 
     // A correction from the recorded results: the first result, 13:7, becomes 13:10.
     click(FindControl<QWidget>(entry_, QStringLiteral("VALIDATION")));
@@ -407,7 +407,7 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     boxes.expect(QStringLiteral("Ce match a déjà un résultat (13:7)"), Answer::Yes);
     typeLoser(corrected.team2, QStringLiteral("10"));
     QVERIFY2(boxes.waiting().isEmpty(), qPrintable(boxes.texts.join(" | ")));
-    s = stored(1, corrected.team1, corrected.team2);
+    s = stored(Table::A, corrected.team1, corrected.team2);
     QCOMPARE((s.e1 == corrected.team1 ? s.s1 : s.s2).toInt(), 13);
     QCOMPARE((s.e1 == corrected.team1 ? s.s2 : s.s1).toInt(), 10);
 
@@ -417,12 +417,12 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
         missing = openMissing();
         QVERIFY(missing);
         const QList<PendingMatch> left = PendingMatches(missing);
-        QCOMPARE(left.size(), pendingInDatabase(1) + pendingInDatabase(2));
+        QCOMPARE(left.size(), pendingInDatabase(Table::A) + pendingInDatabase(Table::B));
         if (left.isEmpty())
             break;
         PendingMatch next = left.front();
         for (const PendingMatch& m : left)
-            if (m.table == 2) {
+            if (m.table == Table::B) {
                 next = m;
                 break;
             }
@@ -430,21 +430,21 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
         QCOMPARE(box("Equipe2"), next.team2);
         typeLoser(guard % 2 ? next.team1 : next.team2, QString::number(guard % 13));
         QVERIFY2(!stored(next.table, next.team1, next.team2).s1.isNull(),
-                 qPrintable(QStringLiteral("table %1: %2 - %3 not saved").arg(next.table).arg(next.team1).arg(next.team2)));
+                 qPrintable(QStringLiteral("table %1: %2 - %3 not saved").arg(TableCode(next.table)).arg(next.team1).arg(next.team2)));
     }
 
     // The database: both finals played, nothing left, every team's evolution the
     // furthest round it reached in each table.
-    for (int table : {1, 2}) {
-        const int rounds = scalar(table == 1 ? "SELECT nbtours_a FROM concours WHERE concours = ?"
+    for (Table table : {Table::A, Table::B}) {
+        const int rounds = scalar(table == Table::A ? "SELECT nbtours_a FROM concours WHERE concours = ?"
                                              : "SELECT nbtours_b FROM concours WHERE concours = ?", {c}).toInt();
         QVERIFY(rounds >= 2);
         const int finalRound = rounds - 1;
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = ? AND tour = ? AND Equipe_1 > 0 AND Equipe_2 > 0"
-                        " AND score_1 IS NOT NULL AND score_2 IS NOT NULL", {table, finalRound}).toInt(), 1);
-        QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = ? AND tour > ?", {table, finalRound}).toInt(), 0);
+                        " AND score_1 IS NOT NULL AND score_2 IS NOT NULL", {TableCode(table), finalRound}).toInt(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM scores WHERE tableau = ? AND tour > ?", {TableCode(table), finalRound}).toInt(), 0);
         QCOMPARE(pendingInDatabase(table), 0);
-        QCOMPARE(scalar(table == 1 ? "SELECT tourpri FROM concours WHERE concours = ?"
+        QCOMPARE(scalar(table == Table::A ? "SELECT tourpri FROM concours WHERE concours = ?"
                                    : "SELECT tourcom FROM concours WHERE concours = ?", {c}).toInt(), finalRound);
     }
     SqlRows ev = exec("SELECT equipe, principal, complement FROM evolution WHERE concours = ?", {c});
@@ -469,8 +469,8 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
     click(FindControl<QWidget>(entry_, QStringLiteral("hit")));
     QWidget* honours = WaitForWindow(QStringLiteral("palmares"));
     QVERIFY(honours);
-    for (int table : {1, 2}) {
-        Grid* g = FindControl<Grid>(honours, QStringLiteral("Thonneur%1").arg(table));
+    for (Table table : {Table::A, Table::B}) {
+        Grid* g = FindControl<Grid>(honours, QStringLiteral("Thonneur%1").arg(TableCode(table)));
         QVERIFY(g);
         QStringList lines;
         for (int r = g->fixedRows(); r < g->rows(); ++r) {
@@ -483,18 +483,18 @@ void TestEndToEnd::wholeCompetitionAtTheDesk()
         QVERIFY2(lines.size() >= 2, qPrintable(all));
         // One line per played match between two real teams.
         const int played = scalar("SELECT count(*) FROM scores WHERE tableau = ? AND Equipe_1 > 0 AND Equipe_2 > 0"
-                                  " AND score_1 IS NOT NULL", {table}).toInt();
+                                  " AND score_1 IS NOT NULL", {TableCode(table)}).toInt();
         QVERIFY2(all.count(QStringLiteral(" bat ")) == played, qPrintable(all));
-        if (table == 1) {
+        if (table == Table::A) {
             QVERIFY2(all.contains(QStringLiteral("13:10")), qPrintable(all));
             QVERIFY2(all.contains(QStringLiteral("Forfait")), qPrintable(all));
             QVERIFY2(all.contains(QStringLiteral("Martin É (Boule d'Or)")), qPrintable(all));
         }
         // The winner of the final heads the "Vainqueur" line.
-        const int finalRound = scalar(table == 1 ? "SELECT nbtours_a FROM concours WHERE concours = ?"
+        const int finalRound = scalar(table == Table::A ? "SELECT nbtours_a FROM concours WHERE concours = ?"
                                                  : "SELECT nbtours_b FROM concours WHERE concours = ?", {c}).toInt() - 1;
         SqlRows fq = exec("SELECT Equipe_1, Equipe_2, score_1, score_2 FROM scores WHERE tableau = ? AND tour = ?",
-                          {table, finalRound});
+                          {TableCode(table), finalRound});
         QVERIFY(fq.next());
         const int winner = fq.value(2).toInt() == 13 ? fq.value(0).toInt() : fq.value(1).toInt();
         const QString winnerLine = lines.filter(QStringLiteral("Vainqueur")).value(0);

@@ -13,20 +13,20 @@
 
 namespace {
 
-void addTemplate(int c, int table, int tour, int match, int a, int b)
+void addTemplate(int c, Table table, int tour, int match, int a, int b)
 {
     exec("INSERT INTO tirages_zub (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, ?, ?, ?, ?, ?)",
-         {c, table, tour, match, a, b});
+         {c, TableCode(table), tour, match, a, b});
 }
 
 struct Row {
     int tour = -1, e1 = -1, e2 = -1;
     QVariant s1, s2;
 };
-Row row(int c, int table, int match)
+Row row(int c, Table table, int match)
 {
     SqlRows q = exec("SELECT tour, Equipe_1, Equipe_2, score_1, score_2 FROM scores"
-                       " WHERE concours = ? AND tableau = ? AND rencontre = ?", {c, table, match});
+                       " WHERE concours = ? AND tableau = ? AND rencontre = ?", {c, TableCode(table), match});
     if (!q.next())
         return {};
     return {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3), q.value(4)};
@@ -64,7 +64,7 @@ QStringList allRows(int c)
 }
 
 // confirm: the operator says Oui to replacing a stored result.
-ResultSaveOutcome save(int c, int table, int match, const QString& s1, const QString& s2,
+ResultSaveOutcome save(int c, Table table, int match, const QString& s1, const QString& s2,
                  TableBAnswer answer = TableBAnswer::NotAsked, bool confirm = true)
 {
     const auto r = ReadMatch(c, table, match);
@@ -96,11 +96,11 @@ int drawnCompetition(int teams, int registered = 0)
 int fixedBracket()
 {
     const int c = drawnCompetition(6);
-    addTemplate(c, 1, 2, 4, 1, 0);
-    addTemplate(c, 1, 2, 5, 2, 3);
-    addTemplate(c, 1, 3, 6, 4, 5);
+    addTemplate(c, Table::A, 2, 4, 1, 0);
+    addTemplate(c, Table::A, 2, 5, 2, 3);
+    addTemplate(c, Table::A, 3, 6, 4, 5);
     exec("UPDATE concours SET nbtours_a = 4 WHERE concours = ?", {c});
-    CompetitionState::instance().setRoundCount(1, 4);
+    CompetitionState::instance().setRoundCount(Table::A, 4);
     return c;
 }
 
@@ -140,8 +140,8 @@ void TestProgression::advanceWinnerWalksTheTemplate()
 {
     TestDatabase db;
     const int c = fixedBracket();
-    AdvanceWinner(c, 1, 2, 3);
-    Row r = row(c, 1, 5);
+    AdvanceWinner(c, Table::A, 2, 3);
+    Row r = row(c, Table::A, 5);
     QCOMPARE(r.tour, 2);
     QCOMPARE(r.e1, 3);
     QCOMPARE(r.e2, WaitingTeam);
@@ -149,18 +149,18 @@ void TestProgression::advanceWinnerWalksTheTemplate()
     QCOMPARE(r.s2.toInt(), WaitingTeam);
     QCOMPARE(principal(c, 3), 2);
 
-    AdvanceWinner(c, 1, 3, 5);   // the second qualifier completes the waiting row
-    r = row(c, 1, 5);
+    AdvanceWinner(c, Table::A, 3, 5);   // the second qualifier completes the waiting row
+    r = row(c, Table::A, 5);
     QCOMPARE(r.e1, 3);
     QCOMPARE(r.e2, 5);
     QVERIFY(r.s1.isNull() && r.s2.isNull());
 
-    AdvanceWinner(c, 1, 1, 1);   // through the bye of match 4 into the final
-    r = row(c, 1, 4);
+    AdvanceWinner(c, Table::A, 1, 1);   // through the bye of match 4 into the final
+    r = row(c, Table::A, 4);
     QCOMPARE(r.e1, 1);
     QCOMPARE(r.e2, 0);
     QVERIFY(r.s1.isNull() && r.s2.isNull());
-    r = row(c, 1, 6);
+    r = row(c, Table::A, 6);
     QCOMPARE(r.tour, 3);
     QCOMPARE(r.e1, 1);
     QCOMPARE(r.e2, WaitingTeam);
@@ -168,12 +168,12 @@ void TestProgression::advanceWinnerWalksTheTemplate()
     QCOMPARE(complement(c, 1), 0);
 
     // Table B: the round reached goes into complement, principal stays.
-    AddMatch(c, 2, 1, 1, 7, 8);
-    AddMatch(c, 2, 1, 2, 9, 10);
-    addTemplate(c, 2, 2, 3, 1, 2);
+    AddMatch(c, Table::B, 1, 1, 7, 8);
+    AddMatch(c, Table::B, 1, 2, 9, 10);
+    addTemplate(c, Table::B, 2, 3, 1, 2);
     exec("UPDATE evolution SET principal = 1, complement = 1 WHERE concours = ? AND equipe = 2", {c});
     exec("UPDATE concours SET nbtours_b = 3 WHERE concours = ?", {c});
-    AdvanceWinner(c, 2, 1, 2);
+    AdvanceWinner(c, Table::B, 1, 2);
     QCOMPARE(complement(c, 2), 2);
     QCOMPARE(principal(c, 2), 1);
 }
@@ -182,19 +182,19 @@ void TestProgression::advanceWinnerNeverOverwritesAMatch()
 {
     TestDatabase db;
     const int c = fixedBracket();
-    AddMatch(c, 1, 2, 5, 3, 5, 13, 7);   // already played
+    AddMatch(c, Table::A, 2, 5, 3, 5, 13, 7);   // already played
     const QStringList before = allRows(c);
     {
         Transaction t;
-        QVERIFY_THROWS_EXCEPTION(ProgressionError, AdvanceWinner(c, 1, 2, 4));
+        QVERIFY_THROWS_EXCEPTION(ProgressionError, AdvanceWinner(c, Table::A, 2, 4));
     }
     QCOMPARE(allRows(c), before);
     // The final's winner has no next match: refused, never a silent stop.
-    QVERIFY_THROWS_EXCEPTION(ProgressionError, AdvanceWinner(c, 1, 6, 1));
+    QVERIFY_THROWS_EXCEPTION(ProgressionError, AdvanceWinner(c, Table::A, 6, 1));
     // A team that already stands in its next match is not placed twice.
-    AdvanceWinner(c, 1, 3, 5);
+    AdvanceWinner(c, Table::A, 3, 5);
     QCOMPARE(allRows(c).size(), before.size());
-    QCOMPARE(row(c, 1, 5).s1.toInt(), 13);
+    QCOMPARE(row(c, Table::A, 5).s1.toInt(), 13);
 }
 
 void TestProgression::failedProgressionKeepsNothing()
@@ -203,25 +203,25 @@ void TestProgression::failedProgressionKeepsNothing()
     const int c = drawnCompetition(8);
     // Every round-2 match number already holds two other teams: the winner cannot go on.
     for (int m = 5; m <= 8; ++m)
-        AddMatch(c, 1, 2, m, 90 + m, 80 + m);
+        AddMatch(c, Table::A, 2, m, 90 + m, 80 + m);
     const QStringList before = allRows(c);
-    const int roundA = CompetitionState::instance().currentRound(1);
-    const ResultSaveOutcome out = save(c, 1, 1, "13", "4");
+    const int roundA = CompetitionState::instance().currentRound(Table::A);
+    const ResultSaveOutcome out = save(c, Table::A, 1, "13", "4");
     QCOMPARE(out.status, ResultSaveStatus::Failed);
     QVERIFY(!out.text.isEmpty());
     QCOMPARE(allRows(c), before);
     QCOMPARE(scalar("SELECT count(*) FROM tnequipes WHERE concours = ?", {c}).toInt(), 0);
     QCOMPARE(scalar("SELECT count(*) FROM tirages_zub WHERE concours = ?", {c}).toInt(), 0);
     QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {c}).toInt(), 0);
-    QCOMPARE(CompetitionState::instance().roundCount(1), 0);
-    QCOMPARE(CompetitionState::instance().currentRound(1), roundA);
+    QCOMPARE(CompetitionState::instance().roundCount(Table::A), 0);
+    QCOMPARE(CompetitionState::instance().currentRound(Table::A), roundA);
 
     // Once the bad rows are gone the same entry is a first result, not a correction.
     exec("DELETE FROM scores WHERE concours = ? AND tour = 2", {c});
-    const ResultSaveOutcome again = save(c, 1, 1, "13", "4");
+    const ResultSaveOutcome again = save(c, Table::A, 1, "13", "4");
     QCOMPARE(again.status, ResultSaveStatus::Saved);
     QCOMPARE(again.correction, 0);
-    QCOMPARE(CompetitionState::instance().roundCount(1), 4);
+    QCOMPARE(CompetitionState::instance().roundCount(Table::A), 4);
     QCOMPARE(principal(c, 1), 2);
 }
 
@@ -229,15 +229,15 @@ void TestProgression::unansweredQuestionRollsBack()
 {
     TestDatabase db;
     const int c = drawnCompetition(4, 8);
-    AddMatch(c, 2, 1, 1, 5, 6);
+    AddMatch(c, Table::B, 1, 1, 5, 6);
     const QStringList before = allRows(c);
     {
         Transaction t;
         exec("UPDATE scores SET score_1 = 13, score_2 = 5 WHERE concours = ? AND tableau = 1 AND rencontre = 1", {c});
-        QVERIFY_THROWS_EXCEPTION(TableBQuestionNeeded, ProcessMatchResult(CompetitionState::instance(), c, 1, 1, 1, 1, 2, 0));
-        QCOMPARE(CompetitionState::instance().roundCount(1), 3);   // built inside the action...
+        QVERIFY_THROWS_EXCEPTION(TableBQuestionNeeded, ProcessMatchResult(CompetitionState::instance(), c, 1, Table::A, 1, 1, 2, 0));
+        QCOMPARE(CompetitionState::instance().roundCount(Table::A), 3);   // built inside the action...
     }
-    QCOMPARE(CompetitionState::instance().roundCount(1), 0);       // ...and put back with it
+    QCOMPARE(CompetitionState::instance().roundCount(Table::A), 0);       // ...and put back with it
     QCOMPARE(allRows(c), before);
     QCOMPARE(scalar("SELECT count(*) FROM tirages_zub WHERE concours = ?", {c}).toInt(), 0);
 }
@@ -247,9 +247,9 @@ void TestProgression::firstResultMovesTheByesOnAndTheFinalEndsThere()
     TestDatabase db;
     BoxScript boxes;
     const int c = drawnCompetition(3);   // match 1: 1-2, match 2: team 3 with a bye
-    QCOMPARE(save(c, 1, 1, "6", "13").status, ResultSaveStatus::Saved);
-    QCOMPARE(CompetitionState::instance().roundCount(1), 3);
-    Row f = row(c, 1, 3);   // the final, fed by the winner first and the bye team second
+    QCOMPARE(save(c, Table::A, 1, "6", "13").status, ResultSaveStatus::Saved);
+    QCOMPARE(CompetitionState::instance().roundCount(Table::A), 3);
+    Row f = row(c, Table::A, 3);   // the final, fed by the winner first and the bye team second
     QCOMPARE(f.tour, 2);
     QCOMPARE(f.e1, 2);
     QCOMPARE(f.e2, 3);
@@ -258,10 +258,10 @@ void TestProgression::firstResultMovesTheByesOnAndTheFinalEndsThere()
     QCOMPARE(complement(c, 1), -1);   // table B not drawn: a candidate, no question
 
     const QStringList beforeFinal = allRows(c);
-    QCOMPARE(save(c, 1, 3, "13", "11").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 3, "13", "11").status, ResultSaveStatus::Saved);
     QCOMPARE(complement(c, 3), 0);    // the final's loser is not offered to table B
-    QCOMPARE(CompetitionState::instance().currentRound(1), 2);             // the final is the current round now
-    const ResultSaveOutcome again = save(c, 1, 3, "8", "13");   // re-entered with the other winner
+    QCOMPARE(CompetitionState::instance().currentRound(Table::A), 2);             // the final is the current round now
+    const ResultSaveOutcome again = save(c, Table::A, 3, "8", "13");   // re-entered with the other winner
     QCOMPARE(again.correction, 1);
     QStringList after = allRows(c);
     QCOMPARE(after.size(), beforeFinal.size());
@@ -277,21 +277,21 @@ void TestProgression::currentRoundFollowsTheFirstCountedResult()
 {
     TestDatabase db;
     const int c = fixedBracket();
-    CompetitionState::instance().setCurrentRound(1, 1);
+    CompetitionState::instance().setCurrentRound(Table::A, 1);
     const auto stored = [c] { return scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(); };
-    QCOMPARE(save(c, 1, 2, "13", "0").status, ResultSaveStatus::Saved);
-    QCOMPARE(save(c, 1, 3, "13", "-1").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 2, "13", "0").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 3, "13", "-1").status, ResultSaveStatus::Saved);
     QCOMPARE(stored(), 1);
     // 13-0 in round 2 makes round 2 current.
-    QCOMPARE(save(c, 1, 5, "0", "13").status, ResultSaveStatus::Saved);
-    QCOMPARE(CompetitionState::instance().currentRound(1), 2);
+    QCOMPARE(save(c, Table::A, 5, "0", "13").status, ResultSaveStatus::Saved);
+    QCOMPARE(CompetitionState::instance().currentRound(Table::A), 2);
     QCOMPARE(stored(), 2);
     // The first counted result of round 1 does not take the round back.
-    QCOMPARE(save(c, 1, 1, "13", "5").status, ResultSaveStatus::Saved);
-    QCOMPARE(CompetitionState::instance().currentRound(1), 2);
+    QCOMPARE(save(c, Table::A, 1, "13", "5").status, ResultSaveStatus::Saved);
+    QCOMPARE(CompetitionState::instance().currentRound(Table::A), 2);
     QCOMPARE(stored(), 2);
     // A correction of round 1 leaves it too.
-    QCOMPARE(save(c, 1, 1, "13", "8").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 1, "13", "8").status, ResultSaveStatus::Saved);
     QCOMPARE(stored(), 2);
 }
 
@@ -302,22 +302,22 @@ void TestProgression::failedFirstResultOfARoundKeepsTheRound()
     TestDatabase db;
     const int c = fixedBracket();
     CompetitionState& state = CompetitionState::instance();
-    QCOMPARE(save(c, 1, 2, "13", "5").status, ResultSaveStatus::Saved);
-    QCOMPARE(save(c, 1, 3, "13", "4").status, ResultSaveStatus::Saved);
-    QCOMPARE(row(c, 1, 5).e2, 5);
-    QCOMPARE(state.currentRound(1), 1);
-    AddMatch(c, 1, 3, 6, 90, 91);   // the final already holds two other teams
+    QCOMPARE(save(c, Table::A, 2, "13", "5").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 3, "13", "4").status, ResultSaveStatus::Saved);
+    QCOMPARE(row(c, Table::A, 5).e2, 5);
+    QCOMPARE(state.currentRound(Table::A), 1);
+    AddMatch(c, Table::A, 3, 6, 90, 91);   // the final already holds two other teams
     const QStringList before = allRows(c);
-    const ResultSaveOutcome out = save(c, 1, 5, "13", "4");
+    const ResultSaveOutcome out = save(c, Table::A, 5, "13", "4");
     QCOMPARE(out.status, ResultSaveStatus::Failed);
-    QCOMPARE(state.currentRound(1), 1);
+    QCOMPARE(state.currentRound(Table::A), 1);
     QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 1);
-    QCOMPARE(state.roundCount(1), 4);
+    QCOMPARE(state.roundCount(Table::A), 4);
     QCOMPARE(allRows(c), before);
     // Once the final is free the same result goes through and round 2 is current.
     exec("DELETE FROM scores WHERE concours = ? AND rencontre = 6", {c});
-    QCOMPARE(save(c, 1, 5, "13", "4").status, ResultSaveStatus::Saved);
-    QCOMPARE(state.currentRound(1), 2);
+    QCOMPARE(save(c, Table::A, 5, "13", "4").status, ResultSaveStatus::Saved);
+    QCOMPARE(state.currentRound(Table::A), 2);
     QCOMPARE(scalar("SELECT tourpri FROM concours WHERE concours = ?", {c}).toInt(), 2);
 }
 
@@ -355,33 +355,33 @@ void TestProgression::loserTowardsTableB()
     const int loser = 2;
     setComplement(c, loser, complementBefore);
     if (tableB == "byes") {
-        AddMatch(c, 2, 1, 1, 5, 6);
-        AddMatch(c, 2, 1, 2, 7, 0);
-        AddMatch(c, 2, 1, 3, 8, 0);
+        AddMatch(c, Table::B, 1, 1, 5, 6);
+        AddMatch(c, Table::B, 1, 2, 7, 0);
+        AddMatch(c, Table::B, 1, 3, 8, 0);
     } else if (tableB == "waiting") {
-        AddMatch(c, 2, 1, 1, 5, 6);
-        AddMatch(c, 2, 1, 2, 7, WaitingTeam, WaitingTeam, WaitingTeam);
+        AddMatch(c, Table::B, 1, 1, 5, 6);
+        AddMatch(c, Table::B, 1, 2, 7, WaitingTeam, WaitingTeam, WaitingTeam);
     } else if (tableB == "full") {
-        AddMatch(c, 2, 1, 1, 5, 6);
-        AddMatch(c, 2, 1, 2, 7, 8);
+        AddMatch(c, Table::B, 1, 1, 5, 6);
+        AddMatch(c, Table::B, 1, 2, 7, 8);
     } else if (tableB == "holds loser") {
-        AddMatch(c, 2, 1, 1, loser, 6);
+        AddMatch(c, Table::B, 1, 1, loser, 6);
     } else if (tableB == "begun") {
-        AddMatch(c, 2, 1, 1, 5, 6, 13, 2);
-        AddMatch(c, 2, 1, 2, 7, 8);
+        AddMatch(c, Table::B, 1, 1, 5, 6, 13, 2);
+        AddMatch(c, Table::B, 1, 2, 7, 8);
     }
     const QStringList before = allRows(c);
-    ResultSaveOutcome out = save(c, 1, 1, "13", "3");
+    ResultSaveOutcome out = save(c, Table::A, 1, "13", "3");
     if (asked) {
         QCOMPARE(out.status, ResultSaveStatus::AskTableB);
         QCOMPARE(out.text, TableBQuestionText());
         QCOMPARE(allRows(c), before);   // asked before anything is written
-        out = save(c, 1, 1, "13", "3", answer == 0 ? TableBAnswer::Yes : TableBAnswer::No);
+        out = save(c, Table::A, 1, "13", "3", answer == 0 ? TableBAnswer::Yes : TableBAnswer::No);
     }
     QCOMPARE(out.status, ResultSaveStatus::Saved);
     QCOMPARE(complement(c, loser), complementAfter);
     if (placedIn) {
-        const Row r = row(c, 2, placedIn);
+        const Row r = row(c, Table::B, placedIn);
         QCOMPARE(r.tour, 1);
         QCOMPARE(placedSide == 1 ? r.e1 : r.e2, loser);
         if (tableB == "full")
@@ -392,22 +392,22 @@ void TestProgression::loserTowardsTableB()
                                 " AND (Equipe_1 = ? OR Equipe_2 = ?)", {c, loser, loser}).toInt();
     QCOMPARE(standing, placedIn ? 1 : 0);
     if (tableB == "byes" && answer == 0)
-        QCOMPARE(row(c, 2, 3).e2, 0);   // the later bye stays free
+        QCOMPARE(row(c, Table::B, 3).e2, 0);   // the later bye stays free
 }
 
 void TestProgression::correctionWithTheSameWinnerChangesOnlyTheFigures()
 {
     TestDatabase db;
     const int c = drawnCompetition(8);
-    QCOMPARE(save(c, 1, 1, "13", "4").status, ResultSaveStatus::Saved);
-    QCOMPARE(save(c, 1, 2, "13", "4").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 1, "13", "4").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 2, "13", "4").status, ResultSaveStatus::Saved);
     QStringList before = allRows(c);
     // Unconfirmed, a stored result is not replaced: the question comes first.
-    const ResultSaveOutcome asked = save(c, 1, 1, "13", "11", TableBAnswer::NotAsked, false);
+    const ResultSaveOutcome asked = save(c, Table::A, 1, "13", "11", TableBAnswer::NotAsked, false);
     QCOMPARE(asked.status, ResultSaveStatus::AskReplace);
     QCOMPARE(asked.text, QStringLiteral("Ce match a déjà un résultat (13:4). Voulez-vous le remplacer ?"));
     QCOMPARE(allRows(c), before);
-    const ResultSaveOutcome out = save(c, 1, 1, "13", "11");
+    const ResultSaveOutcome out = save(c, Table::A, 1, "13", "11");
     QCOMPARE(out.correction, 1);
     QStringList after = allRows(c);
     QCOMPARE(after.size(), before.size());
@@ -415,23 +415,23 @@ void TestProgression::correctionWithTheSameWinnerChangesOnlyTheFigures()
     for (int i = 0; i < after.size(); ++i)
         changed += after[i] != before[i] ? 1 : 0;
     QCOMPARE(changed, 1);
-    QCOMPARE(row(c, 1, 1).s2.toInt(), 11);
+    QCOMPARE(row(c, Table::A, 1).s2.toInt(), 11);
 }
 
 void TestProgression::correctionBeforeTableBBegins()
 {
     TestDatabase db;
     const int c = drawnCompetition(8, 12);
-    AddMatch(c, 2, 1, 1, 9, 10);
-    AddMatch(c, 2, 1, 2, 11, 0);
+    AddMatch(c, Table::B, 1, 1, 9, 10);
+    AddMatch(c, Table::B, 1, 2, 11, 0);
     for (int t = 9; t <= 11; ++t)
         setComplement(c, t, 1);
     // 1 beats 2; 2 goes to table B (Yes) into the bye of match 2.
-    QCOMPARE(save(c, 1, 1, "13", "5").status, ResultSaveStatus::AskTableB);
-    QCOMPARE(save(c, 1, 1, "13", "5", TableBAnswer::Yes).status, ResultSaveStatus::Saved);
-    QCOMPARE(row(c, 2, 2).e2, 2);
+    QCOMPARE(save(c, Table::A, 1, "13", "5").status, ResultSaveStatus::AskTableB);
+    QCOMPARE(save(c, Table::A, 1, "13", "5", TableBAnswer::Yes).status, ResultSaveStatus::Saved);
+    QCOMPARE(row(c, Table::B, 2).e2, 2);
     // 1 goes on: it wins round 2 as well when its opponent arrives.
-    QCOMPARE(save(c, 1, 2, "13", "5", TableBAnswer::No).status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 2, "13", "5", TableBAnswer::No).status, ResultSaveStatus::Saved);
     QCOMPARE(complement(c, 4), -1);
     int round2 = scalar("SELECT rencontre FROM scores WHERE concours = ? AND tableau = 1 AND tour = 2"
                         " AND (Equipe_1 = 1 OR Equipe_2 = 1)", {c}).toInt();
@@ -440,14 +440,14 @@ void TestProgression::correctionBeforeTableBBegins()
     QCOMPARE(principal1, 2);
 
     // The result of match 1 is re-entered with 2 winning.
-    const ResultSaveOutcome out = save(c, 1, 1, "9", "13");
+    const ResultSaveOutcome out = save(c, Table::A, 1, "9", "13");
     QCOMPARE(out.status, ResultSaveStatus::Saved);
     QCOMPARE(out.correction, 1);
-    const Row r2 = row(c, 1, round2);
+    const Row r2 = row(c, Table::A, round2);
     QVERIFY(r2.e1 == 2 || r2.e2 == 2);
     QVERIFY(r2.e1 != 1 && r2.e2 != 1);
     // Table B's round 1: the new loser stands where the old one stood.
-    QCOMPARE(row(c, 2, 2).e2, 1);
+    QCOMPARE(row(c, Table::B, 2).e2, 1);
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND (Equipe_1 = 2 OR"
                     " Equipe_2 = 2)", {c}).toInt(), 0);
     QCOMPARE(principal(c, 2), 2);
@@ -471,26 +471,26 @@ void TestProgression::correctionOnceTableBHasBegun()
     QFETCH(bool, played);
     TestDatabase db;
     const int c = drawnCompetition(8, 12);
-    AddMatch(c, 2, 1, 1, 9, 10);
-    AddMatch(c, 2, 1, 2, 11, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, Table::B, 1, 1, 9, 10);
+    AddMatch(c, Table::B, 1, 2, 11, WaitingTeam, WaitingTeam, WaitingTeam);
     for (int t = 9; t <= 11; ++t)
         setComplement(c, t, 1);
-    QCOMPARE(save(c, 1, 1, "13", "5", TableBAnswer::Yes).status, ResultSaveStatus::Saved);   // 2 into the waiting place
-    QCOMPARE(row(c, 2, 2).e2, 2);
-    QCOMPARE(save(c, 2, 1, "13", "7").status, ResultSaveStatus::Saved);   // table B begins
+    QCOMPARE(save(c, Table::A, 1, "13", "5", TableBAnswer::Yes).status, ResultSaveStatus::Saved);   // 2 into the waiting place
+    QCOMPARE(row(c, Table::B, 2).e2, 2);
+    QCOMPARE(save(c, Table::B, 1, "13", "7").status, ResultSaveStatus::Saved);   // table B begins
     if (played)
-        QCOMPARE(save(c, 2, 2, "13", "4").status, ResultSaveStatus::Saved);   // 11 beats 2
+        QCOMPARE(save(c, Table::B, 2, "13", "4").status, ResultSaveStatus::Saved);   // 11 beats 2
     const QStringList tableBBefore = allRows(c).filter(QRegularExpression("^2,"));
     const int c1 = complement(c, 1), c2 = complement(c, 2);
 
-    const ResultSaveOutcome asked = save(c, 1, 1, "10", "13", TableBAnswer::NotAsked, false);
+    const ResultSaveOutcome asked = save(c, Table::A, 1, "10", "13", TableBAnswer::NotAsked, false);
     QCOMPARE(asked.status, ResultSaveStatus::AskReplace);
     const QString base = QStringLiteral("Ce match a déjà un résultat (13:5). Voulez-vous le remplacer ?");
     QCOMPARE(asked.text, played ? base + QStringLiteral("\r\nL'équipe 2 a déjà joué au tableau B : le tableau B "
                                                        "restera tel qu'il est.")
                                 : base);
 
-    QCOMPARE(save(c, 1, 1, "10", "13").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 1, "10", "13").status, ResultSaveStatus::Saved);
     QCOMPARE(principal(c, 2), 2);
     QCOMPARE(principal(c, 1), 1);
     if (played) {
@@ -499,8 +499,8 @@ void TestProgression::correctionOnceTableBHasBegun()
         QCOMPARE(complement(c, 2), c2);
     } else {
         // Team 1 plays team 11 in table B in team 2's place; team 2 is in table B no more.
-        QCOMPARE(row(c, 2, 2).e1, 11);
-        QCOMPARE(row(c, 2, 2).e2, 1);
+        QCOMPARE(row(c, Table::B, 2).e1, 11);
+        QCOMPARE(row(c, Table::B, 2).e2, 1);
         QCOMPARE(complement(c, 1), c2);
         QCOMPARE(complement(c, 2), c1);
         QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2"
@@ -512,19 +512,19 @@ void TestProgression::correctionInTableB()
 {
     TestDatabase db;
     const int c = drawnCompetition(2, 8);
-    AddMatch(c, 2, 1, 1, 5, 6);
-    AddMatch(c, 2, 1, 2, 7, 8);
+    AddMatch(c, Table::B, 1, 1, 5, 6);
+    AddMatch(c, Table::B, 1, 2, 7, 8);
     for (int t = 5; t <= 8; ++t)
         setComplement(c, t, 1);
     exec("UPDATE evolution SET principal = 3 WHERE concours = ? AND equipe IN (5, 6)", {c});
-    QCOMPARE(save(c, 2, 1, "13", "2").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::B, 1, "13", "2").status, ResultSaveStatus::Saved);
     QCOMPARE(complement(c, 5), 2);
-    QCOMPARE(save(c, 2, 1, "4", "13").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::B, 1, "4", "13").status, ResultSaveStatus::Saved);
     QCOMPARE(complement(c, 6), 2);
     QCOMPARE(complement(c, 5), 1);
     QCOMPARE(principal(c, 5), 3);   // table A progress untouched
     QCOMPARE(principal(c, 6), 3);
-    const Row r = row(c, 2, 3);
+    const Row r = row(c, Table::B, 3);
     QVERIFY(r.e1 == 6 || r.e2 == 6);
 }
 
@@ -532,20 +532,20 @@ void TestProgression::waitingPlaceBecomesAByeAtTableBFirstResult()
 {
     TestDatabase db;
     const int c = drawnCompetition(2, 8);
-    AddMatch(c, 2, 1, 1, 5, 6);
-    AddMatch(c, 2, 1, 2, 7, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, Table::B, 1, 1, 5, 6);
+    AddMatch(c, Table::B, 1, 2, 7, WaitingTeam, WaitingTeam, WaitingTeam);
     for (int t = 5; t <= 7; ++t)
         setComplement(c, t, 1);
-    QCOMPARE(save(c, 2, 1, "13", "2").status, ResultSaveStatus::Saved);
-    const Row bye = row(c, 2, 2);
+    QCOMPARE(save(c, Table::B, 1, "13", "2").status, ResultSaveStatus::Saved);
+    const Row bye = row(c, Table::B, 2);
     QCOMPARE(bye.e2, 0);
     QVERIFY(bye.s1.isNull() && bye.s2.isNull());
-    QCOMPARE(CompetitionState::instance().roundCount(2), 3);   // 3 teams: a final in round 2
-    const Row f = row(c, 2, 3);
+    QCOMPARE(CompetitionState::instance().roundCount(Table::B), 3);   // 3 teams: a final in round 2
+    const Row f = row(c, Table::B, 3);
     QCOMPARE(f.e1, 5);
     QCOMPARE(f.e2, 7);
     QCOMPARE(complement(c, 7), 2);
-    QCOMPARE(RemainingMatches(c, 2), 1);
+    QCOMPARE(RemainingMatches(c, Table::B), 1);
 }
 
 void TestProgression::withoutZubOnlyTheRowIsWritten()
@@ -556,11 +556,11 @@ void TestProgression::withoutZubOnlyTheRowIsWritten()
     int n = c;
     CompetitionState::instance().load(n);
     QStringList before = allRows(c);
-    QCOMPARE(save(c, 1, 1, "13", "6").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(c, Table::A, 1, "13", "6").status, ResultSaveStatus::Saved);
     QStringList after = allRows(c);
     QCOMPARE(after.size(), before.size());
-    QCOMPARE(row(c, 1, 1).s2.toInt(), 6);
-    QCOMPARE(CompetitionState::instance().roundCount(1), 0);
+    QCOMPARE(row(c, Table::A, 1).s2.toInt(), 6);
+    QCOMPARE(CompetitionState::instance().roundCount(Table::A), 0);
     QCOMPARE(complement(c, 2), 0);
 }
 
@@ -571,7 +571,7 @@ void TestProgression::progressionFlagReadUnderTheWriteLock()
 {
     TestDatabase db;
     const int reference = drawnCompetition(4);
-    QCOMPARE(save(reference, 1, 1, "13", "6", TableBAnswer::No).status, ResultSaveStatus::Saved);
+    QCOMPARE(save(reference, Table::A, 1, "13", "6", TableBAnswer::No).status, ResultSaveStatus::Saved);
     const QStringList expected = allRows(reference);
 
     const int c = drawnCompetition(4);
@@ -581,7 +581,7 @@ void TestProgression::progressionFlagReadUnderTheWriteLock()
     ResultSaveStatus status = ResultSaveStatus::Failed;
     QString error;
     QVERIFY2(CommitElsewhereWhileLocked(QStringLiteral("UPDATE concours SET zub = 1 WHERE concours = %1").arg(c),
-                                        [&] { status = save(c, 1, 1, "13", "6", TableBAnswer::No).status; }, &error),
+                                        [&] { status = save(c, Table::A, 1, "13", "6", TableBAnswer::No).status; }, &error),
              qPrintable(error));
     QCOMPARE(status, ResultSaveStatus::Saved);
     QCOMPARE(allRows(c), expected);
@@ -611,13 +611,13 @@ void TestProgression::saveRefusals()
     QFETCH(int, status);
     TestDatabase db;
     const int c = drawnCompetition(5);   // 1-2, 3-4, 5 bye (match 3)
-    AddMatch(c, 1, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, Table::A, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
     const QStringList before = allRows(c);
     SaveRequest req;
     req.competition = c;
-    req.table = 1;
+    req.table = Table::A;
     req.match = match;
-    const auto r = ReadMatch(c, 1, match);
+    const auto r = ReadMatch(c, Table::A, match);
     req.team1 = r ? r->team1 : 1;
     req.team2 = r ? r->team2 : 2;
     req.score1 = s1;
@@ -635,8 +635,8 @@ void TestProgression::pairTypedByHandAndShownMatch()
 {
     TestDatabase db;
     const int c = drawnCompetition(4, 8);
-    AddMatch(c, 2, 1, 1, 1, 2);   // the same pair stands in table B too
-    AddMatch(c, 2, 1, 2, 5, 6);
+    AddMatch(c, Table::B, 1, 1, 1, 2);   // the same pair stands in table B too
+    AddMatch(c, Table::B, 1, 2, 5, 6);
     SaveRequest req;
     req.competition = c;
     req.team1 = 1;
@@ -645,12 +645,12 @@ void TestProgression::pairTypedByHandAndShownMatch()
     req.score2 = "3";
     QCOMPARE(SaveMatchResult(CompetitionState::instance(), req).status, ResultSaveStatus::AmbiguousPair);
     // The match shown is the one saved, whatever the order of the tables.
-    req.table = 2;
+    req.table = Table::B;
     req.match = 1;
     req.from = SaveFrom::Score2;
     QCOMPARE(SaveMatchResult(CompetitionState::instance(), req).status, ResultSaveStatus::Saved);
-    QVERIFY(row(c, 2, 1).s1.toInt() == 13);
-    QVERIFY(row(c, 1, 1).s1.isNull());
+    QVERIFY(row(c, Table::B, 1).s1.toInt() == 13);
+    QVERIFY(row(c, Table::A, 1).s1.isNull());
     // A pair typed by hand that stands in one table only is found there.
     SaveRequest hand;
     hand.competition = c;
@@ -660,7 +660,7 @@ void TestProgression::pairTypedByHandAndShownMatch()
     hand.score2 = "13";
     const ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), hand);
     QCOMPARE(out.status, ResultSaveStatus::Saved);
-    QCOMPARE(out.row.table, 1);
+    QCOMPARE(out.row.table, Table::A);
     QCOMPARE(out.winner, 4);
     // A shown match whose teams no longer match the boxes is not saved.
     SaveRequest stale = req;
@@ -675,11 +675,11 @@ void TestProgression::actsOnTheChosenCompetition()
     const int second = drawnCompetition(4);
     CompetitionState& state = CompetitionState::instance();
     state.load(first);   // another window made the first one current
-    QCOMPARE(save(second, 1, 1, "13", "2").status, ResultSaveStatus::Saved);
+    QCOMPARE(save(second, Table::A, 1, "13", "2").status, ResultSaveStatus::Saved);
     // The first stays current, its cached figures untouched by the second's progression.
     QCOMPARE(state.competition(), first);
-    QCOMPARE(state.roundCount(1), 0);
-    QCOMPARE(state.currentRound(1), 1);
+    QCOMPARE(state.roundCount(Table::A), 0);
+    QCOMPARE(state.currentRound(Table::A), 1);
     QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {second}).toInt(), 3);
     QCOMPARE(scalar("SELECT nbtours_a FROM concours WHERE concours = ?", {first}).toInt(), 0);
     QCOMPARE(principal(second, 1), 2);
@@ -697,20 +697,20 @@ void TestProgression::findTeamMatch()
     QCOMPARE(r->team2, 2);
     // Team 1 has played and waits for its next opponent: its scored match shows.
     exec("UPDATE scores SET score_1 = 13, score_2 = 4, score_reel = 1 WHERE concours = ? AND rencontre = 1", {c});
-    AddMatch(c, 1, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, Table::A, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
     r = FindTeamMatch(c, 1);
     QVERIFY(r);
     QCOMPARE(r->match, 1);
     QVERIFY(r->typed);
     // Scored in both tables: the table-B match, whatever the rounds.
-    AddMatch(c, 2, 1, 1, 2, 8, 13, 6);
-    AddMatch(c, 1, 3, 9, 2, 11, 13, 1);
+    AddMatch(c, Table::B, 1, 1, 2, 8, 13, 6);
+    AddMatch(c, Table::A, 3, 9, 2, 11, 13, 1);
     r = FindTeamMatch(c, 2);
     QVERIFY(r);
-    QCOMPARE(r->table, 2);
+    QCOMPARE(r->table, Table::B);
     // Only a bye and a waiting row: nothing.
-    AddMatch(c, 1, 1, 7, 12, 0);
-    AddMatch(c, 1, 2, 8, 12, WaitingTeam, WaitingTeam, WaitingTeam);
+    AddMatch(c, Table::A, 1, 7, 12, 0);
+    AddMatch(c, Table::A, 2, 8, 12, WaitingTeam, WaitingTeam, WaitingTeam);
     QVERIFY(!FindTeamMatch(c, 12));
     QVERIFY(!FindTeamMatch(c, 0));
     QVERIFY(!FindTeamMatch(c, -9));
@@ -720,15 +720,15 @@ void TestProgression::remainingMatchesText()
 {
     TestDatabase db;
     const int c = drawnCompetition(5);   // two matches and a bye
-    AddMatch(c, 1, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
-    QCOMPARE(RemainingMatches(c, 1), 2);
-    QCOMPARE(RemainingMatchesText(c, 1), QStringLiteral(" %1 2 %2").arg(msg(109), msg(4)));
+    AddMatch(c, Table::A, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);
+    QCOMPARE(RemainingMatches(c, Table::A), 2);
+    QCOMPARE(RemainingMatchesText(c, Table::A), QStringLiteral(" %1 2 %2").arg(msg(109), msg(4)));
     exec("UPDATE scores SET score_1 = 13, score_2 = 0 WHERE concours = ? AND rencontre = 1", {c});
-    QCOMPARE(RemainingMatchesText(c, 1), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
-    QCOMPARE(RemainingMatchesText(c, 1, 2), QStringLiteral(" %1 0 %2").arg(msg(109), msg(108)));
-    AddMatch(c, 1, 2, 5, 3, 4);
-    QCOMPARE(RemainingMatches(c, 1, 2), 1);
-    QCOMPARE(RemainingMatches(c, 1), 2);
+    QCOMPARE(RemainingMatchesText(c, Table::A), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
+    QCOMPARE(RemainingMatchesText(c, Table::A, 2), QStringLiteral(" %1 0 %2").arg(msg(109), msg(108)));
+    AddMatch(c, Table::A, 2, 5, 3, 4);
+    QCOMPARE(RemainingMatches(c, Table::A, 2), 1);
+    QCOMPARE(RemainingMatches(c, Table::A), 2);
 }
 
 void TestProgression::figures_data()

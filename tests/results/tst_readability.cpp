@@ -204,7 +204,7 @@ void TestReadability::store(bool many)
         std::vector<int> next;
         for (size_t i = 0; i + 1 < alive.size(); i += 2) {
             const int loser = alive.size() == 2 ? -3 : losers[line++ % 5];
-            AddMatch(c_, 1, round, ++match, alive[i], alive[i + 1], 13, loser, true);
+            AddMatch(c_, Table::A, round, ++match, alive[i], alive[i + 1], 13, loser, true);
             next.push_back(alive[i]);
         }
         alive = next;
@@ -212,10 +212,10 @@ void TestReadability::store(bool many)
     exec("INSERT INTO tnequipes (concours, tableau, tour, nbequipes) VALUES (?, 1, ?, 1)", {c_, round + 1});
     exec("UPDATE concours SET tourpri = ? WHERE concours = ?", {round, c_});
 
-    AddMatch(c_, 2, 1, 1, 1, 2, 13, -2, true);
-    AddMatch(c_, 2, 1, 2, 3, 0);
+    AddMatch(c_, Table::B, 1, 1, 1, 2, 13, -2, true);
+    AddMatch(c_, Table::B, 1, 2, 3, 0);
     for (int t = 4, m = 3; t + 1 <= teams; t += 2)
-        AddMatch(c_, 2, 1, m++, t, t + 1);
+        AddMatch(c_, Table::B, 1, m++, t, t + 1);
 
     const int registered = many ? 40 : 3;
     for (int p = 1; p <= registered; ++p)
@@ -264,7 +264,7 @@ void TestReadability::windowsShowTheirTexts()
     QVERIFY(w);
     if (auto* entry = qobject_cast<ResultEntryWindow*>(w)) {
         // A match shown, with a special result's word.
-        entry->showMatch(1, 4, ResultEntryWindow::ScoreFill::TypedWords);
+        entry->showMatch(Table::A, 4, ResultEntryWindow::ScoreFill::TypedWords);
     }
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QCoreApplication::processEvents();

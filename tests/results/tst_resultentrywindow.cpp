@@ -26,10 +26,10 @@ struct Scores {
     QVariant s1, s2;
     bool typed = false;
 };
-Scores scores(int c, int table, int match)
+Scores scores(int c, Table table, int match)
 {
     SqlRows q = exec("SELECT score_1, score_2, score_reel FROM scores WHERE concours = ? AND tableau = ?"
-                       " AND rencontre = ?", {c, table, match});
+                       " AND rencontre = ?", {c, TableCode(table), match});
     if (!q.next())
         return {};
     return {q.value(0), q.value(1), q.value(2).toBool()};
@@ -75,7 +75,6 @@ void TestResultEntryWindow::init()
     boxes_ = std::make_unique<BoxScript>();
     RegisterResultWindows();
     RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
-    gScoreTyped = false;
 }
 
 void TestResultEntryWindow::cleanup()
@@ -170,9 +169,9 @@ void TestResultEntryWindow::competitionBoxAndCounters()
 void TestResultEntryWindow::countersCountEveryRound()
 {
     const int c = DrawnCompetition(4, 8);
-    AddMatch(c, 2, 1, 1, 5, 6);
-    AddMatch(c, 2, 2, 3, 7, 8);
-    AddMatch(c, 2, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);   // not a match to play yet
+    AddMatch(c, Table::B, 1, 1, 5, 6);
+    AddMatch(c, Table::B, 2, 3, 7, 8);
+    AddMatch(c, Table::B, 2, 4, 1, WaitingTeam, WaitingTeam, WaitingTeam);   // not a match to play yet
     exec("UPDATE concours SET tourcom = 2 WHERE concours = ?", {c});
     const QString two = QStringLiteral(" %1 2 %2").arg(msg(109), msg(4));
     const QString one = QStringLiteral(" %1 1 %2").arg(msg(109), msg(108));
@@ -203,7 +202,7 @@ void TestResultEntryWindow::typedResults()
 
     // The loser's figure completes the winner's 13 and saves.
     type("Score1", QStringLiteral("7"));
-    Scores s = scores(c, 1, 1);
+    Scores s = scores(c, Table::A, 1);
     QCOMPARE(s.s1.toInt(), 7);
     QCOMPARE(s.s2.toInt(), 13);
     QVERIFY(s.typed);
@@ -211,7 +210,7 @@ void TestResultEntryWindow::typedResults()
     QVERIFY(child<QLineEdit>("Equipe1")->text().isEmpty());
     QVERIFY(child<QLineEdit>("Score2")->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("Equipe1"));
-    QVERIFY(!gScoreTyped);
+    QVERIFY(!win_->scoreTyped());
     QCOMPARE(child<QLabel>("tour_P1")->text(), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
 
     // 13 in the first box only moves on; the loser's box saves. Right acts as Enter.
@@ -220,9 +219,9 @@ void TestResultEntryWindow::typedResults()
     type("Score1", QStringLiteral("13"), Qt::Key_Right);
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("Score2"));
     QVERIFY(child<QLineEdit>("Score2")->text().isEmpty());
-    QVERIFY(scores(c, 1, 2).s1.isNull());
+    QVERIFY(scores(c, Table::A, 2).s1.isNull());
     type("Score2", QStringLiteral("5"));
-    s = scores(c, 1, 2);
+    s = scores(c, Table::A, 2);
     QCOMPARE(s.s1.toInt(), 13);
     QCOMPARE(s.s2.toInt(), 5);
     QVERIFY(s.typed);
@@ -247,7 +246,7 @@ void TestResultEntryWindow::specialResultWords()
     QTest::keyClicks(score2, msg(44).toLower());
     QCOMPARE(score2->text(), msg(44).toLower());   // other keys leave the word as typed
     QTest::keyClick(score2, Qt::Key_Return);
-    const Scores s = scores(c, 1, 1);
+    const Scores s = scores(c, Table::A, 1);
     QCOMPARE(s.s1.toInt(), 13);
     QCOMPARE(s.s2.toInt(), -2);
 }
@@ -263,15 +262,17 @@ void TestResultEntryWindow::doubleClickWin()
     QCOMPARE(scalar("SELECT count(*) FROM scores WHERE concours = ? AND score_1 IS NOT NULL", {c}).toInt(), 0);
 
     type("Equipe1", QStringLiteral("1"));
-    gScoreTyped = true;
+    // A figure typed first: the double-click's win is still no typed result.
+    QTest::keyClick(child<QLineEdit>("Score1"), Qt::Key_7);
+    QVERIFY(win_->scoreTyped());
     // A click queued elsewhere meanwhile must not replace the double-clicked match.
     QTimer::singleShot(0, win_, [this] { child<QLineEdit>("Equipe1")->setText(QStringLiteral("3")); });
     QTest::mouseDClick(child<QLineEdit>("Equipe2"), Qt::LeftButton);
-    Scores s = scores(c, 1, 1);
+    Scores s = scores(c, Table::A, 1);
     QCOMPARE(s.s1.toInt(), 9);
     QCOMPARE(s.s2.toInt(), 13);
     QVERIFY(!s.typed);
-    QVERIFY(scores(c, 1, 2).s1.isNull());
+    QVERIFY(scores(c, Table::A, 2).s1.isNull());
     QCoreApplication::processEvents();
     QVERIFY(boxes_->texts.isEmpty());
 }
@@ -296,7 +297,7 @@ void TestResultEntryWindow::replacingAStoredResultAsksOnce()
     QVERIFY(open());
     type("Equipe1", QStringLiteral("1"));
     type("Score2", QStringLiteral("7"));   // 13:7, team 1 goes on to the final
-    QCOMPARE(scores(c, 1, 1).s2.toInt(), 7);
+    QCOMPARE(scores(c, Table::A, 1).s2.toInt(), 7);
     QVERIFY(boxes_->texts.isEmpty());
     const auto finalRow = [c] {
         return scalar("SELECT Equipe_1 FROM scores WHERE concours = ? AND tableau = 1 AND tour = 2", {c}).toInt();
@@ -344,7 +345,7 @@ void TestResultEntryWindow::replacingAStoredResultAsksOnce()
     QCOMPARE(boxes_->texts, QStringList{QStringLiteral("Ce match a déjà un résultat (13:7). Voulez-vous le remplacer ?")});
     QCOMPARE(boxes_->requests.first().buttons, Buttons::YesNo);
     QCOMPARE(boxes_->requests.first().defaultButton, Answer::No);
-    const Scores s = scores(c, 1, 1);
+    const Scores s = scores(c, Table::A, 1);
     if (yes) {
         QCOMPARE(s.s1.toInt(), path == 1 ? 9 : 5);
         QCOMPARE(s.s2.toInt(), 13);
@@ -393,7 +394,7 @@ void TestResultEntryWindow::replaceQuestionNamesTheStoredResult()
     type("Score2", QStringLiteral("4"));
     QCOMPARE(boxes_->texts,
              QStringList{QStringLiteral("Ce match a déjà un résultat (%1). Voulez-vous le remplacer ?").arg(shown)});
-    QCOMPARE(scores(c, 1, 2).s1.toInt(), s1);
+    QCOMPARE(scores(c, Table::A, 2).s1.toInt(), s1);
 }
 
 // Through a real message box: Enter takes Non, nothing is written, and the focus
@@ -423,8 +424,8 @@ void TestResultEntryWindow::replaceQuestionDefaultsToNon()
     QVERIFY(closed);
     QCOMPARE(seen, QStringLiteral("Ce match a déjà un résultat (13:6). Voulez-vous le remplacer ?"));
     QCOMPARE(defaultText, QStringLiteral("Non"));
-    QCOMPARE(scores(c, 1, 2).s1.toInt(), 13);
-    QCOMPARE(scores(c, 1, 2).s2.toInt(), 6);
+    QCOMPARE(scores(c, Table::A, 2).s1.toInt(), 13);
+    QCOMPARE(scores(c, Table::A, 2).s2.toInt(), 6);
     QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("8"));
     QTRY_COMPARE(win_->focusWidget(), child<QWidget>("Score1"));
     boxes_ = std::make_unique<BoxScript>();
@@ -451,7 +452,7 @@ void TestResultEntryWindow::unknownTeamAndRefusedInput()
     QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("5.5"));
     type("Score1", QStringLiteral("-9"));
     QCOMPARE(boxes_->texts.size(), 2);
-    QVERIFY(scores(c, 1, 1).s1.isNull());
+    QVERIFY(scores(c, Table::A, 1).s1.isNull());
 
     // A pair typed by hand that makes no match: a message, nothing cleared.
     type("listconcours", QString::number(c));   // Equipe2 becomes editable
@@ -469,16 +470,16 @@ void TestResultEntryWindow::unknownTeamAndRefusedInput()
 void TestResultEntryWindow::editingATeamBoxDropsTheShownMatch()
 {
     const int c = DrawnCompetition(4, 6);
-    AddMatch(c, 2, 1, 1, 1, 2);   // the same pair in table B
+    AddMatch(c, Table::B, 1, 1, 1, 2);   // the same pair in table B
     QVERIFY(open());
     type("listconcours", QString::number(c));
     type("Equipe1", QStringLiteral("1"));
-    QCOMPARE(win_->shownTable(), 1);
+    QCOMPARE(win_->shownTable(), std::optional(Table::A));
     QCOMPARE(win_->shownMatch(), 1);
     // Saved from the first box, the shown table-A match is the one written.
     type("Score1", QStringLiteral("3"));
-    QCOMPARE(scores(c, 1, 1).s1.toInt(), 3);
-    QVERIFY(scores(c, 2, 1).s1.isNull());
+    QCOMPARE(scores(c, Table::A, 1).s1.toInt(), 3);
+    QVERIFY(scores(c, Table::B, 1).s1.isNull());
 
     type("Equipe1", QStringLiteral("3"));
     QCOMPARE(win_->shownMatch(), 2);
@@ -509,8 +510,8 @@ void TestResultEntryWindow::focusCheckShowsOncePerEntry()
 void TestResultEntryWindow::tableBQuestionThroughTheWindow()
 {
     const int c = DrawnCompetition(4, 8);
-    AddMatch(c, 2, 1, 1, 5, 6);
-    AddMatch(c, 2, 1, 2, 7, 0);
+    AddMatch(c, Table::B, 1, 1, 5, 6);
+    AddMatch(c, Table::B, 1, 2, 7, 0);
     exec("UPDATE concours SET tourcom = 1 WHERE concours = ?", {c});
     QVERIFY(open());
     QCOMPARE(child<QLabel>("tour_c1")->text(), QStringLiteral(" %1 1 %2").arg(msg(109), msg(108)));
@@ -520,7 +521,7 @@ void TestResultEntryWindow::tableBQuestionThroughTheWindow()
     QCOMPARE(boxes_->texts.size(), 1);
     QCOMPARE(boxes_->requests.first().buttons, Buttons::YesNo);
     QCOMPARE(boxes_->requests.first().icon, Icon::Question);
-    QCOMPARE(scores(c, 1, 1).s1.toInt(), 13);
+    QCOMPARE(scores(c, Table::A, 1).s1.toInt(), 13);
     QCOMPARE(scalar("SELECT Equipe_2 FROM scores WHERE concours = ? AND tableau = 2 AND rencontre = 2", {c}).toInt(),
              2);
     QCOMPARE(scalar("SELECT complement FROM evolution WHERE concours = ? AND equipe = 2", {c}).toInt(), 1);

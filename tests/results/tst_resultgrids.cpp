@@ -10,7 +10,7 @@
 
 namespace {
 
-QStringList missingTexts(int c, int table)
+QStringList missingTexts(int c, Table table)
 {
     QStringList out;
     for (const MissingLine& l : MissingResultLines(c, table))
@@ -55,17 +55,17 @@ void TestResultGrids::missingLinesAndCalls()
     TestDatabase db;
     const int c = InsertCompetition(1);
     const int other = InsertCompetition(2);
-    AddMatch(c, 1, 3, 9, 11, 12);                     // round 3, not called
-    AddMatch(c, 1, 1, 1, 7, 8);                       // round 1, not called
-    AddMatch(c, 1, 1, 2, 1, 2, {}, {}, true, true);   // called
-    AddMatch(c, 1, 1, 3, 3, 4, {}, 13, true);         // score_2 alone: still missing
-    AddMatch(c, 1, 1, 4, 5, 0);                       // bye
-    AddMatch(c, 1, 2, 5, 6, WaitingTeam, -9, -9, true); // waiting place
-    AddMatch(c, 1, 2, 6, 9, 10, 13, 4, true);         // played
-    AddMatch(c, 1, 2, 7, 14, 13);                     // cadrage, not called
-    AddMatch(other, 1, 1, 1, 20, 21);                 // another competition
-    QCOMPARE(missingTexts(c, 1), (QStringList{"1:3-4", "1:7-8", "C:14-13", "2:11-12", "1:1-2*"}));
-    QVERIFY(missingTexts(c, 2).isEmpty());
+    AddMatch(c, Table::A, 3, 9, 11, 12);                     // round 3, not called
+    AddMatch(c, Table::A, 1, 1, 7, 8);                       // round 1, not called
+    AddMatch(c, Table::A, 1, 2, 1, 2, {}, {}, true, true);   // called
+    AddMatch(c, Table::A, 1, 3, 3, 4, {}, 13, true);         // score_2 alone: still missing
+    AddMatch(c, Table::A, 1, 4, 5, 0);                       // bye
+    AddMatch(c, Table::A, 2, 5, 6, WaitingTeam, -9, -9, true); // waiting place
+    AddMatch(c, Table::A, 2, 6, 9, 10, 13, 4, true);         // played
+    AddMatch(c, Table::A, 2, 7, 14, 13);                     // cadrage, not called
+    AddMatch(other, Table::A, 1, 1, 20, 21);                 // another competition
+    QCOMPARE(missingTexts(c, Table::A), (QStringList{"1:3-4", "1:7-8", "C:14-13", "2:11-12", "1:1-2*"}));
+    QVERIFY(missingTexts(c, Table::B).isEmpty());
     QCOMPARE(MissingResultsFormat(), QStringLiteral("<Tour|%1|%2|    |    ")
                                          .arg(PadOrCut(msg(24), 10), PadOrCut(msg(25), 10)));
     QCOMPARE(PadOrCut(msg(24), 10).size(), 10);
@@ -73,29 +73,29 @@ void TestResultGrids::missingLinesAndCalls()
     // A call and its undoing: the flag comes back, only that pair's rows change.
     // A called match is stored as the file format stores True: -1.
     const QString called = QStringLiteral("SELECT lancee FROM scores WHERE concours = ? AND tableau = 1 AND rencontre = 1");
-    QCOMPARE(ToggleMatchCalled(c, 1, 7, 8), 1);
-    QCOMPARE(missingTexts(c, 1).last(), QStringLiteral("1:7-8*"));
+    QCOMPARE(ToggleMatchCalled(c, Table::A, 7, 8), 1);
+    QCOMPARE(missingTexts(c, Table::A).last(), QStringLiteral("1:7-8*"));
     QCOMPARE(scalar(called, {c}).toInt(), -1);
-    QCOMPARE(ToggleMatchCalled(c, 1, 7, 8), 1);
-    QCOMPARE(missingTexts(c, 1).at(1), QStringLiteral("1:7-8"));
+    QCOMPARE(ToggleMatchCalled(c, Table::A, 7, 8), 1);
+    QCOMPARE(missingTexts(c, Table::A).at(1), QStringLiteral("1:7-8"));
     QCOMPARE(scalar(called, {c}).toInt(), 0);
     QCOMPARE(scalar("SELECT lancee FROM scores WHERE concours = ? AND rencontre = 1", {other}).toInt(), 0);
-    QCOMPARE(ToggleMatchCalled(c, 2, 7, 8), 0);
+    QCOMPARE(ToggleMatchCalled(c, Table::B, 7, 8), 0);
 }
 
 void TestResultGrids::recordedLinesAndColours()
 {
     TestDatabase db;
     const int c = InsertCompetition(2);
-    AddMatch(c, 1, 1, 1, 1, 2, 13, 7, true);           // typed
-    AddMatch(c, 1, 1, 2, 3, 4, 9, 13, false);          // double-clicked: figures not shown
-    AddMatch(c, 1, 1, 3, 5, 0);                        // bye
-    AddMatch(c, 1, 1, 4, 6, 8);                        // not played: absent
-    AddMatch(c, 1, 2, 5, 2, WaitingTeam, -9, -9, false);
-    AddMatch(c, 1, 4, 7, 9, 10, -2, 13, true);         // special result
-    AddMatch(c, 1, 3, 6, 11, 12, 13, 0, true);
+    AddMatch(c, Table::A, 1, 1, 1, 2, 13, 7, true);           // typed
+    AddMatch(c, Table::A, 1, 2, 3, 4, 9, 13, false);          // double-clicked: figures not shown
+    AddMatch(c, Table::A, 1, 3, 5, 0);                        // bye
+    AddMatch(c, Table::A, 1, 4, 6, 8);                        // not played: absent
+    AddMatch(c, Table::A, 2, 5, 2, WaitingTeam, -9, -9, false);
+    AddMatch(c, Table::A, 4, 7, 9, 10, -2, 13, true);         // special result
+    AddMatch(c, Table::A, 3, 6, 11, 12, 13, 0, true);
 
-    const std::vector<RecordedResultLine> lines = RecordedResultLines(c, 1);
+    const std::vector<RecordedResultLine> lines = RecordedResultLines(c, Table::A);
     QCOMPARE(int(lines.size()), 6);
     QStringList order;
     for (const RecordedResultLine& l : lines)
@@ -120,7 +120,7 @@ void TestResultGrids::recordedLinesAndColours()
     QCOMPARE(lines[5].colours[1], green);              // bye: team 1 wins
     QCOMPARE(lines[5].colours[2], red);
     QVERIFY(!lines[5].loadable());
-    QVERIFY(RecordedResultLines(c, 2).empty());
+    QVERIFY(RecordedResultLines(c, Table::B).empty());
     QCOMPARE(RecordedResultsFormat(), QStringLiteral("<Tour|Equ 1   |Equ 2   |    |    "));
 }
 
@@ -128,19 +128,19 @@ void TestResultGrids::currentRoundMatchOfAPickedTeam()
 {
     TestDatabase db;
     const int c = InsertCompetition(2);
-    AddMatch(c, 1, 1, 1, 1, 2, 13, 5, true);
-    AddMatch(c, 1, 2, 3, 3, 1);          // team 1 as team 2 of round 2
-    AddMatch(c, 1, 2, 4, 5, 0);          // bye
-    AddMatch(c, 2, 1, 1, 1, 6);          // team 1 in table B as well
-    AddMatch(c, 2, 1, 2, 7, 8);
+    AddMatch(c, Table::A, 1, 1, 1, 2, 13, 5, true);
+    AddMatch(c, Table::A, 2, 3, 3, 1);          // team 1 as team 2 of round 2
+    AddMatch(c, Table::A, 2, 4, 5, 0);          // bye
+    AddMatch(c, Table::B, 1, 1, 1, 6);          // team 1 in table B as well
+    AddMatch(c, Table::B, 1, 2, 7, 8);
     auto found = FindCurrentRoundMatch(c, 1, 2, 1);
     QVERIFY(found);
-    QCOMPARE(found->table, 1);
+    QCOMPARE(found->table, Table::A);
     QCOMPARE(found->match, 3);
     QCOMPARE(found->team1, 3);
     found = FindCurrentRoundMatch(c, 7, 2, 1);
     QVERIFY(found);
-    QCOMPARE(found->table, 2);
+    QCOMPARE(found->table, Table::B);
     QCOMPARE(found->match, 2);
     found = FindCurrentRoundMatch(c, 5, 2, 1);
     QVERIFY(found);

@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/random.h"
+#include "results/gridupdate.h"
 #include "results/matchentry.h"
 #include "results/missingresultswindow.h"
 #include "results/recordedresultswindow.h"
@@ -49,7 +50,8 @@ QList<Grid*> gridsOf(QWidget* w)
 }
 
 struct Match {
-    int table = 0, match = 0, team1 = 0, team2 = 0;
+    Table table = Table::A;
+    int match = 0, team1 = 0, team2 = 0;
     bool played = false;
     int score1 = 0, score2 = 0;
 };
@@ -63,9 +65,12 @@ std::optional<Match> pickMatch(int c, bool played, bool roundOneOfA = false)
                      " WHERE concours = ? AND Equipe_1 > 0 AND Equipe_2 > 0"
                      " AND (score_1 IS NULL) = ? AND (? = 0 OR (tableau = 1 AND tour = 1))"
                      " ORDER BY tableau, rencontre", {c, played ? 0 : 1, roundOneOfA ? 1 : 0});
-    while (q.next())
-        all.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), played,
-                       q.value(4).toInt(), q.value(5).toInt()});
+    while (q.next()) {
+        const std::optional<Table> table = TableFromCode(q.value(0).toInt());
+        if (table)
+            all.push_back({*table, q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), played,
+                           q.value(4).toInt(), q.value(5).toInt()});
+    }
     if (all.empty())
         return std::nullopt;
     return all[size_t(uniformInt(0, int(all.size()) - 1))];
@@ -82,6 +87,7 @@ private slots:
     void updatedGridsEqualFreshFills();
     void resultAnnouncedOnceCommitted_data();
     void resultAnnouncedOnceCommitted();
+    void rowsOfNoTableLeftOut();
 
 private:
     void typeInto(const char* box, const QString& text);
@@ -135,10 +141,10 @@ void TestResultGridUpdate::compareWithFreshFills(const QString& step, bool whole
         QVERIFY2(missing_->wholeFills() == fills[0] && recorded_->wholeFills() == fills[1], qPrintable(step));
     }
     // The counters kept from the rows written against a count of the table.
-    for (int table : {1, 2})
+    for (Table table : {Table::A, Table::B})
         QCOMPARE(RemainingMatches(c_, table),
                  scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = ? AND score_1 IS NULL"
-                        " AND Equipe_2 > 0", {c_, table}).toInt());
+                        " AND Equipe_2 > 0", {c_, TableCode(table)}).toInt());
     missing_->fillGrids();
     recorded_->fillGrids();
     int k = 0;
@@ -179,7 +185,7 @@ bool TestResultGridUpdate::save(const Match& m, bool firstWins, int loserFigure,
     }
     typeInto(firstWins ? "Score2" : "Score1", QString::number(loserFigure));
     SqlRows q = exec("SELECT score_1, score_2 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ?",
-                     {c_, m.table, m.match});
+                     {c_, TableCode(m.table), m.match});
     return q.next() && q.value(firstWins ? 0 : 1).toInt() == 13 && q.value(firstWins ? 1 : 0).toInt() == loserFigure;
 }
 
@@ -202,7 +208,7 @@ void TestResultGridUpdate::updatedGridsEqualFreshFills()
     CompetitionState& state = CompetitionState::instance();
     LaunchRequest draw;
     draw.competition = c_;
-    draw.table = 1;
+    draw.table = Table::A;
     QCOMPARE(LaunchDraw(state, draw).step, LaunchStep::Drawn);
 
     entry_ = qobject_cast<ResultEntryWindow*>(showWindow(QStringLiteral("EResultats")));
@@ -235,7 +241,7 @@ void TestResultGridUpdate::updatedGridsEqualFreshFills()
     SqlRows losers = exec("SELECT equipe FROM evolution WHERE concours = ? AND complement = -1", {c_});
     while (losers.next())
         exec("UPDATE evolution SET complement = 1 WHERE concours = ? AND equipe = ?", {c_, losers.value(0)});
-    draw.table = 2;
+    draw.table = Table::B;
     draw.leftOutAccepted = true;
     QCOMPARE(LaunchDraw(state, draw).step, LaunchStep::Drawn);
     // The draw wrote many rows at once: the update may fill whole.
@@ -262,7 +268,7 @@ void TestResultGridUpdate::updatedGridsEqualFreshFills()
         // A correction gives the match to the team that lost it.
         const bool firstWins = m->played ? m->score1 < m->score2 : uniformInt(0, 1) == 0;
         QVERIFY2(save(*m, firstWins, uniformInt(0, 12), Answer::Yes),
-                 qPrintable(QStringLiteral("step %1, match %2 of table %3: %4").arg(step).arg(m->match).arg(m->table)
+                 qPrintable(QStringLiteral("step %1, match %2 of table %3: %4").arg(step).arg(m->match).arg(TableCode(m->table))
                                 .arg(boxes_->texts.join(QLatin1Char('/')))));
         m->played ? ++corrections : ++saves;
         if (scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = 2 AND tour = 1", {c_}).toInt()
@@ -311,12 +317,12 @@ void TestResultGridUpdate::resultAnnouncedOnceCommitted()
     QSignalSpy spy(&ResultEvents::instance(), &ResultEvents::resultSaved);
     auto write = [&] {
         if (lateEntry) {
-            QCOMPARE(PlaceLateEntry(c_, 1, 4).kind, LateEntryKind::PlacedInFreePlace);
+            QCOMPARE(PlaceLateEntry(c_, Table::A, 4).kind, LateEntryKind::PlacedInFreePlace);
             return;
         }
         SaveRequest r;
         r.competition = c_;
-        r.table = 1;
+        r.table = Table::A;
         r.match = 1;
         r.team1 = 1;
         r.team2 = 2;
@@ -344,7 +350,25 @@ void TestResultGridUpdate::resultAnnouncedOnceCommitted()
     }
     QCOMPARE(stored.toInt(), lateEntry ? 4 : 5);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.first(), (QVariantList{c_, 1, 1, match}));
+    QCOMPARE(spy.first(), (QVariantList{c_, QVariant::fromValue(Table::A), 1, match}));
+}
+
+// A written row whose tableau names neither table (a file from elsewhere may hold 3)
+// reaches no grid; the rows of tables A and B written beside it do, with their table.
+void TestResultGridUpdate::rowsOfNoTableLeftOut()
+{
+    c_ = InsertCompetition(2);
+    quint64 position = ScoresWritePosition();
+    for (int tableau : {3, 1, 0, 2})
+        exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, ?, 1, ?, 1, 2)",
+             {c_, tableau, 10 + tableau});
+    std::vector<ScoresRow> rows;
+    QVERIFY(ReadWrittenRowsOf(c_, c_, &position, &rows));
+    QCOMPARE(int(rows.size()), 2);
+    QCOMPARE(rows[0].table, Table::A);
+    QCOMPARE(rows[0].match, 11);
+    QCOMPARE(rows[1].table, Table::B);
+    QCOMPARE(rows[1].match, 12);
 }
 
 QTEST_MAIN(TestResultGridUpdate)

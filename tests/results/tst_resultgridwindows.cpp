@@ -21,10 +21,10 @@
 
 namespace {
 
-QVariantList scoresOf(int c, int table, int match)
+QVariantList scoresOf(int c, Table table, int match)
 {
     SqlRows q = exec("SELECT score_1, score_2, score_reel, lancee FROM scores WHERE concours = ? AND tableau = ?"
-                       " AND rencontre = ?", {c, table, match});
+                       " AND rencontre = ?", {c, TableCode(table), match});
     if (!q.next())
         return {};
     return {q.value(0), q.value(1), q.value(2), q.value(3)};
@@ -76,22 +76,21 @@ void TestResultGridWindows::init()
     boxes_ = std::make_unique<BoxScript>();
     RegisterResultWindows();
     RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
-    gScoreTyped = false;
 
     // Tables A and B drawn; results stored without the progression, so that the
     // grids show exactly these rows.
     c_ = InsertCompetition(2);
     InsertTeams(c_, 12, 3);
-    AddMatch(c_, 1, 1, 1, 1, 2);
-    AddMatch(c_, 1, 1, 2, 3, 4);
-    AddMatch(c_, 1, 1, 3, 5, 6, 13, 7, true);
-    AddMatch(c_, 1, 1, 4, 7, 8, {}, {}, true, true);  // called
-    AddMatch(c_, 1, 1, 5, 9, 0);                    // bye
-    AddMatch(c_, 1, 3, 6, 5, 7);
-    AddMatch(c_, 1, 2, 7, 6, 8);
-    AddMatch(c_, 2, 1, 1, 9, 10);
-    AddMatch(c_, 2, 1, 2, 1, 2);                    // the same pair as table A's match 1
-    AddMatch(c_, 2, 1, 3, 11, 0);
+    AddMatch(c_, Table::A, 1, 1, 1, 2);
+    AddMatch(c_, Table::A, 1, 2, 3, 4);
+    AddMatch(c_, Table::A, 1, 3, 5, 6, 13, 7, true);
+    AddMatch(c_, Table::A, 1, 4, 7, 8, {}, {}, true, true);  // called
+    AddMatch(c_, Table::A, 1, 5, 9, 0);                    // bye
+    AddMatch(c_, Table::A, 3, 6, 5, 7);
+    AddMatch(c_, Table::A, 2, 7, 6, 8);
+    AddMatch(c_, Table::B, 1, 1, 9, 10);
+    AddMatch(c_, Table::B, 1, 2, 1, 2);                    // the same pair as table A's match 1
+    AddMatch(c_, Table::B, 1, 3, 11, 0);
     exec("UPDATE concours SET tourpri = 1, tourcom = 1, zub = 0 WHERE concours = ?", {c_});
 }
 
@@ -158,11 +157,11 @@ void TestResultGridWindows::missingGridClickToggleAndSort()
     QVERIFY(child<QLineEdit>("Score1")->text().isEmpty());
     QCOMPARE(child<QLabel>("Label5")->text(), msg(47));
     QVERIFY(child<QLabel>("Label5")->isVisibleTo(win_));
-    QCOMPARE(win_->shownTable(), 2);
+    QCOMPARE(win_->shownTable(), std::optional(Table::B));
     typeScore("Score1", QStringLiteral("6"));
     QVERIFY(boxes_->texts.isEmpty());
-    QCOMPARE(scoresOf(c_, 2, 2).mid(0, 2), (QVariantList{6, 13}));
-    QVERIFY(scoresOf(c_, 1, 1).at(0).isNull());
+    QCOMPARE(scoresOf(c_, Table::B, 2).mid(0, 2), (QVariantList{6, 13}));
+    QVERIFY(scoresOf(c_, Table::A, 1).at(0).isNull());
     // The open window was refilled by the save.
     QCOMPARE(column(b, 1), QStringList{"9"});
 
@@ -171,10 +170,10 @@ void TestResultGridWindows::missingGridClickToggleAndSort()
     click(a, 2, 1);
     QTest::keyClick(a, Qt::Key_B);
     QCOMPARE(a->cellBackColor(2, 3), QColor(Qt::white));
-    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), -1);
+    QCOMPARE(scoresOf(c_, Table::A, 2).at(3).toInt(), -1);
     QTest::keyClick(a, Qt::Key_B, Qt::ShiftModifier);
     QCOMPARE(a->cellBackColor(2, 4), QColor(Qt::red));
-    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 0);
+    QCOMPARE(scoresOf(c_, Table::A, 2).at(3).toInt(), 0);
 
     // Right click on the round column: highest round first, the cadrage round
     // between rounds 1 and 3; nothing toggled.
@@ -182,21 +181,21 @@ void TestResultGridWindows::missingGridClickToggleAndSort()
     QCOMPARE(column(a, 0), (QStringList{"2", "C", "1", "1", "1"}));
     QCOMPARE(column(a, 1), (QStringList{"5", "6", "1", "3", "7"}));
     QCOMPARE(a->cellBackColor(5, 3), QColor(Qt::white));   // colours move with their rows
-    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 0);
+    QCOMPARE(scoresOf(c_, Table::A, 2).at(3).toInt(), 0);
     // On a team column: ascending team numbers.
     QTest::mousePress(a->viewport(), Qt::RightButton, {}, centreOf(a, 1, 2));
     QCOMPARE(column(a, 2), (QStringList{"2", "4", "7", "8", "8"}));
     // On a score column: the selected row is toggled, not the one under the pointer.
     click(a, 1, 1);   // (1, 2)
     QTest::mousePress(a->viewport(), Qt::RightButton, {}, centreOf(a, 3, 4));
-    QCOMPARE(scoresOf(c_, 1, 1).at(3).toInt(), -1);
-    QCOMPARE(scoresOf(c_, 1, 4).at(3).toInt(), -1);
-    QCOMPARE(scoresOf(c_, 1, 2).at(3).toInt(), 0);
+    QCOMPARE(scoresOf(c_, Table::A, 1).at(3).toInt(), -1);
+    QCOMPARE(scoresOf(c_, Table::A, 4).at(3).toInt(), -1);
+    QCOMPARE(scoresOf(c_, Table::A, 2).at(3).toInt(), 0);
 }
 
 void TestResultGridWindows::recordedGridClickAndSort()
 {
-    AddMatch(c_, 2, 2, 4, 10, 12, -2, 13, true);
+    AddMatch(c_, Table::B, 2, 4, 10, 12, -2, 13, true);
     open();
     QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
     QWidget* w = findWindow(QStringLiteral("valresu"));
@@ -233,14 +232,14 @@ void TestResultGridWindows::recordedGridClickAndSort()
     typeScore("Score2", QStringLiteral("\b9"));
     QCOMPARE(boxes_->texts, QStringList{QStringLiteral("Ce match a déjà un résultat (13:7). Voulez-vous le remplacer ?")});
     boxes_->texts.clear();
-    QCOMPARE(scoresOf(c_, 1, 3).mid(0, 3), (QVariantList{13, 9, 1}));
+    QCOMPARE(scoresOf(c_, Table::A, 3).mid(0, 3), (QVariantList{13, 9, 1}));
     QCOMPARE(child<QLineEdit>("Equipe1")->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(a->textMatrix(1, 4), QStringLiteral("9"));   // refilled by the save
 
     // A special result is copied as its word.
     click(b, 1, 1);
     QCOMPARE(child<QLineEdit>("Score1")->text(), msg(44));
-    QCOMPARE(win_->shownTable(), 2);
+    QCOMPARE(win_->shownTable(), std::optional(Table::B));
 
     // A right press sorts by the column under the pointer (round: lowest first) and
     // the click reported for it loads nothing; the next left click loads.
@@ -289,7 +288,7 @@ void TestResultGridWindows::gridsFollowSavesAndActivations()
     QTest::keyClicks(child<QLineEdit>("Equipe1"), QStringLiteral("1"));
     QTest::keyClick(child<QLineEdit>("Equipe1"), Qt::Key_Return);
     typeScore("Score1", QStringLiteral("3"));
-    QCOMPARE(scoresOf(c_, 1, 1).at(0).toInt(), 3);
+    QCOMPARE(scoresOf(c_, Table::A, 1).at(0).toInt(), 3);
     QCOMPARE(m->rows(), 5);
     QCOMPARE(a->rows(), 4);
     QTest::mouseClick(child<QPushButton>("manquants"), Qt::LeftButton);
@@ -303,7 +302,7 @@ void TestResultGridWindows::gridsFollowSavesAndActivations()
     QTest::keyClicks(child<QLineEdit>("Equipe1"), QStringLiteral("5"));
     QTest::keyClick(child<QLineEdit>("Equipe1"), Qt::Key_Return);
     typeScore("Score1", QStringLiteral("6"));
-    QCOMPARE(scoresOf(c_, 1, 6).mid(0, 2), (QVariantList{6, 13}));
+    QCOMPARE(scoresOf(c_, Table::A, 6).mid(0, 2), (QVariantList{6, 13}));
     QCOMPARE(column(m, 0), (QStringList{"C", "1"}));
     QCOMPARE(m->rows(), 3);
     QTest::mouseClick(child<QPushButton>("VALIDATION"), Qt::LeftButton);
@@ -411,8 +410,8 @@ void TestResultGridWindows::teamPicker()
     QCOMPARE(win_->focusWidget(), child<QWidget>("Score1"));
     typeScore("Score1", QStringLiteral("4"));
     QVERIFY(boxes_->texts.isEmpty());
-    QCOMPARE(scoresOf(c_, 1, 1).mid(0, 2), (QVariantList{4, 13}));
-    QVERIFY(scoresOf(c_, 2, 2).at(0).isNull());
+    QCOMPARE(scoresOf(c_, Table::A, 1).mid(0, 2), (QVariantList{4, 13}));
+    QVERIFY(scoresOf(c_, Table::B, 2).at(0).isNull());
 
     // A team with nothing left to play: its current-round match with its stored
     // figures, typed or not.
@@ -426,7 +425,7 @@ void TestResultGridWindows::teamPicker()
     QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("9"));
     QCOMPARE(child<QLabel>("Label5")->text(), msg(47));
     QVERIFY(child<QLineEdit>("Score1")->text().isEmpty());
-    QCOMPARE(win_->shownTable(), 2);
+    QCOMPARE(win_->shownTable(), std::optional(Table::B));
 
     // A bye of table A (team 9's table-B match played): the bye text, scores locked.
     exec("UPDATE scores SET score_1 = 13, score_2 = 2 WHERE concours = ? AND tableau = 2 AND rencontre = 1", {c_});

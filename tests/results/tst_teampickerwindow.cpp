@@ -38,7 +38,7 @@ void playResults(int c, int count)
             r.team2 = q.value(2).toInt();
         }
         r.competition = c;
-        r.table = 1;
+        r.table = Table::A;
         const QString loser = QString::number(r.match % 13);
         const bool firstWins = (r.team1 < r.team2) != (r.team1 == 3 && r.team2 == 4);
         r.score1 = firstWins ? QStringLiteral("13") : loser;
@@ -107,7 +107,7 @@ private slots:
              {QString(30, QLatin1Char('W')), QString(30, QLatin1Char('M')), c});
         exec("UPDATE equipes SET societe = ? WHERE concours = ? AND equipe = 3",
              {QString::fromUtf8("AMICALE BOULISTE DES MÉNESTREL"), c});
-        AddMatch(c, 1, 1, 1, 1, 2);
+        AddMatch(c, Table::A, 1, 1, 1, 2);
         exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {c});
         auto* entry = qobject_cast<ResultEntryWindow*>(showWindow(QStringLiteral("EResultats")));
         QVERIFY(entry);
@@ -204,7 +204,7 @@ void TestTeamPickerWindow::pickerFindsEveryTeamTypingFinds()
     QVERIFY(!findWindow(QStringLiteral("listequipe")));
     QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QStringLiteral(" | "))));
     const Shown picked = shownIn(entry);
-    QCOMPARE(entry->shownTable(), 1);
+    QCOMPARE(entry->shownTable(), std::optional(Table::A));
     QCOMPARE(picked.table, msg(46));
     QCOMPARE(ScalarInt("SELECT tour FROM scores WHERE concours = ? AND tableau = 1 AND rencontre = ?",
                        {c, picked.match}), round);

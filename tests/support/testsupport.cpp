@@ -101,9 +101,9 @@ int DrawnCompetition(int teams, int registered)
     InsertTeams(c, std::max(teams, registered));
     int m = 0;
     for (int t = 1; t + 1 <= teams; t += 2)
-        AddMatch(c, 1, 1, ++m, t, t + 1);
+        AddMatch(c, Table::A, 1, ++m, t, t + 1);
     if (teams % 2)
-        AddMatch(c, 1, 1, ++m, teams, 0);
+        AddMatch(c, Table::A, 1, ++m, teams, 0);
     for (int t = teams + 1; t <= registered; ++t)
         exec("UPDATE evolution SET principal = 0 WHERE concours = ? AND equipe = ?", {c, t});
     exec("UPDATE concours SET tourpri = 1 WHERE concours = ?", {c});
@@ -126,6 +126,12 @@ void TableChoiceRows()
 
 int ScalarInt(const QString& sql, const QVariantList& values) { return scalar(sql, values).toInt(); }
 
+void SetMessageText(int n, const QString& text)
+{
+    exec("INSERT OR REPLACE INTO langues (lang, num, mes) VALUES (?, ?, ?)", {Texts::instance().language(), n, text});
+    LoadLanguage();
+}
+
 QStringList TableRows(const QString& table, const QString& where)
 {
     SqlRows q = exec("SELECT * FROM \"" + table + "\"" + (where.isEmpty() ? QString() : " WHERE " + where));
@@ -140,12 +146,12 @@ QStringList TableRows(const QString& table, const QString& where)
     return rows;
 }
 
-void AddMatch(int competition, int table, int round, int match, int team1, int team2, const QVariant& score1,
+void AddMatch(int competition, Table table, int round, int match, int team1, int team2, const QVariant& score1,
               const QVariant& score2, bool typed, bool called)
 {
     exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel,"
          " lancee) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-         {competition, table, round, match, team1, team2, score1, score2, typed ? 1 : 0, called ? -1 : 0});
+         {competition, TableCode(table), round, match, team1, team2, score1, score2, typed ? 1 : 0, called ? -1 : 0});
 }
 
 void AddMatches(int competition, const QString& rows)
@@ -153,7 +159,10 @@ void AddMatches(int competition, const QString& rows)
     const auto score = [](const QString& v) { return v == QLatin1String("-") ? QVariant() : QVariant(v.toInt()); };
     for (const QString& r : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList f = r.split(QLatin1Char('/'));
-        AddMatch(competition, f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt(), score(f[5]),
+        const std::optional<Table> table = TableFromCode(f[0].toInt());
+        if (!table)
+            qFatal("AddMatches: %s names no table", qPrintable(r));
+        AddMatch(competition, *table, f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt(), score(f[5]),
                  score(f[6]));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Test fixture: a fresh program folder with a new database, a seeded generator,
 // and scripted answers to message boxes.
+#include "core/codes.h"
 #include "platform/dialogs.h"
 
 #include <QStringList>
@@ -45,9 +46,12 @@ private:
 QStringList TableRows(const QString& table, const QString& where = QString());
 // The first column of the statement's first row as an integer (0 when none).
 int ScalarInt(const QString& sql, const QVariantList& values = {});
+// Gives message n that text in the active language's rows of the file, then loads
+// the texts again as the program does (LoadLanguage).
+void SetMessageText(int n, const QString& text);
 // Writes one scores row (scores empty unless given). typed: the figures were typed
 // (score_reel), not won by a double-click; called: the match was called (lancee).
-void AddMatch(int competition, int table, int round, int match, int team1, int team2,
+void AddMatch(int competition, Table table, int round, int match, int team1, int team2,
               const QVariant& score1 = {}, const QVariant& score2 = {}, bool typed = false, bool called = false);
 // Writes matches given as "table/round/match/Equipe_1/Equipe_2/score_1/score_2"
 // (a score "-" for none), separated by blanks, with AddMatch.

@@ -4,6 +4,7 @@
 // step followed by a short pause for the window to answer. Used by the tests that
 // play a whole competition and by the guide pictures tool. A control or window
 // that is not there comes back as nullptr: the caller says what that means.
+#include "core/codes.h"
 #include "platform/grid.h"
 #include "platform/windows.h"
 
@@ -124,7 +125,7 @@ inline void ClickCell(Grid* g, int row, int col, Qt::KeyboardModifiers m = {}, Q
 // A match line still to play, as the missing-results window shows it: its table, its
 // grid row and its two real teams.
 struct PendingMatch {
-    int table = 0;
+    Table table = Table::A;
     int row = 0;
     int team1 = 0;
     int team2 = 0;
@@ -136,8 +137,8 @@ inline QList<PendingMatch> PendingMatches(QWidget* missing)
     QList<PendingMatch> out;
     const QList<Grid*> grids = missing->findChildren<Grid*>();
     for (Grid* g : grids) {
-        const int table = g->property("controlIndex").isValid() ? g->property("controlIndex").toInt() + 1
-                        : g->x() < missing->width() / 3 ? 1 : 2;
+        const Table table = g->property("controlIndex").isValid() ? TableAtIndex(g->property("controlIndex").toInt())
+                          : g->x() < missing->width() / 3 ? Table::A : Table::B;
         for (int r = g->fixedRows(); r < g->rows(); ++r) {
             bool ok1 = false, ok2 = false;
             const int t1 = g->textMatrix(r, 1).trimmed().toInt(&ok1);

@@ -11,6 +11,7 @@
 // there. Exit code 0 when every step ran; 1 with a message when a window or a
 // control could not be found.
 #include "app/programwindows.h"
+#include "core/codes.h"
 #include "core/mainwindow.h"
 #include "platform/database.h"
 #include "platform/grid.h"
@@ -408,11 +409,11 @@ void registrationStep(QWidget* main)
     Settle();
 }
 
-void printDraw(QWidget* draws, int table, const QString& picture, const QString& boxPicture = {})
+void printDraw(QWidget* draws, Table table, const QString& picture, const QString& boxPicture = {})
 {
     ClickOn(child<QWidget>(draws, QStringLiteral("imprimer")));
     QWidget* box = window(QStringLiteral("I_tirage"));
-    ClickOn(child<QRadioButton>(box, table == 1 ? QStringLiteral("Option1") : QStringLiteral("Option2")));
+    ClickOn(child<QRadioButton>(box, table == Table::A ? QStringLiteral("Option1") : QStringLiteral("Option2")));
     TypeInto(child<QLineEdit>(box, QStringLiteral("Tour")), QStringLiteral("1"), Qt::Key_unknown);
     if (!boxPicture.isEmpty())
         shot(box, boxPicture);
@@ -431,7 +432,7 @@ QWidget* drawStepA(QWidget* main)
     ClickOn(child<QWidget>(w, QStringLiteral("Command1")));
     Settle(100);
     shot(w, QStringLiteral("tirages-a-effectue"));
-    printDraw(w, 1, QStringLiteral("impression-tirage-a"), QStringLiteral("boite-impression-tirage"));
+    printDraw(w, Table::A, QStringLiteral("impression-tirage-a"), QStringLiteral("boite-impression-tirage"));
     return w;
 }
 
@@ -573,7 +574,7 @@ void resultsRoundOne(QWidget* main)
     // Anything left of round 1.
     missing = openMissing(entry);
     for (const PendingMatch& m : PendingMatches(missing))
-        if (m.table == 1)
+        if (m.table == Table::A)
             playMatch(entry, m);
 }
 
@@ -606,7 +607,7 @@ void tableBStep(QWidget* main)
     expect(QStringLiteral("en rouge"), QMessageBox::Yes);
     ClickOn(child<QWidget>(draws, QStringLiteral("Command2")));
     Settle(100);
-    printDraw(draws, 2, QStringLiteral("impression-tirage-b"));
+    printDraw(draws, Table::B, QStringLiteral("impression-tirage-b"));
 }
 
 void playToTheEnd(QWidget* main)
@@ -619,7 +620,7 @@ void playToTheEnd(QWidget* main)
     // The next table-A loser may still join the drawn table B.
     bool asked = false;
     for (const PendingMatch& m : PendingMatches(missing)) {
-        if (m.table != 1)
+        if (m.table != Table::A)
             continue;
         expect(QStringLiteral("tableau B a déjà été effectué"), QMessageBox::Yes, QStringLiteral("perdant-vers-tableau-b"));
         playMatch(entry, m);
@@ -639,7 +640,7 @@ void playToTheEnd(QWidget* main)
         // Table B first: from its first result on, table-A losers no longer join it.
         PendingMatch next = todo.front();
         for (const PendingMatch& m : todo)
-            if (m.table == 2) {
+            if (m.table == Table::B) {
                 next = m;
                 break;
             }
@@ -648,9 +649,9 @@ void playToTheEnd(QWidget* main)
     shot(entry, QStringLiteral("resultats-fin"));
 }
 
-Grid* honoursGrid(QWidget* w, int table)
+Grid* honoursGrid(QWidget* w, Table table)
 {
-    return child<Grid>(w, QStringLiteral("Thonneur%1").arg(table));
+    return child<Grid>(w, QStringLiteral("Thonneur%1").arg(TableCode(table)));
 }
 
 void selectAllLines(Grid* g)
@@ -672,7 +673,7 @@ void honoursStep()
     expect(QStringLiteral("sélectionner"), QMessageBox::Ok, QStringLiteral("palmares-selection-demandee"));
     ClickOn(child<QWidget>(w, QStringLiteral("imprimer")));
 
-    Grid* a = honoursGrid(w, 1);
+    Grid* a = honoursGrid(w, Table::A);
     selectAllLines(a);
     shot(w, QStringLiteral("palmares-selection"));
     ClickOn(child<QWidget>(w, QStringLiteral("imprimer")));
@@ -680,7 +681,7 @@ void honoursStep()
 
     ClickOn(child<QRadioButton>(w, QStringLiteral("detail")));
     ClickOn(child<QCheckBox>(w, QStringLiteral("detail_gagnant")));
-    selectAllLines(honoursGrid(w, 2));
+    selectAllLines(honoursGrid(w, Table::B));
     shot(w, QStringLiteral("palmares-detaille"));
     ClickOn(child<QWidget>(w, QStringLiteral("imprimer")));
     pictureOfPrintout(QStringLiteral("impression-palmares-detaille"));
