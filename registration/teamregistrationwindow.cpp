@@ -324,6 +324,9 @@ void TeamRegistrationWindow::onActivated()
         if (isClosing())
             return;
     }
+    // The pre-registered players window may be open too: the club picked in the list
+    // comes to the window worked in.
+    ClubListWindow::setReceivingForm(this);
     PlaceClubListBeside(this);
 }
 

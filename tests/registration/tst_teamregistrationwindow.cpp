@@ -88,6 +88,7 @@ private slots:
     void aRefusedClubLeavesTheNextLeaveChecked_data();
     void aRefusedClubLeavesTheNextLeaveChecked();
     void pickedClubGoesIntoTheClubBox();
+    void pickedClubGoesToTheWindowWorkedIn();
     void closingClosesTheClubsList();
 
 private:
@@ -631,6 +632,36 @@ void TestTeamRegistrationWindow::pickedClubGoesIntoTheClubBox()
     QCOMPARE(edit("Société")->text(), QStringLiteral("Lyon"));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
     QCOMPARE(edit("Société")->text(), QStringLiteral("Lyon"));
+}
+
+// The pre-registered players window may stay open beside the team registration:
+// a club picked in the list goes into the club box of the window last worked in.
+void TestTeamRegistrationWindow::pickedClubGoesToTheWindowWorkedIn()
+{
+    InsertCompetition();
+    exec("INSERT INTO societes (societe, codesoc) VALUES ('Lyon', 1), ('Paris', 2)");
+    QVERIFY(open());
+    QWidget* players = showWindow("Ejoueurs");
+    QVERIFY(players);
+    auto* list = qobject_cast<ClubListWindow*>(showWindow("Listesoc"));
+    QVERIFY(list);
+    auto pick = [&](QWidget* window, int row) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        list->grid()->setRow(row);
+        list->PickClub();
+    };
+    auto clubOf = [](QWidget* window) { return window->findChild<QLineEdit*>("Société")->text(); };
+    pick(players, 2);
+    QCOMPARE(clubOf(players), QStringLiteral("Paris"));
+    pick(w_, 1);
+    QCOMPARE(clubOf(w_), QStringLiteral("Lyon"));
+    QCOMPARE(clubOf(players), QStringLiteral("Paris"));
+    pick(players, 1);
+    QCOMPARE(clubOf(players), QStringLiteral("Lyon"));
+    QCOMPARE(clubOf(w_), QStringLiteral("Lyon"));
 }
 
 void TestTeamRegistrationWindow::closingClosesTheClubsList()
