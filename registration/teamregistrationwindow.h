@@ -1,25 +1,22 @@
 #pragma once
 // The team registration window "Eequipes": one team at a time of the current
 // competition, with its players, its club and the tables it is entered for.
-#include "platform/windows.h"
+#include "registration/registrationform.h"
 
 #include <array>
 
 class CompetitionChooser;
 class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
-class TeamRegistrationWindow : public WorkWindow {
+class TeamRegistrationWindow : public RegistrationForm {
     Q_OBJECT
 public:
     // Returns nullptr (after opening the competition record) when there is no
     // competition to register teams for.
     static QWidget* create();
     TeamRegistrationWindow();
-    ~TeamRegistrationWindow() override;
 
     // The window's procedures, run by its events.
     void InitTeamRegistration();
@@ -34,17 +31,12 @@ public:
 
     int playersPerTeam() const;
     int shownCompetition() const { return competition_; }
-    int shownTeam() const { return teamNumber_; }
     // The operator has allowed mixed-club ("*Panachée") teams, typed or imported;
     // withdrawn when the window is made and each time it chooses another competition.
     bool mixedTeamsAllowed() const { return mixedTeamsAllowed_; }
 
 protected:
-    void onActivated() override;
     bool filterEvent(QObject* watched, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     friend void TranslateTeamRegistration(TeamRegistrationWindow* w);
@@ -59,23 +51,31 @@ private:
     void fillCompetitionLabels(int competition);
     void rebuildTeamList();
     void setTeamCount(int count);
-    void showTeamNumber(int team);
     void clearEntry();
+    // After a save or an import: the list read again, the boxes emptied for a new team.
+    void readyForNextTeam();
     void showPlayerRows();
     void setEntryControlsVisible(bool visible);
-    void showClubListFromLabel();
-    // Runs a handler once: focus events raised by the handler itself are ignored.
-    template <class F> void guarded(F&& f);
 
-    bool initialised_ = false;
-    bool busy_ = false;
-    bool teamLoaded_ = false;   // the number box names a stored team whose rows the fields show
+    // The registration form's steps.
+    void startFirstEntry() override { InitTeamRegistration(); }
+    // The clubs list stands beside the window at each coming back.
+    void activated() override;
+    void checkNumber() override { LoadOrProposeTeam(); }
+    void prepareNewEntry() override { PrepareNewTeamEntry(); }
+    void lookUpLicence(int row) override { LookUpTeamLicences(row); }
+    bool shownNumberStored() override;
+    int rowsInUse() const override { return playersPerTeam(); }
+    QWidget* afterClub() const override;
+    QWidget* afterFirstName(int row) const override;
+    // The club column fills the list shown from the label.
+    void showClubListFromLabel() override;
+    void leaveClubBox(Qt::FocusReason reason) override;
+
     bool clubRefusedByClick_ = false;   // a click left the club box and the club was refused
     bool leavingPressSeen_ = false;     // ...and the press of that click has come
     bool mixedTeamsAllowed_ = false;
     int competition_ = 0;
-    int teamNumber_ = 1;
-    int teamCount_ = 0;
 
     QLabel* lReference_ = nullptr;
     CompetitionChooser* reference_ = nullptr;
@@ -88,20 +88,7 @@ private:
     std::array<QCheckBox*, 2> level_{};
     std::array<QLabel*, 2> levelLabel_{};
     QLabel* label2_ = nullptr;
-    QComboBox* team_ = nullptr;
-    QLabel* label5_ = nullptr;
-    QLabel* label3_ = nullptr;
-    QLabel* label4_ = nullptr;
-    std::array<QLineEdit*, 4> licence_{};
-    std::array<QLineEdit*, 4> name_{};
-    std::array<QLineEdit*, 4> firstName_{};
-    QLabel* label1_ = nullptr;
-    QLineEdit* club_ = nullptr;
-    QPushButton* list_ = nullptr;
     QPushButton* import_ = nullptr;
-    QPushButton* delete_ = nullptr;
-    QPushButton* ok_ = nullptr;
-    QWidget* line_ = nullptr;
     QString importDialogTitle_;
 };
 
