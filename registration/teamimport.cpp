@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
+#include <optional>
 
 namespace {
 // The free places of round 1 of a table: the rows a late entry can take, as the
@@ -199,182 +200,270 @@ ImportLine ParseImportLine(const QString& line, int players)
     return r;
 }
 
+namespace {
+// One line of the file while it is planned: the players as read, and the team as the
+// registration window's boxes would show it, with the answers of its save.
+struct LinePlan {
+    int lineNumber = 0;
+    QVector<TeamPlayer> typed;
+    TeamForm form;
+    SaveAnswers answers;
+};
+
+// What the licence look-ups of one line found.
+struct LicenceFindings {
+    QStringList duplicates;   // the licences held already
+    QStringList held;         // where each one is held
+    bool mixedRefused = false;
+};
+
+// What the plan knows while it reads the file, and the steps a line goes through. A
+// step that refuses the line notes why in the plan and returns false: the line asks
+// nothing more.
+class ImportPlanner {
+public:
+    ImportPlanner(const ImportSettings& settings, ImportAsker& asker);
+
+    // The line as read, an empty team of the next number; nothing for a blank line,
+    // nor for an unreadable one, which goes to the summary.
+    std::optional<LinePlan> readLine(int lineNumber, const QString& text);
+    // Every licence looked up as the licence box does it; a licence held already (in
+    // the competition, by an earlier line or twice on this one), or No to the
+    // mixed-team question, refuses the line.
+    bool lookUpLicences(LinePlan& line);
+    // The club check of the club box: a club not stored yet, nor planned, is created
+    // once the operator agrees.
+    bool checkClub(const LinePlan& line);
+    // The refusals of the save come before its question: a line that cannot be saved
+    // (no club, a table it enters has a result) is not offered for saving.
+    bool checkSaveRefusals(const LinePlan& line);
+    // Message 101, unless every line is saved without asking.
+    bool askToSave(const LinePlan& line);
+    // The questions of the save, in its order, before anything is planned: a drawn
+    // table with no free place gives the team a match of its own once the operator agrees.
+    bool askNewMatches(LinePlan& line);
+    // The team is planned: it takes a free place of each drawn table it enters, its
+    // licences are held for the lines after it, and the next line gets the next number.
+    void keep(const LinePlan& line);
+
+    ImportPlan takePlan() { return std::move(plan_); }
+
+private:
+    void lookUpLicence(LinePlan& line, int slot, LicenceFindings& found);
+    LicenceLookUp licenceLookUp(const TeamForm& form, int slot) const;
+    void askMixedTeams(const LinePlan& line, LicenceFindings& found);
+    bool entersDrawnTable(Table t) const { return entersTable_[TableIndex(t)] && tables_[TableIndex(t)].drawn; }
+    bool refuse(const LinePlan& line, ImportRefusal why, const QString& detail = QString(), const QStringList& held = {});
+
+    const ImportSettings& settings_;
+    ImportAsker& asker_;
+    const int players_;   // players per team
+    int nextTeam_;
+    const bool entersTable_[2];
+    TableState tables_[2];
+    ImportPlan plan_;
+    QHash<QString, PlannedLicence> plannedLicences_;   // licences (LicenceKey) of the teams planned so far
+    QSet<QString> plannedClubs_;                        // folded names of the clubs to create
+};
+
+ImportPlanner::ImportPlanner(const ImportSettings& settings, ImportAsker& asker)
+    : settings_(settings),
+      asker_(asker),
+      players_(std::max(0, settings.players)),
+      nextTeam_(NextTeamNumber(settings.competition)),
+      // A team entered for both tables enters table A only: it reaches table B by losing there.
+      entersTable_{settings.tableA, settings.tableB && !settings.tableA},
+      tables_{tableState(settings.competition, Table::A), tableState(settings.competition, Table::B)}
+{
+    plan_.mixedTeamsAllowed = settings.mixedTeamsAllowed;
+}
+
+std::optional<LinePlan> ImportPlanner::readLine(int lineNumber, const QString& text)
+{
+    ImportLine parsed = ParseImportLine(text, players_);
+    if (parsed.status == ImportLineStatus::Blank)
+        return std::nullopt;
+    if (parsed.status != ImportLineStatus::Ok) {
+        plan_.skipped.push_back({lineNumber, ImportRefusal::Unreadable, parsed.status, QString(), {}});
+        return std::nullopt;
+    }
+    // Each line starts from an empty team: nothing of a line left unsaved spills
+    // into the next one.
+    LinePlan line;
+    line.lineNumber = lineNumber;
+    line.typed = std::move(parsed.players);
+    line.form.competition = settings_.competition;
+    line.form.team = nextTeam_;
+    line.form.tableA = settings_.tableA;
+    line.form.tableB = settings_.tableB;
+    line.form.players.resize(players_);
+    line.form.club = parsed.club;
+    return line;
+}
+
+bool ImportPlanner::lookUpLicences(LinePlan& line)
+{
+    // Every licence is looked up, so each duplicate is reported.
+    LicenceFindings found;
+    for (int k = 0; k < line.typed.size(); ++k)
+        lookUpLicence(line, k, found);
+    asker_.showLine(line.form);
+    if (!found.duplicates.isEmpty())
+        return refuse(line, ImportRefusal::DuplicateLicence, found.duplicates.join(QStringLiteral(", ")), found.held);
+    if (found.mixedRefused)
+        return refuse(line, ImportRefusal::MixedTeamRefused);
+    return true;
+}
+
+// The player of slot `slot` typed into its boxes, and its licence looked up.
+void ImportPlanner::lookUpLicence(LinePlan& line, int slot, LicenceFindings& found)
+{
+    TeamForm& form = line.form;
+    form.players[slot] = line.typed.at(slot);
+    asker_.showLine(form);
+    const QString l = form.players.at(slot).licence;
+    if (l.isEmpty())
+        return;
+    const LicenceLookUpResult r = LookUpTeamLicences(licenceLookUp(form, slot));
+    if (r.status == LicenceLookUpStatus::Duplicate) {
+        // The team being read has no row yet: a holder of its number is an
+        // earlier player of this same line.
+        if (r.duplicate.team == form.team)
+            found.held << QStringLiteral("licence ") + l + QStringLiteral(" deux fois sur la ligne");
+        else
+            found.held << QStringLiteral("licence ") + l + QStringLiteral(" déjà inscrite : ") + r.duplicate.nom
+                              + QLatin1Char(' ') + r.duplicate.prenom + QStringLiteral(" (") + r.duplicate.societe
+                              + QStringLiteral("), équipe ") + QString::number(r.duplicate.team);
+        found.duplicates << l;
+        return;
+    }
+    // A licence taken by a team of this same file counts as stored.
+    if (const auto it = plannedLicences_.constFind(LicenceKey(l)); it != plannedLicences_.constEnd()) {
+        found.held << QStringLiteral("licence ") + l + QStringLiteral(" déjà prise par la ligne ")
+                          + QString::number(it->lineNumber);
+        found.duplicates << l;
+        return;
+    }
+    switch (r.status) {
+    case LicenceLookUpStatus::Ignored:
+    case LicenceLookUpStatus::OwnRow:
+    case LicenceLookUpStatus::Duplicate:
+        break;
+    case LicenceLookUpStatus::Filled:
+        for (int j = 0; j < players_ && j < r.players.size(); ++j) {
+            form.players[j].nom = r.players.at(j).nom;
+            form.players[j].prenom = r.players.at(j).prenom;
+        }
+        form.club = r.club;
+        // The first refusal ends the questions of the line.
+        if (r.askMixed && found.duplicates.isEmpty() && !found.mixedRefused)
+            askMixedTeams(line, found);
+        break;
+    }
+}
+
+LicenceLookUp ImportPlanner::licenceLookUp(const TeamForm& form, int slot) const
+{
+    LicenceLookUp in;
+    in.competition = settings_.competition;
+    in.team = form.team;
+    in.slot = slot;
+    in.players = form.players;
+    in.club = form.club;
+    in.mixedTeamsAllowed = plan_.mixedTeamsAllowed;
+    return in;
+}
+
+void ImportPlanner::askMixedTeams(const LinePlan& line, LicenceFindings& found)
+{
+    asker_.showLine(line.form);
+    if (asker_.askMixedTeams(line.lineNumber, line.form))
+        plan_.mixedTeamsAllowed = true;
+    else
+        found.mixedRefused = true;
+}
+
+bool ImportPlanner::checkClub(const LinePlan& line)
+{
+    const QString club = NormaliseClubName(line.form.club);
+    if (ClubNeedsNoRow(club) || plannedClubs_.contains(foldText(club)) || ClubExists(club))
+        return true;
+    if (!asker_.askCreateClub(line.lineNumber, club))
+        return refuse(line, ImportRefusal::ClubNotCreated, club);
+    plan_.newClubs << club;
+    plannedClubs_.insert(foldText(club));
+    return true;
+}
+
+bool ImportPlanner::checkSaveRefusals(const LinePlan& line)
+{
+    if (NormaliseClubName(line.form.club).isEmpty())
+        return refuse(line, ImportRefusal::NoClub);
+    for (Table t : {Table::A, Table::B})
+        if (entersDrawnTable(t) && tables_[TableIndex(t)].hasResult)
+            return refuse(line, ImportRefusal::TableHasResult, TableLetter(t));
+    return true;
+}
+
+bool ImportPlanner::askToSave(const LinePlan& line)
+{
+    if (settings_.saveWithoutAsking || asker_.askSaveLine(line.lineNumber, line.form))
+        return true;
+    return refuse(line, ImportRefusal::NotSaved);
+}
+
+bool ImportPlanner::askNewMatches(LinePlan& line)
+{
+    for (Table t : {Table::A, Table::B}) {
+        if (!entersDrawnTable(t) || tables_[TableIndex(t)].free != 0)
+            continue;
+        if (!asker_.askNewMatch(line.lineNumber, line.form, t))
+            return refuse(line, ImportRefusal::NewMatchRefused, TableLetter(t));
+        (t == Table::A ? line.answers.newMatchA : line.answers.newMatchB) = true;
+    }
+    return true;
+}
+
+void ImportPlanner::keep(const LinePlan& line)
+{
+    for (Table t : {Table::A, Table::B}) {
+        if (!entersDrawnTable(t))
+            continue;
+        // A match of its own has a bye side: the next late team takes it.
+        TableState& s = tables_[TableIndex(t)];
+        s.free = s.free > 0 ? s.free - 1 : 1;
+    }
+    plan_.teams.push_back({line.lineNumber, line.form, line.answers});
+    for (const TeamPlayer& p : line.form.players)
+        if (!p.licence.trimmed().isEmpty() && !plannedLicences_.contains(LicenceKey(p.licence)))
+            plannedLicences_.insert(LicenceKey(p.licence), {line.lineNumber});
+    ++nextTeam_;
+}
+
+bool ImportPlanner::refuse(const LinePlan& line, ImportRefusal why, const QString& detail, const QStringList& held)
+{
+    plan_.skipped.push_back({line.lineNumber, why, ImportLineStatus::Ok, detail, held});
+    return false;
+}
+} // namespace
+
 ImportPlan PlanTeamImport(const QStringList& lines, const ImportSettings& settings, ImportAsker& asker)
 {
-    ImportPlan plan;
-    plan.mixedTeamsAllowed = settings.mixedTeamsAllowed;
-    const int c = settings.competition;
-    const int n = std::max(0, settings.players);
-    const int readPlayers = std::min(n, kMaxImportPlayers);
-    int nextTeam = NextTeamNumber(c);
-    // A team entered for both tables enters table A only: it reaches table B by losing there.
-    const bool entersTable[2] = {settings.tableA, settings.tableB && !settings.tableA};
-    TableState tables[2] = {tableState(c, Table::A), tableState(c, Table::B)};
-    QHash<QString, PlannedLicence> plannedLicences;   // licences (LicenceKey) of the teams planned so far
-    QSet<QString> plannedClubs;                        // folded names of the clubs to create
-
+    ImportPlanner planner(settings, asker);
     for (int i = 0; i < lines.size(); ++i) {
-        const int lineNumber = i + 1;
-        const ImportLine parsed = ParseImportLine(lines.at(i), n);
-        if (parsed.status == ImportLineStatus::Blank)
-            continue;
-        if (parsed.status != ImportLineStatus::Ok) {
-            plan.skipped.push_back({lineNumber, ImportRefusal::Unreadable, parsed.status, QString(), {}});
-            continue;
-        }
-        auto refuse = [&](ImportRefusal why, const QString& detail = QString(), const QStringList& held = {}) {
-            plan.skipped.push_back({lineNumber, why, ImportLineStatus::Ok, detail, held});
-        };
-
-        // Each line starts from an empty team: nothing of a line left unsaved spills
-        // into the next one.
-        TeamForm form;
-        form.competition = c;
-        form.team = nextTeam;
-        form.tableA = settings.tableA;
-        form.tableB = settings.tableB;
-        form.players.resize(n);
-        form.club = parsed.club;
-
-        // Every licence is looked up as typed, so each duplicate is reported; the first
-        // refusal ends the questions of the line.
-        QStringList duplicates, held;
-        bool mixedRefused = false;
-        for (int k = 0; k < readPlayers; ++k) {
-            form.players[k] = parsed.players.at(k);
-            asker.showLine(form);
-            const QString l = form.players.at(k).licence;
-            if (l.isEmpty())
-                continue;
-
-            LicenceLookUp in;
-            in.competition = c;
-            in.team = form.team;
-            in.slot = k;
-            in.players = form.players;
-            in.club = form.club;
-            in.mixedTeamsAllowed = plan.mixedTeamsAllowed;
-            const LicenceLookUpResult r = LookUpTeamLicences(in);
-            if (r.status == LicenceLookUpStatus::Duplicate) {
-                // The team being read has no row yet: a holder of its number is an
-                // earlier player of this same line.
-                if (r.duplicate.team == form.team)
-                    held << QStringLiteral("licence ") + l + QStringLiteral(" deux fois sur la ligne");
-                else
-                    held << QStringLiteral("licence ") + l + QStringLiteral(" déjà inscrite : ") + r.duplicate.nom
-                                + QLatin1Char(' ') + r.duplicate.prenom + QStringLiteral(" (") + r.duplicate.societe
-                                + QStringLiteral("), équipe ") + QString::number(r.duplicate.team);
-                duplicates << l;
-                continue;
-            }
-            // A licence taken by a team of this same file counts as stored.
-            if (const auto it = plannedLicences.constFind(LicenceKey(l)); it != plannedLicences.constEnd()) {
-                held << QStringLiteral("licence ") + l + QStringLiteral(" déjà prise par la ligne ")
-                            + QString::number(it->lineNumber);
-                duplicates << l;
-                continue;
-            }
-            switch (r.status) {
-            case LicenceLookUpStatus::Ignored:
-            case LicenceLookUpStatus::OwnRow:
-            case LicenceLookUpStatus::Duplicate:
-                break;
-            case LicenceLookUpStatus::Filled:
-                for (int j = 0; j < n && j < r.players.size(); ++j) {
-                    form.players[j].nom = r.players.at(j).nom;
-                    form.players[j].prenom = r.players.at(j).prenom;
-                }
-                form.club = r.club;
-                if (r.askMixed && duplicates.isEmpty() && !mixedRefused) {
-                    asker.showLine(form);
-                    if (asker.askMixedTeams(lineNumber, form))
-                        plan.mixedTeamsAllowed = true;
-                    else
-                        mixedRefused = true;
-                }
-                break;
-            }
-        }
-        asker.showLine(form);
-        if (!duplicates.isEmpty()) {
-            refuse(ImportRefusal::DuplicateLicence, duplicates.join(QStringLiteral(", ")), held);
-            continue;
-        }
-        if (mixedRefused) {
-            refuse(ImportRefusal::MixedTeamRefused);
-            continue;
-        }
-
-        // The club check of the club box.
-        const QString club = NormaliseClubName(form.club);
-        if (!ClubNeedsNoRow(club) && !plannedClubs.contains(foldText(club)) && !ClubExists(club)) {
-            if (!asker.askCreateClub(lineNumber, club)) {
-                refuse(ImportRefusal::ClubNotCreated, club);
-                continue;
-            }
-            plan.newClubs << club;
-            plannedClubs.insert(foldText(club));
-        }
-
-        // The refusals of the save come before its question: a line that cannot be
-        // saved is not offered for saving.
-        if (club.isEmpty()) {
-            refuse(ImportRefusal::NoClub);
-            continue;
-        }
-        bool refused = false;
-        for (Table t : {Table::A, Table::B}) {
-            if (refused)
-                break;
-            if (entersTable[TableIndex(t)] && tables[TableIndex(t)].drawn && tables[TableIndex(t)].hasResult) {
-                refuse(ImportRefusal::TableHasResult, TableLetter(t));
-                refused = true;
-            }
-        }
-        if (refused)
-            continue;
-
-        if (!settings.saveWithoutAsking && !asker.askSaveLine(lineNumber, form)) {
-            refuse(ImportRefusal::NotSaved);
-            continue;
-        }
-
-        // The questions of the save, in its order, before anything is planned.
-        SaveAnswers answers;
-        for (Table t : {Table::A, Table::B}) {
-            if (refused)
-                break;
-            const TableState& s = tables[TableIndex(t)];
-            if (!entersTable[TableIndex(t)] || !s.drawn)
-                continue;
-            if (s.free == 0) {
-                if (asker.askNewMatch(lineNumber, form, t)) {
-                    (t == Table::A ? answers.newMatchA : answers.newMatchB) = true;
-                } else {
-                    refuse(ImportRefusal::NewMatchRefused, TableLetter(t));
-                    refused = true;
-                }
-            }
-        }
-        if (refused)
-            continue;
-        for (Table t : {Table::A, Table::B}) {
-            TableState& s = tables[TableIndex(t)];
-            if (!entersTable[TableIndex(t)] || !s.drawn)
-                continue;
-            // A match of its own has a bye side: the next late team takes it.
-            s.free = s.free > 0 ? s.free - 1 : 1;
-        }
-
-        plan.teams.push_back({lineNumber, form, answers});
-        for (int k = 0; k < n; ++k) {
-            const QString l = form.players.at(k).licence;
-            if (!l.trimmed().isEmpty() && !plannedLicences.contains(LicenceKey(l)))
-                plannedLicences.insert(LicenceKey(l), {lineNumber});
-        }
-        ++nextTeam;
+        // Each line goes through the steps of the registration window in their order;
+        // the first step that refuses it ends its questions.
+        std::optional<LinePlan> line = planner.readLine(i + 1, lines.at(i));
+        const bool planned = line
+                          && planner.lookUpLicences(*line)
+                          && planner.checkClub(*line)
+                          && planner.checkSaveRefusals(*line)
+                          && planner.askToSave(*line)
+                          && planner.askNewMatches(*line);
+        if (planned)
+            planner.keep(*line);
     }
-    return plan;
+    return planner.takePlan();
 }
 
 ImportResult CommitTeamImport(const ImportPlan& plan)
