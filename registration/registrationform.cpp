@@ -195,6 +195,10 @@ std::optional<int> RegistrationForm::acceptTypedNumber(int highest)
 
 bool RegistrationForm::readyToSave()
 {
+    if (clubRefusedByClick_) {
+        clubRefusedByClick_ = false;
+        return false;
+    }
     if (club_->text().trimmed().isEmpty()) {
         messageBox(kClubNeeded);
         ShowClubListBeside(this);
@@ -265,7 +269,13 @@ bool RegistrationForm::isBox(QObject* watched, QComboBox* box)
 
 void RegistrationForm::showClubListFromLabel() { ShowClubListBeside(this); }
 
-void RegistrationForm::leaveClubBox(Qt::FocusReason) { guarded([this] { EnsureClubExists(this); }); }
+void RegistrationForm::leaveClubBox(Qt::FocusReason reason)
+{
+    const bool typed = !club_->text().trimmed().isEmpty();
+    guarded([this] { EnsureClubExists(this); });
+    clubRefusedByClick_ = reason == Qt::MouseFocusReason && typed && club_->text().isEmpty();
+    leavingPressSeen_ = false;
+}
 
 void RegistrationForm::onActivated()
 {
@@ -287,6 +297,13 @@ void RegistrationForm::onActivated()
 
 bool RegistrationForm::filterEvent(QObject* watched, QEvent* e)
 {
+    // The press of the click that left a refused club box comes right after the leave;
+    // a later press is a new click, which the refusal no longer concerns.
+    if (e->type() == QEvent::MouseButtonPress && watched == ok_ && clubRefusedByClick_) {
+        if (leavingPressSeen_)
+            clubRefusedByClick_ = false;
+        leavingPressSeen_ = true;
+    }
     if (e->type() == QEvent::MouseButtonPress && watched == label1_) {
         showClubListFromLabel();
         return true;

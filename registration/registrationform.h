@@ -84,6 +84,9 @@ protected:
     // said to be needed, the clubs list shown and the box given the focus), and the
     // number box holds what its check left and names a row that is loaded or not
     // stored (otherwise the number is checked, its row loaded rather than overwritten).
+    // False, with the refusal said and the focus placed, when the save cannot go on; also
+    // false, saying nothing, for the click that left the club box for a club then refused
+    // (the club question has answered it).
     bool readyToSave();
     // A refused save: the club is needed, the number is refused; the box gets the focus.
     void sayClubNeeded();
@@ -132,8 +135,6 @@ protected:
     virtual QWidget* afterFirstName(int row) const = 0;
     // The club label is pressed: the clubs list shows beside the window.
     virtual void showClubListFromLabel();
-    // The club box is left: a club not stored is offered for creation.
-    virtual void leaveClubBox(Qt::FocusReason reason);
 
     void onActivated() override;
     bool filterEvent(QObject* watched, QEvent* e) override;
@@ -145,6 +146,8 @@ private:
     bool keyPressed(QObject* watched, int key);
     bool numberNeedsChecking();
     void boxLeft(QObject* watched, Qt::FocusReason reason);
+    // The club box is left: a club not stored is offered for creation.
+    void leaveClubBox(Qt::FocusReason reason);
 
     struct PlayerRow {
         QLineEdit* licence = nullptr;
@@ -153,6 +156,8 @@ private:
     };
 
     bool busy_ = false;
+    bool clubRefusedByClick_ = false;   // a click left the club box and the club was refused
+    bool leavingPressSeen_ = false;     // ...and the press of that click has come
     bool initialised_ = false;   // the first activation has started the first entry
     bool loaded_ = false;        // the number box names a stored row whose fields the boxes show
     int number_ = 1;

@@ -388,11 +388,6 @@ void TeamRegistrationWindow::ShowTeamList() { showWindow(WindowId::TeamList); }
 
 void TeamRegistrationWindow::SaveTeam()
 {
-    // The click that left the club box for a club then refused has been answered.
-    if (clubRefusedByClick_) {
-        clubRefusedByClick_ = false;
-        return;
-    }
     if (!readyToSave())
         return;
 
@@ -537,23 +532,8 @@ void TeamRegistrationWindow::showClubListFromLabel()
             clubs->grid()->setColWidth(0, clubs->grid()->gridWidth());
 }
 
-void TeamRegistrationWindow::leaveClubBox(Qt::FocusReason reason)
-{
-    const bool typed = !clubBox()->text().trimmed().isEmpty();
-    RegistrationForm::leaveClubBox(reason);
-    clubRefusedByClick_ = reason == Qt::MouseFocusReason && typed && clubBox()->text().isEmpty();
-    leavingPressSeen_ = false;
-}
-
 bool TeamRegistrationWindow::filterEvent(QObject* watched, QEvent* e)
 {
-    // The press of the click that left a refused club box comes right after the leave;
-    // a later press is a new click, which the refusal no longer concerns.
-    if (e->type() == QEvent::MouseButtonPress && watched == okButton() && clubRefusedByClick_) {
-        if (leavingPressSeen_)
-            clubRefusedByClick_ = false;
-        leavingPressSeen_ = true;
-    }
     if (answersFocusEvent(e) && isBox(watched, reference_)) {
         if (e->type() == QEvent::FocusIn)
             guarded([this] { ShowCompetitionChooserOnly(); });

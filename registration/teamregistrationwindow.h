@@ -70,10 +70,7 @@ private:
     QWidget* afterFirstName(int row) const override;
     // The club column fills the list shown from the label.
     void showClubListFromLabel() override;
-    void leaveClubBox(Qt::FocusReason reason) override;
 
-    bool clubRefusedByClick_ = false;   // a click left the club box and the club was refused
-    bool leavingPressSeen_ = false;     // ...and the press of that click has come
     bool mixedTeamsAllowed_ = false;
     int competition_ = 0;
 

@@ -55,6 +55,7 @@ private slots:
     void windowSavesLoadsAndDeletes();
     void pickingAClubKeepsTheLoadedPlayer();
     void enterInTheDeleteQuestionKeepsThePlayer();
+    void saveClickThatLeavesARefusedClubAsksOnce();
 
 private:
     PlayerRegistrationWindow* open()
@@ -358,6 +359,32 @@ void TestPlayers::enterInTheDeleteQuestionKeepsThePlayer()
     QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
     QCOMPARE(boxes.pending(), 0);
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0"), 0);
+}
+
+
+// The click on Ok that leaves the club box for an unknown club is answered by the
+// club question alone: refused, the club box is emptied and the save is not tried.
+void TestPlayers::saveClickThatLeavesARefusedClubAsksOnce()
+{
+    PlayerRegistrationWindow* w = open();
+    QVERIFY(w);
+    auto edit = [w](const char* name) { return w->findChild<QLineEdit*>(name); };
+    edit("LicenceJ(0)")->setText("P1");
+    edit("NomJ(0)")->setText("Martin");
+    edit("PrénomJ(0)")->setText("Anne");
+    RealBoxes boxes;
+    boxes.click(QMessageBox::No);
+    QLineEdit* club = edit("Société");
+    club->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(club));
+    QTest::keyClicks(club, "Inconnu");
+    QTest::mouseClick(w->findChild<QPushButton*>("Okc"), Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QTest::qWait(200);
+    QCOMPARE(boxes.texts, QStringList{msg(92)});
+    QVERIFY2(boxes.unexpected.isEmpty(), qPrintable(boxes.unexpected.join(" | ")));
+    QCOMPARE(club->text(), QString());
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes"), 0);
 }
 
 QTEST_MAIN(TestPlayers)
