@@ -8,10 +8,12 @@
 #include "platform/twips.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 
 QString Grid::textMatrix(int r, int c) const
 {
@@ -231,6 +233,53 @@ int Grid::cellTextWidth(const QString& text, bool bold) const
     return QFontMetrics(f).horizontalAdvance(text.left(end)) + 2 * margin + (showGrid() ? 1 : 0);
 }
 
+namespace {
+
+// A text's width from the advances of its characters, each measured once: shaping
+// (kerning, ligatures) moves a string's real width a little away from it, so it only
+// tells which texts are worth measuring whole.
+class AdvanceEstimate {
+public:
+    explicit AdvanceEstimate(const QFont& font) : metrics_(font) { std::fill(std::begin(direct_), std::end(direct_), -1); }
+    AdvanceEstimate(const AdvanceEstimate&) = delete;
+    AdvanceEstimate& operator=(const AdvanceEstimate&) = delete;
+
+    qreal of(QStringView text)
+    {
+        qreal sum = 0;
+        for (QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < kDirect) {
+                if (direct_[u] < 0)
+                    direct_[u] = metrics_.horizontalAdvance(ch);
+                sum += direct_[u];
+            } else {
+                auto at = others_.find(u);
+                if (at == others_.end())
+                    at = others_.insert(u, metrics_.horizontalAdvance(ch));
+                sum += *at;
+            }
+        }
+        return sum;
+    }
+    qreal widestCharacter() const
+    {
+        qreal w = 0;
+        for (qreal a : direct_)
+            w = std::max(w, a);
+        for (qreal a : others_)
+            w = std::max(w, a);
+        return w;
+    }
+private:
+    static constexpr char16_t kDirect = 0x250;   // Latin letters and their accents
+    QFontMetricsF metrics_;
+    qreal direct_[kDirect];
+    QHash<char16_t, qreal> others_;
+};
+
+} // namespace
+
 int Grid::columnTextWidth(int c) const
 {
     if (c < 0 || c >= cols())
@@ -240,7 +289,28 @@ int Grid::columnTextWidth(int c) const
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetrics plain(font()), bold(boldFont);
-    int widest = 0;
+    AdvanceEstimate plainEstimate(font()), boldEstimate(boldFont);
+
+    // Measuring every text whole costs a shaping pass each (some 6 µs): the honours
+    // list's thousands of lines took a tenth of a second. Each text is estimated from
+    // its characters' advances, then measured whole from the widest estimate down, until
+    // no text left can be wider than the widest measured. Shaping narrows a text
+    // (kerning, ligatures) far more often than it widens it, and by less than a pixel
+    // (half a pixel of rounding at most was seen, over every line of a 4,096-team
+    // honours list): a quarter of the widest character is the margin kept. Lines of one
+    // pattern (the honours lines, the lists of numbers) have estimates that all fall
+    // within that margin: after kMostMeasured of them, the column takes the widest
+    // estimate left with its margin, so it is never narrower than a text, and at most
+    // the margin wider.
+    constexpr size_t kMostMeasured = 64;
+    struct Candidate {
+        qreal estimate;
+        int row;
+        qsizetype length;
+        bool bold;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(size_t(rows()));
     for (int r = 0; r < rows(); ++r) {
         const QString& text = model_->rows_[size_t(r)].texts.at(c);
         qsizetype end = text.size();
@@ -249,10 +319,27 @@ int Grid::columnTextWidth(int c) const
         if (end == 0)
             continue;
         const GridCellStyle* st = model_->style(r, c);
-        const QFontMetrics& fm = st && st->bold ? bold : plain;
-        widest = std::max(widest, fm.horizontalAdvance(end == text.size() ? text : text.left(end)) + extra);
+        const bool isBold = st && st->bold;
+        AdvanceEstimate& e = isBold ? boldEstimate : plainEstimate;
+        candidates.push_back({e.of(QStringView(text).left(end)), r, end, isBold});
     }
-    return widest;
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.estimate > b.estimate; });
+    const qreal slack = std::max(plainEstimate.widestCharacter(), boldEstimate.widestCharacter()) / 4;
+    int widest = -1;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& k = candidates[i];
+        if (k.estimate + slack < widest)
+            break;
+        if (i == kMostMeasured) {
+            widest = std::max(widest, int(std::ceil(k.estimate + slack)));
+            break;
+        }
+        const QString& text = model_->rows_[size_t(k.row)].texts.at(c);
+        const QFontMetrics& fm = k.bold ? bold : plain;
+        widest = std::max(widest, fm.horizontalAdvance(k.length == text.size() ? text : text.left(k.length)));
+    }
+    return widest < 0 ? 0 : widest + extra;
 }
 
 void Grid::fitColumnsToTexts()

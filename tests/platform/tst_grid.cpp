@@ -1,6 +1,7 @@
 #include "platform/grid.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -104,6 +105,55 @@ private slots:
         QCOMPARE(g.colWidth(2), 1500);
         g.setColWidth(2, 0);
         QCOMPARE(g.colWidth(2), 0);
+    }
+
+    // A column is as wide as its widest text measured whole, whichever rows hold it:
+    // many narrow characters against a few wide ones, kerning pairs, accents, a bold
+    // row, blanks at the end. Thousands of look-alike lines take at most a quarter of a
+    // character more, never less.
+    void columnTakesItsWidestText_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("boldRow");   // a body row shown bold, -1 for none
+        QTest::newRow("narrow letters against wide ones")
+            << QStringList{"iiiiiiiiiiiiiiiiiiiiiiii", "WWWWWWWWWW", "llllllllllllllllllll", "MMMMMMMM"} << -1;
+        // Kerned, the longest estimate is not the widest text.
+        QTest::newRow("kerning pairs") << QStringList{"AVAVAVAVAVAVAVAV", "To To To To To", "HHHHHHHHHHHHHH"} << -1;
+        QTest::newRow("accents and a cedilla")
+            << QStringList{QString::fromUtf8("Éçàüöß ÉÈÊË"), "EEEEEEEEEEE", QString::fromUtf8("œŒæÆ ŸÿÂâ")} << -1;
+        QTest::newRow("a bold row") << QStringList{"Dupont Jean", "Dupont Jean", "Dupont Jeam"} << 2;
+        QTest::newRow("blanks at the end") << QStringList{"court" + QString(60, ' '), "un peu plus long"} << -1;
+        QTest::newRow("only blanks") << QStringList{"   ", ""} << -1;
+        QStringList many;
+        for (int i = 0; i < 3000; ++i)
+            many << QStringLiteral("%1 - %2 %3").arg(i).arg(QString(1 + i % 13, QChar('a' + i % 26)),
+                                                          QString(1 + i % 7, QChar('A' + i % 26)));
+        QTest::newRow("thousands of lines") << many << 1234;
+        QStringList pattern;
+        for (int i = 0; i < 3000; ++i)
+            pattern << QStringLiteral("%1 Nom%1 P (Club %2)  bat %3 Nom%3 P (Club %4)")
+                           .arg(1000 + i).arg(100 + i % 900).arg(1000 + (i * 7) % 3000).arg(100 + (i * 3) % 900);
+        pattern[2345] = QStringLiteral("2345 Nom2345 W (Club 999)  bat 1234 Nom1234 P (Club 999)");
+        QTest::newRow("thousands of lines of one pattern") << pattern << -1;
+    }
+    void columnTakesItsWidestText()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(int, boldRow);
+        Grid g;
+        fillColumn(g, texts);
+        if (boldRow >= 0)
+            g.setCellBold(1 + boldRow, 1, true);
+        int widest = 0;
+        for (int r = 0; r < g.rows(); ++r)
+            widest = std::max(widest, g.cellTextWidth(g.textMatrix(r, 1), g.cellBold(r, 1)));
+        QVERIFY(widest > 0);   // the header's text at least
+        if (texts.size() < 60) {
+            QCOMPARE(g.columnTextWidth(1), widest);
+        } else {
+            QVERIFY2(g.columnTextWidth(1) >= widest, qPrintable(QString::number(widest)));
+            QVERIFY(g.columnTextWidth(1) <= widest + QFontMetrics(g.font()).horizontalAdvance(QLatin1Char('W')) / 4 + 1);
+        }
     }
 
     void setRowsKeepsTextsOfRemainingRows()
