@@ -45,14 +45,14 @@ int CompetitionState::load(int number)
     f.transferRound = r->transferRound;
     f.discipline = PlayersPerTeam(r->type);
     keepForRollback();
-    replace(f);
+    f_ = f;
     return number;
 }
 
 void CompetitionState::clear()
 {
     keepForRollback();
-    replace(Fields());
+    f_ = Fields();
 }
 
 void CompetitionState::setCurrentRound(Table table, int round)
@@ -75,14 +75,6 @@ void CompetitionState::keepForRollback()
     keptFor_ = t;
     Transaction::onRollback([this, before = f_] {
         keptFor_ = 0;
-        replace(before);
+        f_ = before;
     });
-}
-
-void CompetitionState::replace(const Fields& f)
-{
-    const bool other = f.competition != f_.competition;
-    f_ = f;
-    if (other)
-        emit currentChanged(f_.competition);
 }

@@ -8,11 +8,9 @@
 // copy of itself per outermost transaction that changes it.
 #include "core/codes.h"
 
-#include <QObject>
 #include <QString>
 
-class CompetitionState : public QObject {
-    Q_OBJECT
+class CompetitionState {
 public:
     CompetitionState() = default;
     // The program's state, the one the windows show.
@@ -40,10 +38,6 @@ public:
     void setCurrentRound(Table table, int round);
     void setRoundCount(Table table, int count);
 
-signals:
-    // The current competition became another one (0: none).
-    void currentChanged(int competition);
-
 private:
     struct Fields {
         int competition = 0;
@@ -60,7 +54,6 @@ private:
     // Registers, once per outermost transaction, the restore of the fields as they
     // stand now.
     void keepForRollback();
-    void replace(const Fields& f);
 
     Fields f_;
     quint64 keptFor_ = 0;   // the transaction whose restore is registered

@@ -32,7 +32,7 @@ private slots:
     void clearState();
     void rollbackPutsTheWholeStateBack();
     void eachTransactionKeepsItsOwnCopy();
-    void currentChangedAnnouncesAnotherCompetition();
+    void loadAndClearFollowTheCompetitionChosen();
     void tableCodes_data();
     void tableCodes();
 };
@@ -268,28 +268,29 @@ void TestState::eachTransactionKeepsItsOwnCopy()
     QCOMPARE(state.roundCount(Table::A), 3);   // as stored (nbtours_a of competition 3)
 }
 
-void TestState::currentChangedAnnouncesAnotherCompetition()
+void TestState::loadAndClearFollowTheCompetitionChosen()
 {
     TestDatabase db;
     insertCompetition(3, QStringLiteral("1 - Doublettes"), 1, QStringLiteral("Open"));
     insertCompetition(4, QStringLiteral("1 - Doublettes"), 1, QStringLiteral("Open"));
     CompetitionState state;
-    QSignalSpy spy(&state, &CompetitionState::currentChanged);
-    state.load(3);
-    state.load(3);            // the same competition again: no change announced
-    state.setCurrentRound(Table::A, 2);
-    state.load(4);
-    state.load(99);           // refused: nothing changes
+    QCOMPARE(state.load(3), 3);
+    QCOMPARE(state.competition(), 3);
+    const int stored = state.currentRound(Table::A);
+    state.setCurrentRound(Table::A, stored + 2);
+    QCOMPARE(state.load(3), 3);   // the same competition again: read again from its row
+    QCOMPARE(state.currentRound(Table::A), stored);
+    QCOMPARE(state.load(4), 4);
+    QCOMPARE(state.load(99), -1); // refused: nothing changes
+    QCOMPARE(state.competition(), 4);
     {
         Transaction t;
         state.clear();
-    }                         // rolled back: 4 comes back, and is announced
-    QCOMPARE(spy.size(), 4);
-    QCOMPARE(spy.at(0).at(0).toInt(), 3);
-    QCOMPARE(spy.at(1).at(0).toInt(), 4);
-    QCOMPARE(spy.at(2).at(0).toInt(), 0);
-    QCOMPARE(spy.at(3).at(0).toInt(), 4);
+        QCOMPARE(state.competition(), 0);
+        QVERIFY(!state.holds(0));
+    }                             // rolled back: 4 comes back
     QCOMPARE(state.competition(), 4);
+    QVERIFY(state.holds(4));
 }
 
 void TestState::tableCodes_data()
