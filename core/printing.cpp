@@ -7,8 +7,7 @@ QString PrintFooterText()
     return QStringLiteral("Varlune - gestion de concours de pétanque");
 }
 
-CompetitionPrintHeader CurrentCompetitionPrintHeader()
+CompetitionPrintHeader CompetitionPrintHeaderOf(const CompetitionState& state)
 {
-    const CompetitionState& state = CompetitionState::instance();
     return {state.date(), state.place(), state.discipline(), state.categoryText()};
 }

@@ -11,5 +11,6 @@ struct CompetitionPrintHeader {
     int discipline = 0;    // players per team
     QString category;      // category and " A" / " AB"
 };
-// The current competition's header values.
-CompetitionPrintHeader CurrentCompetitionPrintHeader();
+class CompetitionState;
+// The header values of the competition the state holds.
+CompetitionPrintHeader CompetitionPrintHeaderOf(const CompetitionState& state);

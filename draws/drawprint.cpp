@@ -186,17 +186,16 @@ void PrintDraw(Page& page, const DrawPrintRound& round, const CompetitionPrintHe
     out.finish();
 }
 
-DrawPrintOutcome PrintDraw(Table table, int round)
+DrawPrintOutcome PrintDraw(const CompetitionState& competition, Table table, int round)
 {
-    const int competition = CompetitionState::instance().competition();
-    const DrawPrintRound rows = ReadDrawPrintRound(competition, table, round);
+    const DrawPrintRound rows = ReadDrawPrintRound(competition.competition(), table, round);
     PrintRequest request;
-    request.documentName = DrawDocumentName(competition, table, round);
+    request.documentName = DrawDocumentName(competition.competition(), table, round);
     request.showDialog = true;
     PrintJob job = openPrinter(request);
     if (job.cancelled || !job.page)
         return DrawPrintOutcome::Cancelled;
     job.page->setCopies(job.copies);   // the number of copies chosen in the dialog
-    PrintDraw(*job.page, rows, CurrentCompetitionPrintHeader());
+    PrintDraw(*job.page, rows, CompetitionPrintHeaderOf(competition));
     return DrawPrintOutcome::Printed;
 }

@@ -45,6 +45,6 @@ QString DrawNumberText(int team);
 void PrintDraw(Page& page, const DrawPrintRound& round, const drawprint::CompetitionPrintHeader& header);
 
 enum class DrawPrintOutcome { Printed, Cancelled };
-// Opens the printer with its dialog and prints the round of the current competition
-// with the number of copies chosen there. Cancel in the dialog prints nothing.
-DrawPrintOutcome PrintDraw(Table table, int round);
+// Opens the printer with its dialog and prints the round of the competition the state
+// holds with the number of copies chosen there. Cancel in the dialog prints nothing.
+DrawPrintOutcome PrintDraw(const CompetitionState& competition, Table table, int round);

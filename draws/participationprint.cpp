@@ -110,15 +110,16 @@ void PrintTableBParticipation(Page& page, const std::vector<ParticipationPrintLi
     page.setOrientation(Page::Orientation::Portrait);
 }
 
-ParticipationPrintOutcome PrintTableBParticipation(const std::vector<ParticipationPrintLine>& lines)
+ParticipationPrintOutcome PrintTableBParticipation(const CompetitionState& competition,
+                                                   const std::vector<ParticipationPrintLine>& lines)
 {
     PrintRequest request;
-    request.documentName = ParticipationDocumentName(CompetitionState::instance().competition());
+    request.documentName = ParticipationDocumentName(competition.competition());
     request.showDialog = true;
     PrintJob job = openPrinter(request);
     if (job.cancelled || !job.page)
         return ParticipationPrintOutcome::Cancelled;
     // The copies chosen in the dialog are not passed on: one copy.
-    PrintTableBParticipation(*job.page, lines, CurrentCompetitionPrintHeader());
+    PrintTableBParticipation(*job.page, lines, CompetitionPrintHeaderOf(competition));
     return ParticipationPrintOutcome::Printed;
 }

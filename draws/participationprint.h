@@ -29,6 +29,7 @@ void PrintTableBParticipation(Page& page, const std::vector<ParticipationPrintLi
                               const drawprint::CompetitionPrintHeader& header);
 
 enum class ParticipationPrintOutcome { Printed, Cancelled };
-// Opens the printer with its dialog and prints as above, one copy. Cancel in the
-// dialog prints nothing.
-ParticipationPrintOutcome PrintTableBParticipation(const std::vector<ParticipationPrintLine>& lines);
+// Opens the printer with its dialog and prints as above for the competition the state
+// holds, one copy. Cancel in the dialog prints nothing.
+ParticipationPrintOutcome PrintTableBParticipation(const CompetitionState& competition,
+                                                   const std::vector<ParticipationPrintLine>& lines);

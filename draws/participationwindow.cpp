@@ -143,7 +143,7 @@ std::vector<ParticipationPrintLine> ParticipationWindow::PrintLines() const
 
 void ParticipationWindow::PrintParticipation()
 {
-    PrintTableBParticipation(PrintLines());
+    PrintTableBParticipation(CompetitionState::instance(), PrintLines());
     if (lesEquipes_->rows() > lesEquipes_->fixedRows())
         lesEquipes_->setRow(lesEquipes_->rows() - 1);
 }

@@ -1,4 +1,5 @@
 #include "draws/printboxwindow.h"
+#include "core/competitionstate.h"
 #include "core/windowids.h"
 #include "draws/drawprint.h"
 #include "platform/dialogs.h"
@@ -70,7 +71,7 @@ void DrawPrintBox::StartDrawPrint()
         tour_->selectAll();
         return;
     }
-    if (PrintDraw(table, round) == DrawPrintOutcome::Printed)
+    if (PrintDraw(CompetitionState::instance(), table, round) == DrawPrintOutcome::Printed)
         close();
 }
 

@@ -12,7 +12,7 @@ class Page;
 namespace drawprint {
 
 using ::CompetitionPrintHeader;
-using ::CurrentCompetitionPrintHeader;
+using ::CompetitionPrintHeaderOf;
 
 // Texts kept within their room, and the empty line, as every printout prints them.
 using ::PrintFitted;

@@ -344,7 +344,7 @@ void PrintTeamList(Page& page, int competition, const CompetitionPrintHeader& he
     frame.finish();
 }
 
-void PrintCurrentTeamList()
+void PrintTeamList(const CompetitionState& competition)
 {
     PrintRequest request;
     request.documentName = QStringLiteral("Liste_equipes");
@@ -353,5 +353,5 @@ void PrintCurrentTeamList()
     PrintJob job = openPrinter(request);
     if (!job.page)
         return;
-    PrintTeamList(*job.page, CompetitionState::instance().competition(), CurrentCompetitionPrintHeader());
+    PrintTeamList(*job.page, competition.competition(), CompetitionPrintHeaderOf(competition));
 }

@@ -52,7 +52,7 @@ HonoursPrintOutcome PrintDetailedHonours(int competition, Table table, const std
 // portrait; ends the document.
 void PrintTeamList(Page& page, int competition, const CompetitionPrintHeader& header);
 
-// The list of all teams of the current competition on the printer, without a
+// The list of all teams of the competition the state holds on the printer, without a
 // printer dialog. (The detailed honours printout is PrintDetailedHonours, called
 // with the selection and options of whoever asks for it.)
-void PrintCurrentTeamList();
+void PrintTeamList(const CompetitionState& competition);

@@ -80,7 +80,7 @@ int HonoursWindowWidth(bool tableAHasLines, bool tableBHasLines, int gridWidth)
 }
 
 HonoursWindow::HonoursWindow(int competition)
-    : WorkWindow(WindowId::Honours), competition_(competition), header_(CurrentCompetitionPrintHeader())
+    : WorkWindow(WindowId::Honours), competition_(competition), header_(CompetitionPrintHeaderOf(CompetitionState::instance()))
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::CustomizeWindowHint);

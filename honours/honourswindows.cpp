@@ -1,4 +1,5 @@
 #include "honours/honourswindows.h"
+#include "core/competitionstate.h"
 #include "core/windowids.h"
 #include "honours/clubsheetwindow.h"
 #include "honours/detailprint.h"
@@ -10,5 +11,5 @@ void RegisterHonoursWindows()
     registerWindow(WindowId::Honours, [] { return CreateHonoursWindow(); });
     registerWindow(WindowId::SheetChooser, [] { return CreateClubSheetWindow(); });
     // The print button of the teams list prints the list of all teams.
-    setTeamListPrinter([] { PrintCurrentTeamList(); });
+    setTeamListPrinter([] { PrintTeamList(CompetitionState::instance()); });
 }

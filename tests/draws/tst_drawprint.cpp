@@ -273,9 +273,9 @@ private slots:
         addScore(c, Table::A, 1, 2, 3, 4);
         addScore(c, Table::B, 1, 1, 1, 3);
         QVERIFY(CompetitionState::instance().load(c) == c);
-        QCOMPARE(PrintDraw(Table::A, 1), DrawPrintOutcome::Printed);
-        QCOMPARE(PrintDraw(Table::B, 1), DrawPrintOutcome::Printed);
-        QCOMPARE(PrintDraw(Table::A, 1), DrawPrintOutcome::Printed);   // printed again: a new file
+        QCOMPARE(PrintDraw(CompetitionState::instance(), Table::A, 1), DrawPrintOutcome::Printed);
+        QCOMPARE(PrintDraw(CompetitionState::instance(), Table::B, 1), DrawPrintOutcome::Printed);
+        QCOMPARE(PrintDraw(CompetitionState::instance(), Table::A, 1), DrawPrintOutcome::Printed);   // printed again: a new file
         const QDir folder(db.folder());
         const QString a = QStringLiteral("Tirage_concours_%1_tableau_A_tour_1").arg(ZeroPad(c, 6));
         const QString b = QStringLiteral("Tirage_concours_%1_tableau_B_tour_1").arg(ZeroPad(c, 6));

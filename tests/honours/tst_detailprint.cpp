@@ -323,7 +323,7 @@ void TestDetailPrint::teamListPages()
     for (int n = 60; n >= 20; n -= 4) {
         exec("DELETE FROM equipes WHERE concours = ? AND equipe > ?", {c, n});
         PrintCapture capture;
-        PrintCurrentTeamList();
+        PrintTeamList(CompetitionState::instance());
         QCOMPARE(capture.dialogsShown, 0);
         QCOMPARE(capture.documents.size(), size_t(1));
         const RecordingPage& page = capture.documents[0].page;
@@ -373,7 +373,7 @@ void TestDetailPrint::teamListEdgeCases()
          " 'X', '', 'Club du registre')");
     CompetitionState::instance().load(c);
     RecordingPage page;
-    PrintTeamList(page, c, CurrentCompetitionPrintHeader());
+    PrintTeamList(page, c, CompetitionPrintHeaderOf(CompetitionState::instance()));
     QStringList numbers, names, clubs;
     for (const RecordedText& t : page.texts) {
         if (t.x == 300)
@@ -392,7 +392,7 @@ void TestDetailPrint::teamListEdgeCases()
     // No competition chosen: one page with its frame, and never the register's players.
     CompetitionState::instance().clear();
     PrintCapture capture;
-    PrintCurrentTeamList();
+    PrintTeamList(CompetitionState::instance());
     QCOMPARE(capture.documents.size(), size_t(1));
     const RecordingPage& empty = capture.documents[0].page;
     QCOMPARE(empty.pagesStarted, 1);
