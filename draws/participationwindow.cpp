@@ -2,7 +2,7 @@
 #include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "core/resizeform.h"
-#include "core/resultevents.h"
+#include "core/changeevents.h"
 #include "core/state.h"
 #include "draws/participation.h"
 #include "draws/participationprint.h"
@@ -64,7 +64,10 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     setTwipsGeometry(this, 0, 0, 4050, 6570);
     // A saved result can send a team to table B or take it back (a corrected
     // table-A result): the list reads again, whether the window is active or not.
-    on(&ResultEvents::instance(), &ResultEvents::resultSaved, [this] { FillTableBParticipation(); });
+    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this](const Change& c) {
+        if (c.kind == Change::Kind::Result || c.kind == Change::Kind::LateEntry)
+            FillTableBParticipation();
+    });
 }
 
 void ParticipationWindow::onActivated() { FillTableBParticipation(); }

@@ -3,7 +3,7 @@
 #include "core/windowplacement.h"
 
 #include "core/messages.h"
-#include "core/resultevents.h"
+#include "core/changeevents.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "results/gridsort.h"
@@ -66,7 +66,10 @@ ResultGridWindow::ResultGridWindow(const QString& name, const Design& design) : 
         lesResultats_[i] = makeResultGrid(this, i, design_.format());
     translate();
     competition_ = ResultEntryCompetition();
-    on(&ResultEvents::instance(), &ResultEvents::resultSaved, [this] { updateGrids(); });
+    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this](const Change& c) {
+        if (c.kind == Change::Kind::Result || c.kind == Change::Kind::LateEntry)
+            updateGrids();
+    });
 }
 
 void ResultGridWindow::translate()

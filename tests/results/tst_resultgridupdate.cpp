@@ -3,7 +3,7 @@
 // correction, table-B draw and late entry into table B, each grid brought up to date
 // by the rows written must equal the same grid filled whole from the database.
 #include "core/competitionstate.h"
-#include "core/resultevents.h"
+#include "core/changeevents.h"
 #include "draws/lateentry.h"
 #include "draws/tabledraw.h"
 #include "platform/database.h"
@@ -314,7 +314,7 @@ void TestResultGridUpdate::resultAnnouncedOnceCommitted()
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 1, 1, ?, ?, ?)",
              {c_, m[0], m[1], m[2]});
     exec("UPDATE concours SET tourpri = 1, zub = 0 WHERE concours = ?", {c_});
-    QSignalSpy spy(&ResultEvents::instance(), &ResultEvents::resultSaved);
+    QSignalSpy spy(&ChangeEvents::instance(), &ChangeEvents::changed);
     auto write = [&] {
         if (lateEntry) {
             QCOMPARE(PlaceLateEntry(c_, Table::A, 4).kind, LateEntryKind::PlacedInFreePlace);
@@ -350,7 +350,8 @@ void TestResultGridUpdate::resultAnnouncedOnceCommitted()
     }
     QCOMPARE(stored.toInt(), lateEntry ? 4 : 5);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.first(), (QVariantList{c_, QVariant::fromValue(Table::A), 1, match}));
+    const Change expected{lateEntry ? Change::Kind::LateEntry : Change::Kind::Result, c_, Table::A, 1, match};
+    QCOMPARE(spy.first().first().value<Change>(), expected);
 }
 
 // A written row whose tableau names neither table (a file from elsewhere may hold 3)
