@@ -63,11 +63,9 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);
     // A saved result can send a team to table B or take it back (a corrected
-    // table-A result): the list reads again, whether the window is active or not.
-    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this](const Change& c) {
-        if (c.kind == Change::Kind::Result || c.kind == Change::Kind::LateEntry)
-            FillTableBParticipation();
-    });
+    // table-A result), a team saved or deleted enters or leaves the list: it reads
+    // again at every write announced, whether the window is active or not.
+    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this] { FillTableBParticipation(); });
 }
 
 void ParticipationWindow::onActivated() { FillTableBParticipation(); }

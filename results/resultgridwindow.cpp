@@ -66,10 +66,9 @@ ResultGridWindow::ResultGridWindow(const QString& name, const Design& design) : 
         lesResultats_[i] = makeResultGrid(this, i, design_.format());
     translate();
     competition_ = ResultEntryCompetition();
-    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this](const Change& c) {
-        if (c.kind == Change::Kind::Result || c.kind == Change::Kind::LateEntry)
-            updateGrids();
-    });
+    // Every write may change the matches shown (a result, a draw, a cancel, a late
+    // entry, a team placed or a competition deleted): the rows written since are placed.
+    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this] { updateGrids(); });
 }
 
 void ResultGridWindow::translate()
