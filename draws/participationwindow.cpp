@@ -64,8 +64,14 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     setTwipsGeometry(this, 0, 0, 4050, 6570);
     // A saved result can send a team to table B or take it back (a corrected
     // table-A result), a team saved or deleted enters or leaves the list: it reads
-    // again at every write announced, whether the window is active or not.
-    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this] { FillTableBParticipation(); });
+    // again at each such write of its competition, whether the window is active or not.
+    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this](const Change& c) {
+        using Kind = Change::Kind;
+        const bool teams = c.kind == Kind::Result || c.kind == Kind::LateEntry || c.kind == Kind::TeamSaved
+                        || c.kind == Kind::TeamDeleted;
+        if (teams && c.competition == CompetitionState::instance().competition())
+            FillTableBParticipation();
+    });
 }
 
 void ParticipationWindow::onActivated() { FillTableBParticipation(); }
