@@ -1,4 +1,5 @@
 #include "core/competitions.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "core/competitionstate.h"
 
@@ -137,6 +138,8 @@ CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const Competitio
     t.commit();
 
     state.load(o.number);
+    // Once state holds it, so that a listener reads the competition as saved.
+    ChangeEvents::announce({Change::Kind::CompetitionSaved, o.number});
     return o;
 }
 
@@ -193,6 +196,8 @@ DeleteOutcome DeleteCompetition(CompetitionState& state, int competition)
         o.wasCurrent = true;
         state.clear();
     }
+    // Once state no longer holds it; within a caller's transaction, once that one commits.
+    ChangeEvents::announce({Change::Kind::CompetitionDeleted, competition});
     return o;
 }
 
@@ -253,6 +258,7 @@ int DuplicateCompetition(int source)
          "(SELECT min(f.doublon) FROM equipes f WHERE f.concours = e.concours AND f.equipe = e.equipe) "
          "ORDER BY e.equipe",
          {copy, EngagedA, EngagedBoth, EnteredTable, NotInTable, EngagedBOnly, LeftOutOfTableB, NotInTable, copy});
+    ChangeEvents::announce({Change::Kind::CompetitionSaved, copy});
     t.commit();
     return copy;
 }

@@ -1,5 +1,6 @@
 #include "core/schema.h"
 #include "core/messages.h"
+#include "platform/rowchanges.h"
 
 namespace {
 const char* const kSchema[] = {
@@ -150,3 +151,5 @@ Database::OpenResult OpenProgramDatabase(QString* error)
 {
     return Database::open(databasePath(), error, {ProgramTables(), CreateDatabaseContents, UpgradeDatabase});
 }
+
+RowChanges& ScoresChanges() { return RowChanges::of(QStringLiteral("scores")); }

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/database.h"
 
+class RowChanges;
+
 // The indexes that statements name in an INDEXED BY hint, by the names the schema
 // gives them. Each is a literal, so that a statement naming one stays a single
 // literal that the compiler joins:
@@ -35,3 +37,7 @@ void UpgradeDatabase();
 // Opens the program's database file (creating it when missing): the lock beside
 // it, the checks of an existing file, the upgrade steps.
 Database::OpenResult OpenProgramDatabase(QString* error);
+
+// The writes of the scores table as the connection reports them (platform/rowchanges.h):
+// the one log that every reader of matches kept up to date follows.
+RowChanges& ScoresChanges();

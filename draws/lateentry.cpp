@@ -1,7 +1,7 @@
 #include "draws/lateentry.h"
 #include "core/codes.h"
 #include "core/schema.h"
-#include "core/resultevents.h"
+#include "core/changeevents.h"
 #include "platform/database.h"
 
 namespace {
@@ -111,7 +111,7 @@ LateEntryOutcome PlaceLateEntry(int competition, Table table, int team)
     // The column from the fixed mapping of the tables (core/codes.h).
     exec(QStringLiteral("UPDATE evolution SET %1 = ? WHERE concours = ? AND equipe = ?").arg(ColumnsOf(table).progress),
          {EnteredTable, competition, team});
-    ResultEvents::announceSaved(competition, table, 1, out.match);
+    ChangeEvents::announce({Change::Kind::LateEntry, competition, table, 1, out.match});
     t.commit();
     return out;
 }

@@ -2,7 +2,7 @@
 #include "core/windowids.h"
 #include "core/competitionstate.h"
 #include "core/resizeform.h"
-#include "core/resultevents.h"
+#include "core/changeevents.h"
 #include "core/state.h"
 #include "draws/participation.h"
 #include "draws/participationprint.h"
@@ -63,8 +63,15 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);
     // A saved result can send a team to table B or take it back (a corrected
-    // table-A result): the list reads again, whether the window is active or not.
-    on(&ResultEvents::instance(), &ResultEvents::resultSaved, [this] { FillTableBParticipation(); });
+    // table-A result), a team saved or deleted enters or leaves the list: it reads
+    // again at each such write of its competition, whether the window is active or not.
+    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this](const Change& c) {
+        using Kind = Change::Kind;
+        const bool teams = c.kind == Kind::Result || c.kind == Kind::LateEntry || c.kind == Kind::TeamSaved
+                        || c.kind == Kind::TeamDeleted;
+        if (teams && c.competition == CompetitionState::instance().competition())
+            FillTableBParticipation();
+    });
 }
 
 void ParticipationWindow::onActivated() { FillTableBParticipation(); }

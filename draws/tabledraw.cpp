@@ -1,4 +1,5 @@
 #include "draws/tabledraw.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "core/messages.h"
 #include "core/competitions.h"
@@ -129,6 +130,11 @@ LaunchOutcome LaunchDraw(CompetitionState& state, const LaunchRequest& request)
     }
     if (table == Table::B && drawn.status == FirstRoundStatus::Drawn)
         out.waitingPlaces = makeWaitingPlaces(c);
+    // A redraw wrote even when the draw found too few teams: the table was cleared.
+    if (redraw)
+        ChangeEvents::announce({Change::Kind::Redraw, c, table});
+    else if (drawn.status == FirstRoundStatus::Drawn)
+        ChangeEvents::announce({Change::Kind::Draw, c, table});
     t.commit();
     return out;
 }
@@ -150,6 +156,7 @@ CancelStep CancelFirstRound(CompetitionState& state, int competition, Table tabl
         return CancelStep::HasResults;
     }
     clearTable(state, competition, table);
+    ChangeEvents::announce({Change::Kind::Cancel, competition, table});
     t.commit();
     return CancelStep::Cancelled;
 }

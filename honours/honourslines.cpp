@@ -1,6 +1,7 @@
 #include "honours/honourslines.h"
 
 #include "core/messages.h"
+#include "core/schema.h"
 #include "platform/database.h"
 #include "platform/rowchanges.h"
 
@@ -15,7 +16,6 @@ QString fitTo(const QString& text, int n)
     return text.left(n).leftJustified(n, QLatin1Char(' '));
 }
 
-RowChanges& scoresChanges() { return RowChanges::of(QStringLiteral("scores")); }
 RowChanges& playersChanges() { return RowChanges::of(QStringLiteral("equipes")); }
 
 // Above this many rows written since the last read, reading the table again costs less.
@@ -222,12 +222,9 @@ void HonoursPlayers::read()
 void HonoursPlayers::update()
 {
     std::vector<qint64> written;
-    quint64 to = 0;
-    if (whole_ && playersChanges().since(position_, &written, &to) && written.empty()
-        && dataVersion() == dataVersion_) {
-        position_ = to;
+    // Any player row written: the teams are read again.
+    if (whole_ && playersChanges().rowsSince(&position_, 0, &written) && dataVersion() == dataVersion_)
         return;
-    }
     read();
 }
 
@@ -275,7 +272,7 @@ HonoursMatches::HonoursMatches(int competition, Table table) : competition_(comp
 void HonoursMatches::readAll()
 {
     whole_ = false;   // until every row is in, should a read fail half-way
-    position_ = scoresChanges().position();
+    position_ = ScoresChanges().position();
     dataVersion_ = dataVersion();
     matches_.clear();
     whole_ = competition_ <= 0;   // competition 0 holds the pre-registered players, not teams
@@ -316,13 +313,10 @@ void HonoursMatches::update()
 {
     readStructure();
     std::vector<qint64> written;
-    quint64 to = 0;
-    if (!whole_ || !scoresChanges().since(position_, &written, &to) || written.size() > kMostReread
-        || dataVersion() != dataVersion_) {
+    if (!whole_ || !ScoresChanges().rowsSince(&position_, kMostReread, &written) || dataVersion() != dataVersion_) {
         readAll();
         return;
     }
-    position_ = to;
     if (written.empty())
         return;
     whole_ = false;

@@ -138,3 +138,14 @@ bool RowChanges::since(quint64 from, std::vector<qint64>* rowids, quint64* to)
     rowids->erase(std::unique(rowids->begin(), rowids->end()), rowids->end());
     return true;
 }
+
+bool RowChanges::rowsSince(quint64* position, size_t mostReread, std::vector<qint64>* rowids)
+{
+    quint64 to = 0;
+    const bool told = since(*position, rowids, &to);
+    *position = to;
+    if (told && rowids->size() <= mostReread)
+        return true;
+    rowids->clear();
+    return false;
+}

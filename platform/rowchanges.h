@@ -27,6 +27,13 @@ public:
     // without reporting its rows). The reader then reads everything again from *to.
     bool since(quint64 from, std::vector<qint64>* rowids, quint64* to);
 
+    // The refresh rule of every reader: the row ids written since *position (each
+    // once, in ascending order) into *rowids, and *position moved to now. False, with
+    // *rowids empty, when the reader must read everything again: the writes since
+    // cannot all be told (see since), or more than mostReread rows were written
+    // (reading them one by one would cost more than reading the whole again).
+    bool rowsSince(quint64* position, size_t mostReread, std::vector<qint64>* rowids);
+
 private:
     explicit RowChanges(QString table) : table_(std::move(table)) {}
     QString table_;

@@ -1,4 +1,5 @@
 #include "registration/teams.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "core/schema.h"
 #include "registration/clubs.h"
@@ -233,6 +234,7 @@ SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers)
         out.placedA = PlaceLateEntry(c, Table::A, form.team);
     if (enterB)
         out.placedB = PlaceLateEntry(c, Table::B, form.team);
+    ChangeEvents::announce({Change::Kind::TeamSaved, c});
     t.commit();
     out.status = SaveStatus::Saved;
     return out;
@@ -279,6 +281,7 @@ DeleteStatus DeleteTeam(int competition, int team)
         return DeleteStatus::HasMatch;
     exec("DELETE FROM equipes WHERE concours = ? AND equipe = ?", {competition, team});
     exec("DELETE FROM evolution WHERE concours = ? AND equipe = ?", {competition, team});
+    ChangeEvents::announce({Change::Kind::TeamDeleted, competition});
     t.commit();
     return DeleteStatus::Deleted;
 }

@@ -1,5 +1,6 @@
 #include "results/gridupdate.h"
 
+#include "core/schema.h"
 #include "platform/database.h"
 #include "platform/rowchanges.h"
 
@@ -8,21 +9,16 @@
 namespace {
 // Above this many rows written, filling again costs less than placing each one.
 constexpr size_t kMostPlaced = 256;
-
-RowChanges& scoresChanges() { return RowChanges::of(QStringLiteral("scores")); }
 } // namespace
 
-quint64 ScoresWritePosition() { return scoresChanges().position(); }
+quint64 ScoresWritePosition() { return ScoresChanges().position(); }
 
 bool ReadWrittenScoresRows(quint64* position, std::vector<ScoresRow>* rows)
 {
     rows->clear();
     std::vector<qint64> ids;
-    quint64 to = 0;
-    const bool told = scoresChanges().since(*position, &ids, &to);
-    *position = to;
     // Inside an action still open the rows read may yet be rolled back.
-    if (!told || ids.size() > kMostPlaced || Transaction::active())
+    if (!ScoresChanges().rowsSince(position, kMostPlaced, &ids) || Transaction::active())
         return false;
     for (qint64 id : ids) {
         SqlRows q = exec("SELECT concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2,"

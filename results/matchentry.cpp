@@ -6,7 +6,7 @@
 #include "core/competitionstate.h"
 
 #include "core/messages.h"
-#include "core/resultevents.h"
+#include "core/changeevents.h"
 #include "core/state.h"
 
 #include <cmath>
@@ -270,7 +270,7 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
         if (progressionRuns())
             ProcessMatchResult(state, request.competition, row.round, row.table, row.match, out.winner, out.loser,
                                out.correction, request.tableB);
-        ResultEvents::announceSaved(request.competition, row.table, row.round, row.match);
+        ChangeEvents::announce({Change::Kind::Result, request.competition, row.table, row.round, row.match});
         t.commit();
     } catch (const TableBQuestionNeeded&) {
         out.status = ResultSaveStatus::AskTableB;

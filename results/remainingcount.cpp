@@ -24,8 +24,7 @@ TableCount gCounts[2];
 
 void countAll(TableCount& t, int competition, Table table)
 {
-    RowChanges& changes = RowChanges::of(QStringLiteral("scores"));
-    t.position = changes.position();
+    t.position = ScoresChanges().position();
     t.competition = competition;
     t.pending.clear();
     SqlRows q = exec("SELECT rowid FROM scores INDEXED BY " INDEX_SCORES_PENDING " WHERE concours = ? AND tableau = ?"
@@ -47,13 +46,10 @@ int CountRemainingMatches(int competition, Table table)
     }
     TableCount& t = gCounts[TableIndex(table)];
     std::vector<qint64> ids;
-    quint64 to = 0;
-    if (!t.counted || t.competition != competition
-        || !RowChanges::of(QStringLiteral("scores")).since(t.position, &ids, &to) || ids.size() > kMostReread) {
+    if (!t.counted || t.competition != competition || !ScoresChanges().rowsSince(&t.position, kMostReread, &ids)) {
         countAll(t, competition, table);
         return int(t.pending.size());
     }
-    t.position = to;
     for (qint64 id : ids) {
         SqlRows q = exec("SELECT concours, tableau, score_1 IS NULL AND Equipe_2 > 0 FROM scores WHERE rowid = ?",
                          {id});

@@ -1,4 +1,5 @@
 #include "results/resultentrywindow.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "core/competitionchooser.h"
 #include "core/competitions.h"
@@ -239,6 +240,12 @@ void ResultEntryWindow::buildControls()
         if (!busy_)
             selectEntryCompetition();
     });
+    // A write of the competition shown (a result, a draw, a cancel, a late entry) may
+    // change what is left to play in either table.
+    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this](const Change& c) {
+        if (c.competition == competition_ && CompetitionState::instance().holds(competition_))
+            showRemainingCounts();
+    });
 }
 
 void ResultEntryWindow::showHeader(const CompetitionHeader& h)
@@ -278,6 +285,27 @@ void ResultEntryWindow::initResultEntry()
     clearEntryBoxes();
     equipe2_->setReadOnly(true);
     placeWindow();
+}
+
+void ResultEntryWindow::showRemainingCounts()
+{
+    const CompetitionState& state = CompetitionState::instance();
+    if (state.currentRound(Table::A) > 0) {
+        label2_->setText(msg(15));
+        tourP1_->setText(RemainingMatchesText(competition_, Table::A));
+    } else {
+        label2_->clear();
+        tourP1_->clear();
+    }
+    if (!(state.tables() >= TablesAAndB && state.currentRound(Table::B) > 0)) {
+        label3_->hide();
+        tourC1_->hide();
+    } else {
+        label3_->show();
+        tourC1_->show();
+        label3_->setText(msg(16));
+        tourC1_->setText(RemainingMatchesText(competition_, Table::B));
+    }
 }
 
 void ResultEntryWindow::placeWindow()
@@ -343,22 +371,7 @@ void ResultEntryWindow::selectEntryCompetition()
         competition_ = number;
         setEntryBoxesReadOnly(false);
         listconcours_->showNumber(number);
-        if (state.currentRound(Table::A) > 0) {
-            label2_->setText(msg(15));
-            tourP1_->setText(RemainingMatchesText(competition_, Table::A));
-        } else {
-            label2_->clear();
-            tourP1_->clear();
-        }
-        if (!(state.tables() >= TablesAAndB && state.currentRound(Table::B) > 0)) {
-            label3_->hide();
-            tourC1_->hide();
-        } else {
-            label3_->show();
-            tourC1_->show();
-            label3_->setText(msg(16));
-            tourC1_->setText(RemainingMatchesText(competition_, Table::B));
-        }
+        showRemainingCounts();
     } else {
         messageBox(msg(91), Buttons::Ok, Icon::None, applicationTitle());
         raise();

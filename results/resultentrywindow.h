@@ -64,6 +64,9 @@ private:
     void buildControls();
     void initResultEntry();
     void selectEntryCompetition();
+    // The matches left to play of each table whose round is under way, beside its name;
+    // nothing for a table not drawn.
+    void showRemainingCounts();
     void showHeader(const CompetitionHeader& h);
     void clearEntryBoxes();
     void setEntryBoxesReadOnly(bool readOnly);

@@ -3,7 +3,7 @@
 #include "core/windowplacement.h"
 
 #include "core/messages.h"
-#include "core/resultevents.h"
+#include "core/changeevents.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "results/gridsort.h"
@@ -66,7 +66,9 @@ ResultGridWindow::ResultGridWindow(const QString& name, const Design& design) : 
         lesResultats_[i] = makeResultGrid(this, i, design_.format());
     translate();
     competition_ = ResultEntryCompetition();
-    on(&ResultEvents::instance(), &ResultEvents::resultSaved, [this] { updateGrids(); });
+    // Every write may change the matches shown (a result, a draw, a cancel, a late
+    // entry, a team placed or a competition deleted): the rows written since are placed.
+    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this] { updateGrids(); });
 }
 
 void ResultGridWindow::translate()

@@ -29,7 +29,7 @@ public:
     // When the window is visible: each line that the rows written since the last fill
     // or update change is removed, replaced or added where a fill puts it (the grids
     // are filled whole when those rows cannot be told, or for another competition).
-    // Runs on every announced result (ResultEvents) and when the window is activated.
+    // Runs on every announced write (ChangeEvents) and when the window is activated.
     void updateGrids();
     // How many times the grids were filled whole (a fill, or an update that had to).
     int wholeFills() const { return wholeFills_; }

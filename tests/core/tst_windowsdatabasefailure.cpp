@@ -8,7 +8,7 @@
 #include "core/competitionstate.h"
 #include "core/messages.h"
 #include "core/navigation.h"
-#include "core/resultevents.h"
+#include "core/changeevents.h"
 #include "core/state.h"
 #include "core/windowids.h"
 #include "platform/database.h"
@@ -288,7 +288,7 @@ void TestWindowsDatabaseFailure::actionsShowTheBoxOnce_data()
         Grid* list = control<Grid>(WindowId::TableBParticipation, "les_equipes");
         QCOMPARE(list->rows(), 2);
         takeAway("evolution");
-        ResultEvents::announceSaved(c, Table::A, 1, 1);
+        ChangeEvents::announce({Change::Kind::Result, c, Table::A, 1, 1});
         QCOMPARE(list->rows(), 1);   // emptied, not left as it was
     }) << QList<Answer>{} << databaseBox;
 

@@ -3,7 +3,7 @@
 // correction, table-B draw and late entry into table B, each grid brought up to date
 // by the rows written must equal the same grid filled whole from the database.
 #include "core/competitionstate.h"
-#include "core/resultevents.h"
+#include "core/changeevents.h"
 #include "draws/lateentry.h"
 #include "draws/tabledraw.h"
 #include "platform/database.h"
@@ -18,6 +18,7 @@
 #include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
+#include "tests/support/windowdriver.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -26,20 +27,6 @@
 #include <QTest>
 
 namespace {
-
-// Everything a grid shows and keeps, row by row.
-QStringList snapshot(const Grid* g)
-{
-    QStringList rows;
-    for (int r = 0; r < g->rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < g->cols(); ++c)
-            cells << g->textMatrix(r, c) + QLatin1Char('/') + g->cellBackColor(r, c).name();
-        rows << cells.join(QLatin1Char('|')) + QLatin1Char('#')
-                    + g->rowData(r).toStringList().join(QLatin1Char(','));
-    }
-    return rows;
-}
 
 QList<Grid*> gridsOf(QWidget* w)
 {
@@ -136,7 +123,7 @@ void TestResultGridUpdate::compareWithFreshFills(const QString& step, bool whole
     QList<QStringList> updated;
     for (QWidget* w : {static_cast<QWidget*>(missing_), static_cast<QWidget*>(recorded_)})
         for (Grid* g : gridsOf(w))
-            updated << snapshot(g);
+            updated << GridContents(g);
     if (!wholeFillAllowed) {
         QVERIFY2(missing_->wholeFills() == fills[0] && recorded_->wholeFills() == fills[1], qPrintable(step));
     }
@@ -150,7 +137,7 @@ void TestResultGridUpdate::compareWithFreshFills(const QString& step, bool whole
     int k = 0;
     for (QWidget* w : {static_cast<QWidget*>(missing_), static_cast<QWidget*>(recorded_)})
         for (Grid* g : gridsOf(w)) {
-            const QStringList fresh = snapshot(g);
+            const QStringList fresh = GridContents(g);
             if (updated[k] != fresh) {
                 for (int r = 0; r < std::max(fresh.size(), updated[k].size()); ++r)
                     if (updated[k].value(r) != fresh.value(r))
@@ -314,7 +301,7 @@ void TestResultGridUpdate::resultAnnouncedOnceCommitted()
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 1, 1, ?, ?, ?)",
              {c_, m[0], m[1], m[2]});
     exec("UPDATE concours SET tourpri = 1, zub = 0 WHERE concours = ?", {c_});
-    QSignalSpy spy(&ResultEvents::instance(), &ResultEvents::resultSaved);
+    QSignalSpy spy(&ChangeEvents::instance(), &ChangeEvents::changed);
     auto write = [&] {
         if (lateEntry) {
             QCOMPARE(PlaceLateEntry(c_, Table::A, 4).kind, LateEntryKind::PlacedInFreePlace);
@@ -350,7 +337,8 @@ void TestResultGridUpdate::resultAnnouncedOnceCommitted()
     }
     QCOMPARE(stored.toInt(), lateEntry ? 4 : 5);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.first(), (QVariantList{c_, QVariant::fromValue(Table::A), 1, match}));
+    const Change expected{lateEntry ? Change::Kind::LateEntry : Change::Kind::Result, c_, Table::A, 1, match};
+    QCOMPARE(spy.first().first().value<Change>(), expected);
 }
 
 // A written row whose tableau names neither table (a file from elsewhere may hold 3)

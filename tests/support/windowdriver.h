@@ -122,6 +122,20 @@ inline void ClickCell(Grid* g, int row, int col, Qt::KeyboardModifiers m = {}, Q
     Settle(40);
 }
 
+// Everything a grid shows and keeps, row by row: each cell's text and colour, then
+// the row's value.
+inline QStringList GridContents(const Grid* g)
+{
+    QStringList rows;
+    for (int r = 0; r < g->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->cols(); ++c)
+            cells << g->textMatrix(r, c) + QLatin1Char('/') + g->cellBackColor(r, c).name();
+        rows << cells.join(QLatin1Char('|')) + QLatin1Char('#') + g->rowData(r).toStringList().join(QLatin1Char(','));
+    }
+    return rows;
+}
+
 // A match line still to play, as the missing-results window shows it: its table, its
 // grid row and its two real teams.
 struct PendingMatch {
