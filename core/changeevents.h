@@ -2,11 +2,14 @@
 // Announces every committed write that a window shows (a result, a draw, a cancel,
 // a late entry, a team or a competition saved or deleted), so that the windows
 // that show it bring themselves up to date without the logic knowing them. The
-// logic function of each operator action announces what it wrote; a window picks
-// the kinds it follows.
+// logic function of each operator action announces what it wrote; the writes of one
+// action reach the windows together, once it has committed, so that a window reads
+// again once per action (an import of many teams is one action); a window picks the
+// kinds it follows.
 #include "core/codes.h"
 
 #include <QMetaType>
+#include <QList>
 #include <QObject>
 #include <optional>
 
@@ -37,18 +40,21 @@ struct Change {
 };
 Q_DECLARE_METATYPE(Change)
 
+// The writes of one committed action, in the order made, each once.
+using Changes = QList<Change>;
+
 class ChangeEvents : public QObject {
     Q_OBJECT
 public:
     static ChangeEvents& instance();
 
-    // Announces the write: at once when no transaction runs, otherwise once the
-    // running transaction has committed, and never when it rolls back. A listener
-    // must not throw: the write is already committed.
+    // Announces the write: at once when no transaction runs, otherwise with the other
+    // writes of the running transaction once it has committed, and never when it
+    // rolls back. A listener must not throw: the write is already committed.
     static void announce(const Change& change);
 
 signals:
-    void changed(const Change& change);
+    void committed(const Changes& changes);
 
 private:
     ChangeEvents() = default;

@@ -65,11 +65,15 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     // A saved result can send a team to table B or take it back (a corrected
     // table-A result), a team saved or deleted enters or leaves the list: it reads
     // again at each such write of its competition, whether the window is active or not.
-    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this](const Change& c) {
+    on(&ChangeEvents::instance(), &ChangeEvents::committed, [this](const Changes& changes) {
         using Kind = Change::Kind;
-        const bool teams = c.kind == Kind::Result || c.kind == Kind::LateEntry || c.kind == Kind::TeamSaved
-                        || c.kind == Kind::TeamDeleted;
-        if (teams && c.competition == CompetitionState::instance().competition())
+        const int shown = CompetitionState::instance().competition();
+        const bool teams = std::any_of(changes.begin(), changes.end(), [shown](const Change& c) {
+            return c.competition == shown
+                && (c.kind == Kind::Result || c.kind == Kind::LateEntry || c.kind == Kind::TeamSaved
+                    || c.kind == Kind::TeamDeleted);
+        });
+        if (teams)
             FillTableBParticipation();
     });
 }

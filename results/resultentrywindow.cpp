@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -242,8 +243,10 @@ void ResultEntryWindow::buildControls()
     });
     // A write of the competition shown (a result, a draw, a cancel, a late entry) may
     // change what is left to play in either table.
-    on(&ChangeEvents::instance(), &ChangeEvents::changed, [this](const Change& c) {
-        if (c.competition == competition_ && CompetitionState::instance().holds(competition_))
+    on(&ChangeEvents::instance(), &ChangeEvents::committed, [this](const Changes& changes) {
+        const bool ours = std::any_of(changes.begin(), changes.end(),
+                                      [this](const Change& c) { return c.competition == competition_; });
+        if (ours && CompetitionState::instance().holds(competition_))
             showRemainingCounts();
     });
 }

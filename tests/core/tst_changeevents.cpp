@@ -218,6 +218,7 @@ private slots:
     void cleanup() { db_.reset(); }
     void announcedOnceCommitted_data();
     void announcedOnceCommitted();
+    void oneActionIsOneAnnouncement();
 
 private:
     std::unique_ptr<TestDatabase> db_;
@@ -246,7 +247,7 @@ void TestChangeEvents::announcedOnceCommitted()
     const int c = prepare();
     if (QTest::currentTestFailed())
         return;
-    QSignalSpy spy(&ChangeEvents::instance(), &ChangeEvents::changed);
+    QSignalSpy spy(&ChangeEvents::instance(), &ChangeEvents::committed);
     Change expected;
     if (outer == 0) {
         expected = write(c);
@@ -264,10 +265,48 @@ void TestChangeEvents::announcedOnceCommitted()
         return;
     }
     QCOMPARE(spy.count(), 1);
-    const Change announced = spy.first().first().value<Change>();
-    QCOMPARE(int(announced.kind), int(expected.kind));
-    QCOMPARE(announced.competition, expected.competition);
-    QVERIFY(announced == expected);
+    const Changes announced = spy.first().first().value<Changes>();
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(int(announced.first().kind), int(expected.kind));
+    QCOMPARE(announced.first().competition, expected.competition);
+    QVERIFY(announced.first() == expected);
+}
+
+// The writes of one action reach the windows together, once, in the order made and
+// each once: an import of many teams is read again once, not once a team.
+void TestChangeEvents::oneActionIsOneAnnouncement()
+{
+    const int c = InsertCompetition(2);
+    InsertTeams(c, 2);
+    QSignalSpy spy(&ChangeEvents::instance(), &ChangeEvents::committed);
+    {
+        Transaction t;
+        QCOMPARE(SaveTeam(teamForm(c, 3, QStringLiteral("LIC3"))).status, SaveStatus::Saved);
+        QCOMPARE(SaveTeam(teamForm(c, 4, QStringLiteral("LIC4"))).status, SaveStatus::Saved);
+        QCOMPARE(DeleteTeam(c, 2), DeleteStatus::Deleted);
+        QCOMPARE(SaveTeam(teamForm(c, 5, QStringLiteral("LIC5"))).status, SaveStatus::Saved);
+        QCOMPARE(spy.count(), 0);
+        t.commit();
+    }
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().value<Changes>(),
+             (Changes{{Kind::TeamSaved, c}, {Kind::TeamDeleted, c}}));
+    // The next action is announced on its own, with nothing of the one before.
+    {
+        Transaction t;
+        QCOMPARE(DeleteTeam(c, 3), DeleteStatus::Deleted);
+        t.commit();
+    }
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).first().value<Changes>(), (Changes{{Kind::TeamDeleted, c}}));
+    // A rolled-back action leaves nothing behind for the next one.
+    {
+        Transaction t;
+        QCOMPARE(SaveTeam(teamForm(c, 6, QStringLiteral("LIC6"))).status, SaveStatus::Saved);
+    }
+    QCOMPARE(DeleteTeam(c, 4), DeleteStatus::Deleted);
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.at(2).first().value<Changes>(), (Changes{{Kind::TeamDeleted, c}}));
 }
 
 QTEST_MAIN(TestChangeEvents)

@@ -301,7 +301,7 @@ void TestResultGridUpdate::resultAnnouncedOnceCommitted()
         exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2) VALUES (?, 1, 1, ?, ?, ?)",
              {c_, m[0], m[1], m[2]});
     exec("UPDATE concours SET tourpri = 1, zub = 0 WHERE concours = ?", {c_});
-    QSignalSpy spy(&ChangeEvents::instance(), &ChangeEvents::changed);
+    QSignalSpy spy(&ChangeEvents::instance(), &ChangeEvents::committed);
     auto write = [&] {
         if (lateEntry) {
             QCOMPARE(PlaceLateEntry(c_, Table::A, 4).kind, LateEntryKind::PlacedInFreePlace);
@@ -338,7 +338,7 @@ void TestResultGridUpdate::resultAnnouncedOnceCommitted()
     QCOMPARE(stored.toInt(), lateEntry ? 4 : 5);
     QCOMPARE(spy.count(), 1);
     const Change expected{lateEntry ? Change::Kind::LateEntry : Change::Kind::Result, c_, Table::A, 1, match};
-    QCOMPARE(spy.first().first().value<Change>(), expected);
+    QCOMPARE(spy.first().first().value<Changes>(), Changes{expected});
 }
 
 // A written row whose tableau names neither table (a file from elsewhere may hold 3)
