@@ -2,9 +2,9 @@
 #include "core/codes.h"
 #include "core/schema.h"
 
+#include "bracket/bracket.h"
 #include "core/competitions.h"
 #include "core/competitionstate.h"
-#include "draws/bracket.h"
 #include "draws/lateentry.h"
 #include "platform/bulkinsert.h"
 

@@ -1,4 +1,4 @@
-#include "draws/bracket.h"
+#include "bracket/bracket.h"
 #include "core/codes.h"
 #include "core/competitions.h"
 #include "platform/bulkinsert.h"
