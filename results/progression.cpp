@@ -3,6 +3,7 @@
 #include "core/schema.h"
 
 #include "bracket/bracket.h"
+#include "bracket/nextmatch.h"
 #include "core/competitions.h"
 #include "core/competitionstate.h"
 #include "draws/lateentry.h"
@@ -83,15 +84,7 @@ void advanceByes(int competition, Table table, int round, const std::vector<Temp
         places[r.value(1).toInt()] = {r.value(0).toLongLong(), r.value(2).toInt(), r.value(3).toInt(), false};
         inNextRound << r.value(2).toInt() << r.value(3).toInt();
     }
-    QHash<int, const TemplateMatch*> leadsTo;
-    for (const TemplateMatch& m : bracket) {
-        if (m.round != round + 1)
-            continue;
-        if (m.side1 > 0)
-            leadsTo.insert(m.side1, &m);
-        if (m.side2 > 0)
-            leadsTo.insert(m.side2, &m);
-    }
+    const QHash<int, NextMatch> leadsTo = NextMatchesFrom(bracket, round);
 
     std::vector<int> moved;
     std::vector<int> opened;   // the matches of the rows to insert, in the order the byes open them
@@ -99,8 +92,8 @@ void advanceByes(int competition, Table table, int round, const std::vector<Temp
     for (const Bye& b : byes) {
         if (inNextRound.contains(b.team))
             continue;   // moved on already
-        const TemplateMatch* next = leadsTo.value(b.match);
-        if (!next || next->side1 == 0 || next->side2 == 0) {
+        const auto next = leadsTo.constFind(b.match);
+        if (next == leadsTo.cend() || next->facesBye) {
             plain = false;
             break;
         }
@@ -340,17 +333,13 @@ void AdvanceWinner(int competition, Table table, int match, int team)
     for (int step = 0;; ++step) {
         if (step >= bound)
             throw ProgressionError(QStringLiteral("La suite du tableau ne se termine pas (rencontre %1).").arg(match));
-        SqlRows tq = exec("SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
-                            " WHERE concours = ? AND tableau = ? AND Equipe_1 = ?"
-                            " UNION ALL SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
-                            " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? LIMIT 1",
-                            {competition, TableCode(table), from, competition, TableCode(table), from});
-        if (!tq.next())
+        const std::optional<NextMatch> to = ReadNextMatch(competition, table, from);
+        if (!to)
             throw ProgressionError(
                 QStringLiteral("La suite de la rencontre %1 manque dans le tableau.").arg(from));
-        const int next = tq.value(0).toInt();
-        const int nextRound = tq.value(1).toInt();
-        const bool byeSide = tq.value(2).toInt() == 0 || tq.value(3).toInt() == 0;
+        const int next = to->match;
+        const int nextRound = to->round;
+        const bool byeSide = to->facesBye;
         reached = nextRound;
 
         SqlRows sq = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ?"
