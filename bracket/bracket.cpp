@@ -201,6 +201,13 @@ std::vector<RoundRow> StoredTableRounds(int competition, Table table)
     return rows;
 }
 
+int StoredRoundCount(int competition, Table table)
+{
+    // The column from the fixed mapping of the tables (core/codes.h).
+    return scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?").arg(ColumnsOf(table).roundCount),
+                  {competition}).toInt();
+}
+
 BracketResult BuildBracketTemplate(CompetitionState& state, int competition, Table table, int startRound, bool write)
 {
     BracketResult result;
