@@ -43,6 +43,42 @@ std::optional<MatchRow> firstRow(const QString& sql, const QVariantList& values)
     return matchOf(*s);
 }
 
+// Which of a team's matches between two real teams a look-up wants.
+enum class TeamMatch {
+    FirstPending,   // no score yet, in the lowest round; table A first
+    LastPlayed,     // scored (no waiting code), in the highest round; table B first
+};
+
+// The team's match of that kind, through the index of each of its two places: both
+// places, then the rounds, in one statement per table.
+std::optional<MatchRow> findTeamMatch(int competition, int team, TeamMatch which)
+{
+    if (competition <= 0 || team <= 0)
+        return std::nullopt;
+    const bool pending = which == TeamMatch::FirstPending;
+    // Fixed texts: the scores a place's row holds, and the order of the rounds.
+    const QLatin1String scores(pending ? "score_1 IS NULL AND score_2 IS NULL" : "score_1 <> ? AND score_2 <> ?");
+    const QLatin1String order(pending ? "" : " DESC");
+    const QString sql = QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES
+                                       " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 > 0 AND %2"
+                                       " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2
+                                       " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? AND Equipe_1 > 0 AND %2)"
+                                       " ORDER BY tour%3 LIMIT 1")
+                            .arg(QLatin1String(kMatchColumns), scores, order);
+    const Table tables[2] = {pending ? Table::A : Table::B, pending ? Table::B : Table::A};
+    for (Table table : tables) {
+        QVariantList values;
+        for (int place = 0; place < 2; ++place) {
+            values << competition << TableCode(table) << team;
+            if (!pending)
+                values << WaitingTeam << WaitingTeam;
+        }
+        if (auto r = firstRow(sql, values))
+            return r;
+    }
+    return std::nullopt;
+}
+
 // The figure of a stored score (16-bit, -3 to 13 in a result).
 bool readWhole(const QString& text, int& value)
 {
@@ -67,20 +103,7 @@ std::optional<MatchRow> ReadMatch(int competition, Table table, int match)
 
 std::optional<MatchRow> FindPendingTeamMatch(int competition, int team)
 {
-    if (competition <= 0 || team <= 0)
-        return std::nullopt;
-    for (Table table : {Table::A, Table::B}) {
-        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
-                                             " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 IS NULL AND score_2 IS NULL"
-                                             " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2 " WHERE concours = ?"
-                                             " AND tableau = ?"
-                                             " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 IS NULL"
-                                             " AND score_2 IS NULL) ORDER BY tour LIMIT 1")
-                                  .arg(QLatin1String(kMatchColumns)),
-                              {competition, TableCode(table), team, competition, TableCode(table), team}))
-            return r;
-    }
-    return std::nullopt;
+    return findTeamMatch(competition, team, TeamMatch::FirstPending);
 }
 
 std::optional<MatchRow> FindTeamMatch(int competition, int team)
@@ -92,21 +115,7 @@ std::optional<MatchRow> FindTeamMatch(int competition, int team)
 
 std::optional<MatchRow> FindLastPlayedMatch(int competition, int team)
 {
-    if (competition <= 0 || team <= 0)
-        return std::nullopt;
-    for (Table table : {Table::B, Table::A}) {
-        if (auto r = firstRow(QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
-                                             " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 <> ? AND score_2 <> ?"
-                                             " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2 " WHERE concours = ?"
-                                             " AND tableau = ?"
-                                             " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 <> ? AND score_2 <> ?)"
-                                             " ORDER BY tour DESC LIMIT 1")
-                                  .arg(QLatin1String(kMatchColumns)),
-                              {competition, TableCode(table), team, WaitingTeam, WaitingTeam, competition, TableCode(table), team,
-                               WaitingTeam, WaitingTeam}))
-            return r;
-    }
-    return std::nullopt;
+    return findTeamMatch(competition, team, TeamMatch::LastPlayed);
 }
 
 int SpecialResultCode(const QString& text)
