@@ -1,4 +1,5 @@
 #include "bench/bracketcheck.h"
+#include "bracket/scoresrow.h"
 #include "core/codes.h"
 
 #include "core/state.h"
@@ -37,23 +38,29 @@ QString where(int competition, Table table)
     return QStringLiteral("competition %1 table %2").arg(competition).arg(table == Table::A ? "A" : "B");
 }
 
+// The match of a scores row.
+MatchRow matchOf(const ScoresRow& s)
+{
+    MatchRow r;
+    r.round = s.round;
+    r.match = s.match;
+    r.team1 = s.team1;
+    r.team2 = s.team2;
+    r.has1 = !s.score1.isNull();
+    r.has2 = !s.score2.isNull();
+    r.score1 = s.score1.toInt();
+    r.score2 = s.score2.toInt();
+    return r;
+}
+
 std::vector<MatchRow> readRows(int competition, Table table)
 {
     std::vector<MatchRow> rows;
-    SqlRows q = exec("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores "
+    SqlRows q = exec("SELECT " SCORES_ROW_COLUMNS " FROM scores "
                        "WHERE concours = ? AND tableau = ?", {competition, TableCode(table)});
-    while (q.next()) {
-        MatchRow r;
-        r.round = q.value(0).toInt();
-        r.match = q.value(1).toInt();
-        r.team1 = q.value(2).toInt();
-        r.team2 = q.value(3).toInt();
-        r.has1 = !q.value(4).isNull();
-        r.has2 = !q.value(5).isNull();
-        r.score1 = q.value(4).toInt();
-        r.score2 = q.value(5).toInt();
-        rows.push_back(r);
-    }
+    while (q.next())
+        if (const std::optional<ScoresRow> r = ScoresRowOf(q))
+            rows.push_back(matchOf(*r));
     return rows;
 }
 
@@ -356,19 +363,14 @@ TableFinal ReadTableFinal(int competition, Table table)
     if (count < 2)
         return f;
     f.round = count - 1;
-    SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2, score_1, score_2 FROM scores "
+    SqlRows q = exec("SELECT " SCORES_ROW_COLUMNS " FROM scores "
                        "WHERE concours = ? AND tableau = ? AND tour = ?", {competition, TableCode(table), f.round});
     if (!q.next())
         return f;
-    MatchRow r;
-    r.round = f.round;
-    r.match = q.value(0).toInt();
-    r.team1 = q.value(1).toInt();
-    r.team2 = q.value(2).toInt();
-    r.has1 = !q.value(3).isNull();
-    r.has2 = !q.value(4).isNull();
-    r.score1 = q.value(3).toInt();
-    r.score2 = q.value(4).toInt();
+    const std::optional<ScoresRow> s = ScoresRowOf(q);
+    if (!s)
+        return f;
+    const MatchRow r = matchOf(*s);
     if (q.next())
         return f;   // two rows in the final's round: no single final
     f.match = r.match;

@@ -1,4 +1,5 @@
 #include "bench/competitionrun.h"
+#include "bracket/scoresrow.h"
 #include "core/codes.h"
 #include "core/competitionstate.h"
 
@@ -94,22 +95,18 @@ private:
     QHash<qint64, std::pair<int, int>> where_;
 };
 
-const char* const kPendingColumns = "SELECT tour, rencontre, Equipe_1, Equipe_2 FROM scores ";
-
-// The rows of a statement over one table (tableau = table).
-void addRows(PendingPools& pools, Table table, SqlRows& q)
-{
-    while (q.next())
-        pools.add(Pending{table, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
-}
+// The match of a scores row to play.
+Pending pendingOf(const ScoresRow& r) { return Pending{r.table, r.round, r.match, r.team1, r.team2}; }
 
 void rescanTable(PendingPools& pools, int competition, Table table)
 {
     pools.clearTable(table);
-    SqlRows q = exec(QString::fromLatin1(kPendingColumns)
-                           + "WHERE concours = ? AND tableau = ? AND score_1 IS NULL AND score_2 IS NULL"
-                             " AND Equipe_1 > 0 AND Equipe_2 > 0", {competition, TableCode(table)});
-    addRows(pools, table, q);
+    SqlRows q = exec("SELECT " SCORES_ROW_COLUMNS " FROM scores"
+                     " WHERE concours = ? AND tableau = ? AND score_1 IS NULL AND score_2 IS NULL"
+                     " AND Equipe_1 > 0 AND Equipe_2 > 0", {competition, TableCode(table)});
+    while (q.next())
+        if (const std::optional<ScoresRow> r = ScoresRowOf(q))
+            pools.add(pendingOf(*r));
 }
 
 // The ready matches of the table that hold the team.
@@ -118,14 +115,15 @@ void discoverTeam(PendingPools& pools, int competition, Table table, int team)
     // One look-up per side, each through the index that leads with that side
     // (the scores are tested here, so that no index of unplayed rows is preferred).
     for (const char* side : {"Equipe_1", "Equipe_2"}) {
-        SqlRows q = exec(QStringLiteral("SELECT tour, rencontre, Equipe_1, Equipe_2, score_1, score_2"
+        SqlRows q = exec(QStringLiteral("SELECT " SCORES_ROW_COLUMNS
                                           " FROM scores WHERE concours = ? AND tableau = ? AND %1 = ?")
                                .arg(QLatin1String(side)),
                            {competition, TableCode(table), team});
-        while (q.next())
-            if (q.value(4).isNull() && q.value(5).isNull() && q.value(2).toInt() > 0 && q.value(3).toInt() > 0)
-                pools.add(Pending{table, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
-                                  q.value(3).toInt()});
+        while (q.next()) {
+            const std::optional<ScoresRow> r = ScoresRowOf(q);
+            if (r && r->score1.isNull() && r->score2.isNull() && r->team1 > 0 && r->team2 > 0)
+                pools.add(pendingOf(*r));
+        }
     }
 }
 

@@ -21,26 +21,12 @@ bool ReadWrittenScoresRows(quint64* position, std::vector<ScoresRow>* rows)
     if (!ScoresChanges().rowsSince(position, kMostPlaced, &ids) || Transaction::active())
         return false;
     for (qint64 id : ids) {
-        SqlRows q = exec("SELECT concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2,"
-                         " score_reel, lancee FROM scores WHERE rowid = ?", {id});
-        if (!q.next())
+        std::optional<ScoresRow> r;
+        if (!ReadScoresRow(id, &r))
             return false;   // a deleted row: where its line stood is not known
-        const std::optional<Table> table = TableFromCode(q.value(1).toInt());
-        if (!table)
+        if (!r)
             continue;       // a row of neither table: no grid shows it
-        ScoresRow r;
-        r.rowid = id;
-        r.competition = q.value(0).toInt();
-        r.table = *table;
-        r.round = q.value(2).toInt();
-        r.match = q.value(3).toInt();
-        r.team1 = q.value(4).toInt();
-        r.team2 = q.value(5).toInt();
-        r.score1 = q.value(6);
-        r.score2 = q.value(7);
-        r.typed = q.value(8).toInt() != 0;
-        r.called = q.value(9).toInt() != 0;
-        rows->push_back(std::move(r));
+        rows->push_back(std::move(*r));
     }
     return true;
 }

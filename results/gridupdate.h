@@ -3,21 +3,10 @@
 // filling them again: the rows the database reports as written since the last fill
 // or update are read again by their row ids, and each one's line is removed,
 // replaced or added where a fill would put it (PlaceGridLine, results/gridsort.h).
-#include "core/codes.h"
+#include "bracket/scoresrow.h"
 #include "results/resultgrids.h"
 
-#include <QVariant>
 #include <vector>
-
-// One scores row as both grids see it.
-struct ScoresRow {
-    qint64 rowid = 0;
-    int competition = 0;
-    Table table = Table::A;
-    int round = 0, match = 0, team1 = 0, team2 = 0;
-    QVariant score1, score2;
-    bool typed = false, called = false;
-};
 
 // The rows of the scores table written since *position (then moved on), read again,
 // into *rows; a row whose tableau names neither table is left out. False when they

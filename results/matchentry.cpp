@@ -1,4 +1,5 @@
 #include "results/matchentry.h"
+#include "bracket/scoresrow.h"
 #include "core/codes.h"
 #include "core/schema.h"
 #include "results/remainingcount.h"
@@ -13,29 +14,69 @@
 
 namespace {
 
-const char* const kMatchColumns = "tour, rencontre, Equipe_1, Equipe_2, score_1, score_2, score_reel";
+const char* const kMatchColumns = SCORES_ROW_COLUMNS;
 
-// A row of the table the statement selects (tableau = that table).
-MatchRow rowFrom(const SqlRows& q, Table table)
+// The match of a scores row.
+MatchRow matchOf(const ScoresRow& s)
 {
     MatchRow r;
-    r.table = table;
-    r.round = q.value(0).toInt();
-    r.match = q.value(1).toInt();
-    r.team1 = q.value(2).toInt();
-    r.team2 = q.value(3).toInt();
-    r.score1 = q.value(4);
-    r.score2 = q.value(5);
-    r.typed = q.value(6).toBool();
+    r.table = s.table;
+    r.round = s.round;
+    r.match = s.match;
+    r.team1 = s.team1;
+    r.team2 = s.team2;
+    r.score1 = s.score1;
+    r.score2 = s.score2;
+    r.typed = s.typed;
     return r;
 }
 
-std::optional<MatchRow> firstRow(Table table, const QString& sql, const QVariantList& values)
+// The first row of a statement selecting SCORES_ROW_COLUMNS.
+std::optional<MatchRow> firstRow(const QString& sql, const QVariantList& values)
 {
     SqlRows q = exec(sql, values);
     if (!q.next())
         return std::nullopt;
-    return rowFrom(q, table);
+    const std::optional<ScoresRow> s = ScoresRowOf(q);
+    if (!s)
+        return std::nullopt;
+    return matchOf(*s);
+}
+
+// Which of a team's matches between two real teams a look-up wants.
+enum class TeamMatch {
+    FirstPending,   // no score yet, in the lowest round; table A first
+    LastPlayed,     // scored (no waiting code), in the highest round; table B first
+};
+
+// The team's match of that kind, through the index of each of its two places: both
+// places, then the rounds, in one statement per table.
+std::optional<MatchRow> findTeamMatch(int competition, int team, TeamMatch which)
+{
+    if (competition <= 0 || team <= 0)
+        return std::nullopt;
+    const bool pending = which == TeamMatch::FirstPending;
+    // Fixed texts: the scores a place's row holds, and the order of the rounds.
+    const QLatin1String scores(pending ? "score_1 IS NULL AND score_2 IS NULL" : "score_1 <> ? AND score_2 <> ?");
+    const QLatin1String order(pending ? "" : " DESC");
+    const QString sql = QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES
+                                       " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 > 0 AND %2"
+                                       " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2
+                                       " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? AND Equipe_1 > 0 AND %2)"
+                                       " ORDER BY tour%3 LIMIT 1")
+                            .arg(QLatin1String(kMatchColumns), scores, order);
+    const Table tables[2] = {pending ? Table::A : Table::B, pending ? Table::B : Table::A};
+    for (Table table : tables) {
+        QVariantList values;
+        for (int place = 0; place < 2; ++place) {
+            values << competition << TableCode(table) << team;
+            if (!pending)
+                values << WaitingTeam << WaitingTeam;
+        }
+        if (auto r = firstRow(sql, values))
+            return r;
+    }
+    return std::nullopt;
 }
 
 // The figure of a stored score (16-bit, -3 to 13 in a result).
@@ -55,27 +96,14 @@ bool isLoserFigure(int v) { return v >= -3 && v <= 12; }
 
 std::optional<MatchRow> ReadMatch(int competition, Table table, int match)
 {
-    return firstRow(table, QStringLiteral("SELECT %1 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ? LIMIT 1")
+    return firstRow(QStringLiteral("SELECT %1 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ? LIMIT 1")
                         .arg(QLatin1String(kMatchColumns)),
                     {competition, TableCode(table), match});
 }
 
 std::optional<MatchRow> FindPendingTeamMatch(int competition, int team)
 {
-    if (competition <= 0 || team <= 0)
-        return std::nullopt;
-    for (Table table : {Table::A, Table::B}) {
-        if (auto r = firstRow(table, QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
-                                             " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 IS NULL AND score_2 IS NULL"
-                                             " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2 " WHERE concours = ?"
-                                             " AND tableau = ?"
-                                             " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 IS NULL"
-                                             " AND score_2 IS NULL) ORDER BY tour LIMIT 1")
-                                  .arg(QLatin1String(kMatchColumns)),
-                              {competition, TableCode(table), team, competition, TableCode(table), team}))
-            return r;
-    }
-    return std::nullopt;
+    return findTeamMatch(competition, team, TeamMatch::FirstPending);
 }
 
 std::optional<MatchRow> FindTeamMatch(int competition, int team)
@@ -87,21 +115,7 @@ std::optional<MatchRow> FindTeamMatch(int competition, int team)
 
 std::optional<MatchRow> FindLastPlayedMatch(int competition, int team)
 {
-    if (competition <= 0 || team <= 0)
-        return std::nullopt;
-    for (Table table : {Table::B, Table::A}) {
-        if (auto r = firstRow(table, QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ? AND tableau = ?"
-                                             " AND Equipe_1 = ? AND Equipe_2 > 0 AND score_1 <> ? AND score_2 <> ?"
-                                             " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2 " WHERE concours = ?"
-                                             " AND tableau = ?"
-                                             " AND Equipe_2 = ? AND Equipe_1 > 0 AND score_1 <> ? AND score_2 <> ?)"
-                                             " ORDER BY tour DESC LIMIT 1")
-                                  .arg(QLatin1String(kMatchColumns)),
-                              {competition, TableCode(table), team, WaitingTeam, WaitingTeam, competition, TableCode(table), team,
-                               WaitingTeam, WaitingTeam}))
-            return r;
-    }
-    return std::nullopt;
+    return findTeamMatch(competition, team, TeamMatch::LastPlayed);
 }
 
 int SpecialResultCode(const QString& text)
@@ -184,7 +198,7 @@ ResultSaveOutcome ResolveMatch(const SaveRequest& request)
         const Table order[2] = {request.from == SaveFrom::Score1 ? Table::B : Table::A,
                                 request.from == SaveFrom::Score1 ? Table::A : Table::B};
         for (Table table : order) {
-            auto r = firstRow(table, QStringLiteral("SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ?"
+            auto r = firstRow(QStringLiteral("SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ?"
                                              " AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ? LIMIT 1")
                                   .arg(QLatin1String(kMatchColumns)),
                               {request.competition, TableCode(table), request.team1, request.team2});

@@ -2,26 +2,16 @@
 #include "core/codes.h"
 #include "core/schema.h"
 
+#include "bracket/advance.h"
+#include "bracket/bracket.h"
 #include "core/competitions.h"
 #include "core/competitionstate.h"
-#include "draws/bracket.h"
 #include "draws/lateentry.h"
-#include "platform/bulkinsert.h"
 
-#include <QHash>
-#include <QSet>
-#include <algorithm>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
-
-// The table's stored round count (nbtours_a / nbtours_b), 0 when not built. The
-// column from the fixed mapping of the tables (core/codes.h).
-int storedRoundCount(int competition, Table table)
-{
-    return scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?").arg(ColumnsOf(table).roundCount),
-                  {competition}).toInt();
-}
 
 // The table's current round becomes round when it stood below it (read from the
 // row, inside the caller's transaction).
@@ -41,116 +31,6 @@ void turnWaitingPlacesIntoByes(int competition)
     exec("UPDATE scores INDEXED BY " INDEX_SCORES_EQUIPEKEY2 " SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL"
          " WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ? AND Equipe_1 > 0",
          {ByeTeam, competition, TableCode(Table::B), WaitingTeam});
-}
-
-// After a table's first result, the teams with a bye in that round move on to the
-// matches the template just built (bracket) gives them, in one write: the rows they
-// open or fill, then their progress. When a bye's next match is not as the template
-// promises (a bye side there, a match already complete), every bye takes the
-// step-by-step way instead, which goes through byes or reports the fault.
-void advanceByes(int competition, Table table, int round, const std::vector<TemplateMatch>& bracket)
-{
-    struct Bye { int match; int team; };
-    std::vector<Bye> byes;
-    // Through the two team keys of the round (a row without any team is no bye).
-    SqlRows q = exec("SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
-                       " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_2 = ?"
-                       " UNION ALL SELECT rencontre, Equipe_1, Equipe_2 FROM scores"
-                       " WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ? AND Equipe_2 <> ?",
-                       {competition, TableCode(table), round, ByeTeam, competition, TableCode(table), round, ByeTeam, ByeTeam});
-    while (q.next()) {
-        const int e1 = q.value(1).toInt();
-        const int team = e1 == 0 ? q.value(2).toInt() : e1;
-        if (team > 0)
-            byes.push_back({q.value(0).toInt(), team});
-    }
-    if (byes.empty())
-        return;
-    std::sort(byes.begin(), byes.end(), [](const Bye& a, const Bye& b) { return a.match < b.match; });
-
-    // The next round's rows as they stand (the first result's winner may be there).
-    struct Place {
-        qint64 row = 0;   // 0: a row to insert
-        int team1 = 0;
-        int team2 = 0;
-        bool changed = false;
-    };
-    std::map<int, Place> places;
-    QSet<int> inNextRound;
-    SqlRows r = exec("SELECT rowid, rencontre, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ?"
-                       " AND tour = ?", {competition, TableCode(table), round + 1});
-    while (r.next()) {
-        places[r.value(1).toInt()] = {r.value(0).toLongLong(), r.value(2).toInt(), r.value(3).toInt(), false};
-        inNextRound << r.value(2).toInt() << r.value(3).toInt();
-    }
-    QHash<int, const TemplateMatch*> leadsTo;
-    for (const TemplateMatch& m : bracket) {
-        if (m.round != round + 1)
-            continue;
-        if (m.side1 > 0)
-            leadsTo.insert(m.side1, &m);
-        if (m.side2 > 0)
-            leadsTo.insert(m.side2, &m);
-    }
-
-    std::vector<int> moved;
-    std::vector<int> opened;   // the matches of the rows to insert, in the order the byes open them
-    bool plain = true;
-    for (const Bye& b : byes) {
-        if (inNextRound.contains(b.team))
-            continue;   // moved on already
-        const TemplateMatch* next = leadsTo.value(b.match);
-        if (!next || next->side1 == 0 || next->side2 == 0) {
-            plain = false;
-            break;
-        }
-        auto at = places.find(next->match);
-        if (at == places.end()) {
-            places[next->match] = {0, b.team, WaitingTeam, true};
-            opened.push_back(next->match);
-        } else if (at->second.team1 > 0 && at->second.team2 == WaitingTeam) {
-            at->second.team2 = b.team;
-            at->second.changed = true;
-        } else {
-            plain = false;
-            break;
-        }
-        inNextRound << b.team;
-        moved.push_back(b.team);
-    }
-    if (!plain) {
-        for (const Bye& b : byes) {
-            if (!scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ? AND Equipe_1 = ?"
-                        " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = ?"
-                        " AND Equipe_2 = ? LIMIT 1",
-                        {competition, TableCode(table), round + 1, b.team, competition, TableCode(table), round + 1, b.team})
-                     .isValid())
-                AdvanceWinner(competition, table, b.match, b.team);
-        }
-        return;
-    }
-
-    BulkInsert insert("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    for (int match : opened) {
-        const Place& p = places[match];
-        const QVariant score = p.team2 == WaitingTeam ? QVariant(WaitingTeam) : QVariant();
-        insert.add({competition, TableCode(table), round + 1, match, p.team1, p.team2, score, score});
-    }
-    insert.finish();
-    for (const auto& [match, p] : places)
-        if (p.changed && p.row != 0)
-            exec("UPDATE scores SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL WHERE rowid = ?", {p.team2, p.row});
-    if (moved.empty())
-        return;
-    QByteArray teams = "[";
-    for (int team : moved)
-        teams += (teams.size() > 1 ? "," : "") + QByteArray::number(team);
-    teams += ']';
-    // The column from the fixed mapping of the tables (core/codes.h).
-    exec(QStringLiteral("UPDATE evolution SET %1 = ? WHERE concours = ? AND equipe IN (SELECT value FROM json_each(?))")
-             .arg(ColumnsOf(table).progress),
-         {round + 1, competition, QString::fromLatin1(teams)});
 }
 
 void exchangeProgress(int competition, int winner, int loser, bool principal, bool complement)
@@ -225,7 +105,7 @@ bool ResultNeedsTableBQuestion(int competition, int round, Table table, int lose
 {
     if (table != Table::A || correction == 1)
         return false;
-    int count = storedRoundCount(competition, Table::A);
+    int count = StoredRoundCount(competition, Table::A);
     if (count == 0) {
         const FirstRoundFigures f = ReadFirstRoundFigures(competition, Table::A);
         count = int(RoundStructureFromFirstRound(f.playing, f.byes).size());
@@ -328,72 +208,6 @@ void CorrectEnteredResult(int competition, Table table, int round, int winner, i
     t.commit();
 }
 
-void AdvanceWinner(int competition, Table table, int match, int team)
-{
-    if (team <= 0)
-        throw ProgressionError(QStringLiteral("Seule une équipe réelle peut passer au tour suivant."));
-    Transaction t;
-    const int stored = storedRoundCount(competition, table);
-    const int bound = stored > 0 ? stored : 64;
-    int from = match;
-    int reached = 0;
-    for (int step = 0;; ++step) {
-        if (step >= bound)
-            throw ProgressionError(QStringLiteral("La suite du tableau ne se termine pas (rencontre %1).").arg(match));
-        SqlRows tq = exec("SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
-                            " WHERE concours = ? AND tableau = ? AND Equipe_1 = ?"
-                            " UNION ALL SELECT rencontre, tour, Equipe_1, Equipe_2 FROM tirages_zub"
-                            " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? LIMIT 1",
-                            {competition, TableCode(table), from, competition, TableCode(table), from});
-        if (!tq.next())
-            throw ProgressionError(
-                QStringLiteral("La suite de la rencontre %1 manque dans le tableau.").arg(from));
-        const int next = tq.value(0).toInt();
-        const int nextRound = tq.value(1).toInt();
-        const bool byeSide = tq.value(2).toInt() == 0 || tq.value(3).toInt() == 0;
-        reached = nextRound;
-
-        SqlRows sq = exec("SELECT rowid, Equipe_1, Equipe_2 FROM scores WHERE concours = ? AND tableau = ?"
-                            " AND rencontre = ? LIMIT 1",
-                            {competition, TableCode(table), next});
-        if (!sq.next()) {
-            if (!byeSide) {
-                exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                     {competition, TableCode(table), nextRound, next, team, WaitingTeam, WaitingTeam, WaitingTeam});
-                break;
-            }
-            exec("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2, score_1, score_2)"
-                 " VALUES (?, ?, ?, ?, ?, 0, NULL, NULL)",
-                 {competition, TableCode(table), nextRound, next, team});
-            from = next;
-            continue;
-        }
-        const qint64 row = sq.value(0).toLongLong();
-        const int e1 = sq.value(1).toInt();
-        const int e2 = sq.value(2).toInt();
-        if (e1 == team || e2 == team) {
-            // Already there (a bye team moved on before): go on only through its bye.
-            if (e2 == 0 && byeSide) {
-                from = next;
-                continue;
-            }
-            break;
-        }
-        if (e2 == WaitingTeam && e1 > 0 && !byeSide) {
-            exec("UPDATE scores SET Equipe_2 = ?, score_1 = NULL, score_2 = NULL WHERE rowid = ?", {team, row});
-            break;
-        }
-        throw ProgressionError(QStringLiteral("La rencontre %1 est déjà complète : l'équipe %2 ne peut pas y entrer.")
-                                   .arg(next)
-                                   .arg(team));
-    }
-    // The column from the fixed mapping of the tables (core/codes.h).
-    exec(QStringLiteral("UPDATE evolution SET %1 = ? WHERE concours = ? AND equipe = ?").arg(ColumnsOf(table).progress),
-         {reached, competition, team});
-    t.commit();
-}
-
 void ProcessMatchResult(CompetitionState& state, int competition, int round, Table table, int match, int winner,
                         int loser, int correction, TableBAnswer answer)
 {
@@ -405,7 +219,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, Tab
     }
     bool firstResult = false;
     BracketResult built;
-    int roundCount = storedRoundCount(competition, table);
+    int roundCount = StoredRoundCount(competition, table);
     if (roundCount == 0) {
         if (table == Table::B)
             turnWaitingPlacesIntoByes(competition);
@@ -434,7 +248,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, Tab
     }
     AdvanceWinner(competition, table, match, winner);
     if (firstResult)
-        advanceByes(competition, table, round, built.matches);
+        AdvanceByes(competition, table, round, built.matches);
     if (table == Table::A)
         SendLoserToTableB(competition, loser, answer);
     t.commit();

@@ -1,13 +1,15 @@
 #pragma once
 // The knock-out progression that one stored result drives: the table's round
 // structure and bracket template at its first result, the current round, the
-// winner's advance through the template, the byes moved on, the table-A loser
-// sent towards table B, and the repair after a re-entered result.
+// winner's advance through the template and the byes moved on (both in
+// bracket/advance.h), the table-A loser sent towards table B, and the repair after
+// a re-entered result.
 //
 // Everything here runs inside the caller's Transaction (each function opens one
 // that joins it), reads what it depends on from the database and touches no
 // widget. A question to the operator is never asked here: the caller passes the
 // answer in, or gets TableBQuestionNeeded thrown before anything is kept.
+#include "bracket/advance.h"
 #include "platform/database.h"
 #include "core/codes.h"
 
@@ -18,14 +20,6 @@ class CompetitionState;
 
 // The operator's answer to the table-B question for this result.
 enum class TableBAnswer { NotAsked, Yes, No };
-
-// The bracket cannot carry the result on (template row missing, next match
-// already holding other teams, a structure that does not fit round 1). The
-// caller's transaction rolls back.
-class ProgressionError : public DbError {
-public:
-    explicit ProgressionError(const QString& what) : DbError(what) {}
-};
 
 // Thrown when the loser of a table-A result must be offered to table B and the
 // caller has not asked yet. The caller rolls back, asks, and saves again.
@@ -72,10 +66,6 @@ int TableBKeptByCorrection(int competition, Table table, int round, int winner, 
 // loser's table-B places and progress pass to the new loser unless it has already
 // played there.
 void CorrectEnteredResult(int competition, Table table, int round, int winner, int loser);
-
-// Moves the team out of the match it won (or its bye) into its next match of the
-// template, passing straight through byes, and records the round reached.
-void AdvanceWinner(int competition, Table table, int match, int team);
 
 // Precondition: the match row already holds the new scores. Any competition: when
 // state holds it, its round count and current round follow what is stored (and

@@ -3,9 +3,9 @@
 // counters are compared with a reference built another way: each later match is
 // derived from the bracket template and the results entered so far (who qualified
 // from each side, and in which order the qualifiers arrived).
+#include "bracket/bracket.h"
 #include "core/state.h"
 #include "core/competitionstate.h"
-#include "draws/bracket.h"
 #include "draws/firstround.h"
 #include "platform/database.h"
 #include "results/matchentry.h"

@@ -56,6 +56,8 @@ std::vector<RoundRow> ComputeComplementaryTableRounds(CompetitionState& state, i
 
 // The stored structure rows of a table, in round order.
 std::vector<RoundRow> StoredTableRounds(int competition, Table table);
+// The table's stored round count (nbtours_a / nbtours_b), 0 when not built.
+int StoredRoundCount(int competition, Table table);
 
 // One template row: match `match` of round `round` receives the winners of the
 // previous round's matches side1 and side2 (0 = that side is a bye).

@@ -1,4 +1,4 @@
-#include "draws/bracket.h"
+#include "bracket/bracket.h"
 #include "core/codes.h"
 #include "core/competitions.h"
 #include "platform/bulkinsert.h"
@@ -199,6 +199,13 @@ std::vector<RoundRow> StoredTableRounds(int competition, Table table)
         rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
                         q.value(4).toBool()});
     return rows;
+}
+
+int StoredRoundCount(int competition, Table table)
+{
+    // The column from the fixed mapping of the tables (core/codes.h).
+    return scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?").arg(ColumnsOf(table).roundCount),
+                  {competition}).toInt();
 }
 
 BracketResult BuildBracketTemplate(CompetitionState& state, int competition, Table table, int startRound, bool write)

@@ -1,6 +1,6 @@
+#include "bracket/bracket.h"
 #include "core/state.h"
 #include "core/competitionstate.h"
-#include "draws/bracket.h"
 #include "draws/firstround.h"
 #include "draws/tabledraw.h"
 #include "platform/database.h"
