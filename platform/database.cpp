@@ -503,8 +503,8 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
     };
 
     // The lock comes before anything else touches the folder; it stays for the
-    // whole run. A lock file that no process holds and that names no running copy
-    // (left by a killed program, or cut short by a power cut) is taken over.
+    // whole run. A lock file that no process holds (left by a killed program, or cut
+    // short by a power cut) is taken over, whatever it names.
     const QString folder = QFileInfo(path).absolutePath();
     {
         auto lock = std::make_unique<DatabaseLock>(path + QStringLiteral(".lock"));

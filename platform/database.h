@@ -83,8 +83,8 @@ enum class OpenResult {
 // Opens (creating with schema and reference data when missing) the database file.
 // First of all it takes the lock beside the file (<file>.lock, see
 // platform/databaselock.h), held until close(): a second program on the same
-// folder is refused, a lock file that no process holds and that names no running
-// copy is taken over. An existing file is read before it is used: its tables and columns
+// folder is refused, a lock file that no process holds is taken over, whatever it
+// names. An existing file is read before it is used: its tables and columns
 // against the schema, SQLite's quick check of its pages, then a write test that
 // writes nothing. A refused file is never written to, and nothing is left beside
 // it; on refusal *error holds the operator's message, naming the file (and, for a

@@ -81,7 +81,8 @@ namespace {
 // that has just made its lock file), or only runs, until it goes out of scope.
 class OtherProcess {
 public:
-    enum Mode { HoldsLock, RunsOnly, EndsAtOnce };
+    // Unreaped: ends at once and is left unreaped (a zombie, which kill(pid, 0) still finds).
+    enum Mode { HoldsLock, RunsOnly, EndsAtOnce, Unreaped };
     OtherProcess(Mode mode, const QString& lockPath)
     {
         const QByteArray name = QFile::encodeName(lockPath);
@@ -92,7 +93,7 @@ public:
         if (pid_ == 0) {
             ::close(ready[0]);
             ::close(hold[1]);
-            if (mode == EndsAtOnce)
+            if (mode == EndsAtOnce || mode == Unreaped)
                 ::_exit(0);
             if (mode == HoldsLock) {
                 const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
@@ -110,6 +111,9 @@ public:
         hold_ = hold[1];
         if (mode == EndsAtOnce) {
             ::waitpid(pid_, nullptr, 0);
+        } else if (mode == Unreaped) {
+            siginfo_t info{};
+            ready_ = ::waitid(P_PID, id_t(pid_), &info, WEXITED | WNOWAIT) == 0;
         } else {
             char c = 0;
             ready_ = ::read(ready[0], &c, 1) == 1;
@@ -220,9 +224,9 @@ private slots:
         QCOMPARE(filesOf(dir.path()), QStringList{"ConcoursZub.db"});
     }
 
-    // A lock file that no process holds and that names no running copy of the
-    // program is taken over, whatever it holds; one held by a process (even
-    // before its number is written), or naming a running copy, keeps the program
+    // A lock file that no process holds is taken over, whatever it holds or names (a
+    // process gone, a killed copy not yet reaped, a copy running on another folder);
+    // one held by a process (even before its number is written) keeps the program
     // out; a folder of that name is left alone, and the message names it.
     void lockFileLeftBehind_data()
     {
@@ -237,7 +241,9 @@ private slots:
         QTest::newRow("held, nothing written yet") << LockLeft::Empty << int(OtherProcess::HoldsLock) << false;
         QTest::newRow("held, random bytes") << LockLeft::RandomBytes << int(OtherProcess::HoldsLock) << false;
         QTest::newRow("a running copy of the program, not held")
-            << LockLeft::OtherProcessNumber << int(OtherProcess::RunsOnly) << false;
+            << LockLeft::OtherProcessNumber << int(OtherProcess::RunsOnly) << true;
+        QTest::newRow("a killed copy of the program not yet reaped, not held")
+            << LockLeft::OtherProcessNumber << int(OtherProcess::Unreaped) << true;
         QTest::newRow("a folder") << LockLeft::Folder << -1 << false;
     }
     void lockFileLeftBehind()
