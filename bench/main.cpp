@@ -232,7 +232,7 @@ int runBench(int argc, char** argv)
         for (int k = 0; k < options.repeat; ++k) {
             last = PlayCompetition(options, options.resume && k == 0, timings, options.windows ? &desk : nullptr);
             for (const QString& p : last.problems)
-                problems << QStringLiteral("competition %1: %2").arg(last.competition).arg(p);
+                problems << QStringLiteral("competition %1: %2").arg(QString::number(last.competition), p);
             if (last.finished)
                 ++finished;
             if (!options.quiet)

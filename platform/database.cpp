@@ -303,7 +303,7 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0, cons
     case OpenResult::InUse:
         return (otherProcess > 0
                     ? QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune "
-                                     "(processus %2) : %1.").arg(file).arg(otherProcess)
+                                     "(processus %2) : %1.").arg(file, QString::number(otherProcess))
                     : QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune : %1.")
                           .arg(file))
              + QStringLiteral("\nFermez l'autre programme, puis relancez Varlune. ")
@@ -314,6 +314,10 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0, cons
                               "le supprime pas.\nSupprimez ou déplacez %2, puis relancez Varlune. ")
                    .arg(file, QDir::toNativeSeparators(path + QStringLiteral(".lock")))
              + untouched;
+    case OpenResult::FileIsAFolder:
+        return QStringLiteral("La base de données %1 ne peut pas être ouverte : un dossier porte le nom de son "
+                              "fichier, et Varlune n'y touche pas.\nDéplacez ou renommez le dossier %1, puis "
+                              "relancez Varlune. Le dossier n'a pas été modifié.").arg(file);
     case OpenResult::NotWritable:
         return QStringLiteral("La base de données %1 ne peut pas être modifiée : le fichier ou son dossier "
                               "n'accepte pas l'écriture.\nVérifiez les droits du dossier et du fichier "
@@ -526,6 +530,8 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
     if (diskFull(folder))
         return refuse(OpenResult::DiskFull);
 
+    if (QFileInfo(path).isDir())
+        return refuse(OpenResult::FileIsAFolder);
     const bool existed = QFileInfo::exists(path);
     if (existed) {
         const QStringList foreign = JournalMarker::setAsideForeignJournal(path);

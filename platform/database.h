@@ -74,6 +74,7 @@ enum class OpenResult {
     Opened, Created,
     InUse,          // another program of ours holds the folder's lock
     LockNotAFile,   // a folder (or a link) has the lock file's name; it is left alone
+    FileIsAFolder,  // a folder has the database file's name; it is left alone
     NotWritable,    // the file or its folder refuses writes (or reads)
     DiskFull,
     Damaged,        // a page, a table or a column is missing or unreadable
