@@ -104,7 +104,8 @@ QString openNotice();
 void setFaultBoxProgram(const QString& program);
 bool isOpen();
 // Closes the connection, writing the log into the file (the file alone is then a
-// complete copy), and releases the lock.
+// complete copy), and releases the lock. Once writing has stopped (below), nothing
+// is written at close: the journal beside the path is left as it is.
 void close();
 QSqlDatabase& connection();
 QString path();
@@ -118,6 +119,19 @@ QString path();
 // platform/dialogs.h); the database layer itself shows nothing.
 using NoticeTeller = std::function<void(const QString& text)>;
 void setNoticeTeller(NoticeTeller teller);
+
+// Before each commit the program checks that the file at the database's path is
+// still the file the connection has open (device and inode of the descriptor SQLite
+// holds). When another program has put another file there (a restore, a sync tool)
+// or taken it away, later writes would go to a file that no longer has a name and be
+// lost at close. So the action is rolled back, what the open file holds is kept in a
+// new file beside it (<file>.remplacé-AAAAMMJJ-HHMMSS, through SQLite's backup from the
+// open connection), and writing stops until the next open(): every later write is
+// refused, nothing more is written to the path or its journal files (not even at
+// close), and every DbError from then on reads as writesStoppedText(). A copy that
+// could not be made is tried again at each refused write.
+QString writesStoppedText();   // empty while the program writes
+QString keptCopyPath();        // the copy kept when writing stopped; empty when none
 }
 
 // The rows of one executed statement. Statements are prepared once per text and
