@@ -31,7 +31,8 @@ ResultDone EnterBenchResult(const ResultEntry& entry, bool answerYes)
     }
     if (out.status != ResultSaveStatus::Saved) {
         done.error = QStringLiteral("result of match %1 (table %2) not saved (status %3): %4")
-                         .arg(entry.match).arg(TableCode(entry.table)).arg(int(out.status)).arg(out.text);
+                         .arg(QString::number(entry.match), QString::number(TableCode(entry.table)),
+                              QString::number(int(out.status)), out.text);
         return done;
     }
     // The counter the result entry shows after a save: every match of the table still to play, whichever box saved.

@@ -24,7 +24,7 @@
 #include <memory>
 
 namespace {
-enum ExitCode { Ok = 0, NotFinished = 1, Usage = 2, NoDatabase = 3 };
+enum ExitCode { Ok = 0, NotFinished = 1, Usage = 2, NoDatabase = 3, FileReplaced = 4 };
 
 QTextStream& out()
 {
@@ -35,6 +35,15 @@ QTextStream& err()
 {
     static QTextStream s(stderr);
     return s;
+}
+
+// Another program replaced the database file under the run: the program has stopped
+// writing, and so does the run, with the program's own message (where the copy is kept).
+int stopOnReplacedFile()
+{
+    err() << "varlune-bench: " << Database::writesStoppedText() << Qt::endl;
+    Database::close();
+    return FileReplaced;
 }
 
 // The logic never shows a box; one that comes is counted, printed and answered
@@ -232,7 +241,7 @@ int runBench(int argc, char** argv)
         for (int k = 0; k < options.repeat; ++k) {
             last = PlayCompetition(options, options.resume && k == 0, timings, options.windows ? &desk : nullptr);
             for (const QString& p : last.problems)
-                problems << QStringLiteral("competition %1: %2").arg(last.competition).arg(p);
+                problems << QStringLiteral("competition %1: %2").arg(QString::number(last.competition), p);
             if (last.finished)
                 ++finished;
             if (!options.quiet)
@@ -242,6 +251,8 @@ int runBench(int argc, char** argv)
             if (!last.problems.isEmpty())
                 break;
         }
+        if (!Database::writesStoppedText().isEmpty())
+            return stopOnReplacedFile();
         const auto elapsed = std::chrono::steady_clock::now() - start;
         if (finished != options.repeat)
             allFinished = false;
@@ -284,6 +295,8 @@ int main(int argc, char** argv)
     try {
         return runBench(argc, argv);
     } catch (const DbError& e) {
+        if (!Database::writesStoppedText().isEmpty())
+            return stopOnReplacedFile();
         err() << "varlune-bench: " << DatabaseErrorText(e) << Qt::endl << "varlune-bench: detail: " << e.text()
               << Qt::endl;
         Database::close();

@@ -155,9 +155,10 @@ ResultDone WindowDesk::enter(const ResultEntry& e, bool answerYes, std::int64_t*
     if (entry->shownTable() != e.table || entry->shownMatch() != e.match || team1->text() != QString::number(e.team1)
         || team2->text() != QString::number(e.team2)) {
         done.error = QStringLiteral("team %1: the window shows match %2 of table %3 (%4 - %5), not match %6 of table %7")
-                         .arg(e.team1).arg(entry->shownMatch())
-                         .arg(entry->shownTable() ? TableCode(*entry->shownTable()) : 0)
-                         .arg(team1->text(), team2->text()).arg(e.match).arg(TableCode(e.table));
+                         .arg(QString::number(e.team1), QString::number(entry->shownMatch()),
+                              QString::number(entry->shownTable() ? TableCode(*entry->shownTable()) : 0),
+                              team1->text(), team2->text(), QString::number(e.match),
+                              QString::number(TableCode(e.table)));
         return done;
     }
     // The loser's figure in the loser's box; the window completes the winner's 13.

@@ -4,6 +4,7 @@
 #include "platform/textfold.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -15,10 +16,12 @@
 #include <QSqlError>
 #include <sqlite3.h>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -33,6 +36,20 @@ quint64 gTransactionSerial = 0;   // the running outermost transaction, 0 when n
 quint64 gTransactionCount = 0;
 std::vector<std::function<void()>> gRestores;
 std::vector<std::function<void()>> gCommitted;   // run once the outermost transaction has committed
+
+// The file the connection has open, as the system names it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+QByteArray gNamedPath;           // the open file's path, encoded once for stat()
+int gOpenDescriptor = -1;        // SQLite's descriptor of that file; -1 when it cannot be had
+FileIdentity gOpenedFile;        // what was open at the connection's open, when the descriptor cannot be had
+bool gOpenedKnown = false;
+// Set once the file at the path is no longer the open one: writing has stopped.
+bool gWritesStopped = false;
+bool gFileGone = false;          // nothing at all is at the path (moved away, deleted)
+QString gKeptCopy;               // the copy of the open file kept beside it; empty until made
 
 sqlite3* handleOf(QSqlDatabase& db)
 {
@@ -166,6 +183,20 @@ DbError statementError(const QSqlError& e, const QString& sql)
     return DbError(text, sqliteCode(e), DbError::Access::Read, table);
 }
 
+// Whether a statement only reads: the statements let through once writing has stopped.
+bool onlyReads(const QString& sql)
+{
+    const QString trimmed = sql.trimmed();
+    qsizetype n = 0;
+    while (n < trimmed.size() && trimmed.at(n).isLetter())
+        ++n;
+    const QString start = trimmed.left(n).toUpper();
+    if (start == QLatin1String("SELECT") || start == QLatin1String("WITH"))
+        return true;
+    // A PRAGMA that sets a value or runs a step (wal_checkpoint(...)) writes.
+    return start == QLatin1String("PRAGMA") && !sql.contains(QLatin1Char('=')) && !sql.contains(QLatin1Char('('));
+}
+
 // Prepared statements by text, ready for reuse; dropped when the connection closes.
 QHash<QString, std::vector<QSqlQuery*>>& statementPool()
 {
@@ -204,6 +235,62 @@ std::unique_ptr<DatabaseLock> gLock;
 QString gNotice;
 NoticeTeller gTeller;
 
+// The descriptor that SQLite's unix file of the connection's main database holds, or
+// -1. SQLite gives its file object (SQLITE_FCNTL_FILE_POINTER) but no accessor for the
+// descriptor: the unix file begins with its methods, its VFS, its inode record and then
+// the descriptor, and it is read only when the VFS it names is the connection's own
+// unix VFS.
+int descriptorOf(sqlite3* handle)
+{
+    struct UnixFileStart {
+        const sqlite3_io_methods* methods;
+        sqlite3_vfs* vfs;
+        void* inode;
+        int descriptor;
+    };
+    sqlite3_file* file = nullptr;
+    sqlite3_vfs* vfs = nullptr;
+    if (!handle || sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK
+        || !vfs || !vfs->zName || std::strncmp(vfs->zName, "unix", 4) != 0)
+        return -1;
+    const auto* start = reinterpret_cast<const UnixFileStart*>(file);
+    return start->vfs == vfs ? start->descriptor : -1;
+}
+
+// Remembers which file the connection has just opened: SQLite's descriptor of it, or,
+// when that cannot be had, the file at the path now.
+void rememberOpenFile(const QString& file)
+{
+    gNamedPath = QFile::encodeName(file);
+    gOpenedKnown = false;
+    gOpenDescriptor = descriptorOf(handleOf(connection()));
+    struct stat st{};
+    if (gOpenDescriptor >= 0 && (::fstat(gOpenDescriptor, &st) != 0 || !S_ISREG(st.st_mode)))
+        gOpenDescriptor = -1;
+    if (gOpenDescriptor < 0 && ::stat(gNamedPath.constData(), &st) != 0)
+        return;
+    gOpenedFile = {st.st_dev, st.st_ino};
+    gOpenedKnown = true;
+}
+
+enum class PathHolds { OpenFile, OtherFile, Nothing };
+
+// What the database's path holds now: the file the connection has open, another file, or nothing.
+PathHolds pathHolds()
+{
+    if (!gOpenedKnown)
+        return PathHolds::OpenFile;
+    FileIdentity opened = gOpenedFile;
+    struct stat st{};
+    if (gOpenDescriptor >= 0 && ::fstat(gOpenDescriptor, &st) == 0)
+        opened = {st.st_dev, st.st_ino};
+    if (::stat(gNamedPath.constData(), &st) != 0)
+        // A folder that no longer lets the program look in it says nothing of the file.
+        return errno == ENOENT || errno == ENOTDIR ? PathHolds::Nothing : PathHolds::OpenFile;
+    return st.st_dev == opened.device && st.st_ino == opened.inode ? PathHolds::OpenFile : PathHolds::OtherFile;
+}
+
 // Opens the connection on a file and sets it up; throws DbError.
 void openConnection(const QString& file)
 {
@@ -217,6 +304,7 @@ void openConnection(const QString& file)
         throw DbError(QStringLiteral("FOLD"));
     }
     gPath = file;
+    rememberOpenFile(file);
 }
 
 // Sets up an open connection for the program's work.
@@ -259,12 +347,20 @@ void closeConnection()
     clearStatementPool();
     QSqlDatabase& db = connection();
     if (db.isOpen()) {
-        if (gDepth == 0) {
+        // Once the file at the path is another one, the journal beside it is no longer
+        // the open file's to write into or remove: neither this checkpoint nor SQLite's
+        // own at close runs.
+        if (gDepth == 0 && !gWritesStopped) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         }
+        if (gWritesStopped)
+            if (sqlite3* h = handleOf(db))
+                sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         db.close();
     }
+    gOpenDescriptor = -1;
+    gOpenedKnown = false;
     JournalMarker::finish();
     gDepth = 0;
     gDoomed = false;
@@ -303,7 +399,7 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0, cons
     case OpenResult::InUse:
         return (otherProcess > 0
                     ? QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune "
-                                     "(processus %2) : %1.").arg(file).arg(otherProcess)
+                                     "(processus %2) : %1.").arg(file, QString::number(otherProcess))
                     : QStringLiteral("La base de données est déjà ouverte par un autre programme Varlune : %1.")
                           .arg(file))
              + QStringLiteral("\nFermez l'autre programme, puis relancez Varlune. ")
@@ -314,6 +410,10 @@ QString refusal(OpenResult r, const QString& path, qint64 otherProcess = 0, cons
                               "le supprime pas.\nSupprimez ou déplacez %2, puis relancez Varlune. ")
                    .arg(file, QDir::toNativeSeparators(path + QStringLiteral(".lock")))
              + untouched;
+    case OpenResult::FileIsAFolder:
+        return QStringLiteral("La base de données %1 ne peut pas être ouverte : un dossier porte le nom de son "
+                              "fichier, et Varlune n'y touche pas.\nDéplacez ou renommez le dossier %1, puis "
+                              "relancez Varlune. Le dossier n'a pas été modifié.").arg(file);
     case OpenResult::NotWritable:
         return QStringLiteral("La base de données %1 ne peut pas être modifiée : le fichier ou son dossier "
                               "n'accepte pas l'écriture.\nVérifiez les droits du dossier et du fichier "
@@ -482,6 +582,9 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
 {
     close();
     gNotice.clear();
+    gWritesStopped = false;
+    gFileGone = false;
+    gKeptCopy.clear();
     QStringList sideFilesBefore;
     auto refuse = [&](OpenResult r, qint64 otherProcess = 0) {
         if (error) {
@@ -503,8 +606,8 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
     };
 
     // The lock comes before anything else touches the folder; it stays for the
-    // whole run. A lock file that no process holds and that names no running copy
-    // (left by a killed program, or cut short by a power cut) is taken over.
+    // whole run. A lock file that no process holds (left by a killed program, or cut
+    // short by a power cut) is taken over, whatever it names.
     const QString folder = QFileInfo(path).absolutePath();
     {
         auto lock = std::make_unique<DatabaseLock>(path + QStringLiteral(".lock"));
@@ -526,6 +629,8 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
     if (diskFull(folder))
         return refuse(OpenResult::DiskFull);
 
+    if (QFileInfo(path).isDir())
+        return refuse(OpenResult::FileIsAFolder);
     const bool existed = QFileInfo::exists(path);
     if (existed) {
         const QStringList foreign = JournalMarker::setAsideForeignJournal(path);
@@ -604,6 +709,106 @@ void close()
 
 void setNoticeTeller(NoticeTeller teller) { gTeller = std::move(teller); }
 
+QString keptCopyPath() { return gKeptCopy; }
+
+QString writesStoppedText()
+{
+    if (!gWritesStopped)
+        return QString();
+    const QString file = QDir::toNativeSeparators(QFile::decodeName(gNamedPath));
+    const QString what = gFileGone
+        ? QStringLiteral("Un autre programme a déplacé ou supprimé la base de données %1 pendant que Varlune "
+                         "l'utilisait.\n").arg(file)
+        : QStringLiteral("Un autre programme a remplacé la base de données %1 par un autre fichier pendant que "
+                         "Varlune l'utilisait (une restauration ou une synchronisation, par exemple).\n").arg(file);
+    const QString left = gFileGone ? QString()
+                                   : QStringLiteral("Le nouveau fichier a été laissé tel qu'il a été mis : Varlune "
+                                                    "n'y a rien écrit.\n");
+    if (gKeptCopy.isEmpty())
+        return what
+             + QStringLiteral("L'opération en cours n'a pas été enregistrée, et Varlune n'enregistre plus rien. Il "
+                              "n'a pas pu garder à côté du fichier une copie de ce qu'il avait enregistré (disque "
+                              "plein ou dossier protégé en écriture) : ne fermez pas Varlune, sinon cela sera "
+                              "perdu. Libérez de la place sur le disque ou rendez le dossier accessible en "
+                              "écriture, puis recommencez l'opération : Varlune essaiera de nouveau de garder "
+                              "la copie.\n")
+             + left.trimmed();
+    const QString kept = QDir::toNativeSeparators(gKeptCopy);
+    return what
+         + QStringLiteral("L'opération en cours n'a pas été enregistrée, et Varlune n'enregistre plus rien. Tout ce "
+                          "qui avait été enregistré jusque-là est gardé dans le fichier %1.\n").arg(kept)
+         + left
+         + (gFileGone ? QStringLiteral("Fermez Varlune. Pour reprendre ce qui a été gardé, renommez %1 en %2, "
+                                       "puis relancez Varlune.").arg(kept, file)
+                      : QStringLiteral("Fermez Varlune, puis relancez-le : il ouvrira le nouveau fichier. Pour "
+                                       "reprendre plutôt ce qui a été gardé, mettez %1 à la place de %2 avant de "
+                                       "relancer Varlune.").arg(kept, file));
+}
+
+namespace {
+// Copies what the connection holds (the file with the committed pages of its journal)
+// into a new file, through SQLite's backup; false, with nothing left, on failure.
+bool copyOpenFileTo(const QString& target)
+{
+    sqlite3* source = handleOf(connection());
+    if (!source)
+        return false;
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
+        const int finished = backup ? sqlite3_backup_finish(backup) : SQLITE_OK;
+        rc = rc == SQLITE_DONE ? finished : (rc == SQLITE_OK ? SQLITE_ERROR : rc);
+    }
+    if (sqlite3_close(copy) != SQLITE_OK && rc == SQLITE_OK)
+        rc = SQLITE_IOERR;
+    if (rc != SQLITE_OK) {
+        qWarning("the copy of the replaced database could not be made: %s", sqlite3_errstr(rc));
+        for (const char* suffix : {"", "-journal"})
+            QFile::remove(target + QLatin1String(suffix));
+        return false;
+    }
+    return true;
+}
+
+// Keeps the copy of the open file beside its path, when none is kept yet.
+void keepCopyOfOpenFile()
+{
+    if (!gKeptCopy.isEmpty())
+        return;
+    const QString base = QFile::decodeName(gNamedPath) + QStringLiteral(".remplacé-")
+                       + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-journal")); ++n)
+        target = base + QStringLiteral("-%1").arg(n);
+    if (copyOpenFileTo(target))
+        gKeptCopy = target;
+}
+
+// The file at the path is no longer the open one: nothing more is written, and what the
+// open file holds is kept beside the path. The running transaction was rolled back.
+void stopWriting(bool gone)
+{
+    gWritesStopped = true;
+    gFileGone = gone;
+    qWarning("database file %s %s under the program: writing stopped", gNamedPath.constData(),
+             gone ? "removed" : "replaced");
+    if (sqlite3* h = handleOf(connection())) {
+        sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(h, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+        JournalMarker::disown(h);
+    }
+    keepCopyOfOpenFile();
+}
+
+DbError writesStoppedError()
+{
+    return DbError(QStringLiteral("writes stopped: the database file was replaced under the program"), 0);
+}
+}
+
 namespace {
 // Called once a commit has reached the journal. A journal removed by another
 // program still takes the connection's writes (the connection holds it open), but
@@ -677,6 +882,9 @@ QString whatTableHolds(const QString& table)
 
 QString DatabaseErrorText(const DbError& e)
 {
+    // Once the file was replaced, every failure comes of it, and the operator must know where the kept copy is.
+    if (const QString stopped = Database::writesStoppedText(); !stopped.isEmpty())
+        return stopped;
     QString reason;
     switch (e.code()) {
     case SQLITE_FULL:
@@ -763,6 +971,8 @@ SqlRows exec(const QString& sql, const QVariantList& values)
     QSqlDatabase& db = Database::connection();
     if (!db.isOpen())
         throw DbError(QStringLiteral("La base de données n'est pas ouverte"));
+    if (gWritesStopped && !onlyReads(sql))
+        throw Database::writesStoppedError();
     QSqlQuery* q = nullptr;
     auto it = statementPool().find(sql);
     if (it != statementPool().end() && !it->empty()) {
@@ -818,6 +1028,10 @@ void rollBackAndRestore()
 Transaction::Transaction()
 {
     if (gDepth == 0) {
+        if (gWritesStopped) {
+            Database::keepCopyOfOpenFile();   // when it could not be made before
+            throw Database::writesStoppedError();
+        }
         exec("BEGIN IMMEDIATE");
         gDoomed = false;
         gRestores.clear();
@@ -845,6 +1059,12 @@ void Transaction::commit()
     if (gDoomed) {
         rollBackAndRestore();
         throw DbError(QStringLiteral("L'opération a été annulée"));
+    }
+    // A commit into a file that is no longer at the path would be lost at close.
+    if (const Database::PathHolds holds = Database::pathHolds(); holds != Database::PathHolds::OpenFile) {
+        rollBackAndRestore();
+        Database::stopWriting(holds == Database::PathHolds::Nothing);
+        throw Database::writesStoppedError();
     }
     try {
         exec("COMMIT");

@@ -74,6 +74,7 @@ enum class OpenResult {
     Opened, Created,
     InUse,          // another program of ours holds the folder's lock
     LockNotAFile,   // a folder (or a link) has the lock file's name; it is left alone
+    FileIsAFolder,  // a folder has the database file's name; it is left alone
     NotWritable,    // the file or its folder refuses writes (or reads)
     DiskFull,
     Damaged,        // a page, a table or a column is missing or unreadable
@@ -83,8 +84,8 @@ enum class OpenResult {
 // Opens (creating with schema and reference data when missing) the database file.
 // First of all it takes the lock beside the file (<file>.lock, see
 // platform/databaselock.h), held until close(): a second program on the same
-// folder is refused, a lock file that no process holds and that names no running
-// copy is taken over. An existing file is read before it is used: its tables and columns
+// folder is refused, a lock file that no process holds is taken over, whatever it
+// names. An existing file is read before it is used: its tables and columns
 // against the schema, SQLite's quick check of its pages, then a write test that
 // writes nothing. A refused file is never written to, and nothing is left beside
 // it; on refusal *error holds the operator's message, naming the file (and, for a
@@ -103,7 +104,8 @@ QString openNotice();
 void setFaultBoxProgram(const QString& program);
 bool isOpen();
 // Closes the connection, writing the log into the file (the file alone is then a
-// complete copy), and releases the lock.
+// complete copy), and releases the lock. Once writing has stopped (below), nothing
+// is written at close: the journal beside the path is left as it is.
 void close();
 QSqlDatabase& connection();
 QString path();
@@ -117,6 +119,19 @@ QString path();
 // platform/dialogs.h); the database layer itself shows nothing.
 using NoticeTeller = std::function<void(const QString& text)>;
 void setNoticeTeller(NoticeTeller teller);
+
+// Before each commit the program checks that the file at the database's path is
+// still the file the connection has open (device and inode of the descriptor SQLite
+// holds). When another program has put another file there (a restore, a sync tool)
+// or taken it away, later writes would go to a file that no longer has a name and be
+// lost at close. So the action is rolled back, what the open file holds is kept in a
+// new file beside it (<file>.remplacé-AAAAMMJJ-HHMMSS, through SQLite's backup from the
+// open connection), and writing stops until the next open(): every later write is
+// refused, nothing more is written to the path or its journal files (not even at
+// close), and every DbError from then on reads as writesStoppedText(). A copy that
+// could not be made is tried again at each refused write.
+QString writesStoppedText();   // empty while the program writes
+QString keptCopyPath();        // the copy kept when writing stopped; empty when none
 }
 
 // The rows of one executed statement. Statements are prepared once per text and

@@ -154,6 +154,7 @@ TakeLockOutcome DatabaseLock::take()
                 return {Status::Failed};
             }
         }
+        bool locked = true;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int why = errno;
             if (why == EWOULDBLOCK || why == EINTR) {
@@ -163,6 +164,7 @@ TakeLockOutcome DatabaseLock::take()
             }
             // A file system without locks: the number in the file is all that
             // keeps a second copy out there.
+            locked = false;
         }
         // A copy that lets its lock go removes the file first: a lock on a file that
         // is no longer at the path guards nothing.
@@ -170,10 +172,14 @@ TakeLockOutcome DatabaseLock::take()
             ::close(fd);
             continue;
         }
-        const Holder holder = holderIn(contentOf(fd));
-        if (namesLiveCopy(holder)) {
-            ::close(fd);
-            return {Status::InUse, holder.pid};
+        // Where the lock could be taken, no copy works on the folder, whatever the file
+        // names: a copy killed and not yet reaped, a copy on another folder.
+        if (!locked) {
+            const Holder holder = holderIn(contentOf(fd));
+            if (namesLiveCopy(holder)) {
+                ::close(fd);
+                return {Status::InUse, holder.pid};
+            }
         }
         const QByteArray line = ownLine();
         if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, line.constData(), size_t(line.size()), 0) != line.size()) {

@@ -7,16 +7,18 @@
 // then names its holder as QLockFile does (process number, program, machine), for
 // the operator's message. A second copy is kept out while a process holds the
 // lock (a copy that has just made the file and not yet written its number
-// included), and while the file names a live copy of the program (one on another
-// machine is taken for live: it cannot be checked from here). Any other lock file
-// is taken over: one left empty by a power cut, random bytes, or the number of a
-// process that is gone or runs another program.
+// included). A lock file that no process holds is taken over, whatever it holds:
+// one left empty by a power cut, random bytes, the number of a process that is gone,
+// of a killed copy not yet reaped, of a copy working on another folder. Only on a
+// file system without locks does the number decide: a file naming a live copy of the
+// program (one on another machine is taken for live: it cannot be checked from
+// here) then keeps the second copy out.
 #include <QString>
 
 struct TakeLockOutcome {
     enum class Status {
         Taken,
-        InUse,        // held by a process, or naming a live copy of the program
+        InUse,        // held by a process (without locks: naming a live copy of the program)
         NotAFile,     // a folder (or a link) has the lock file's name; it is left alone
         NotWritable,  // the folder refuses the lock file
         Failed,       // any other failure (a full disk, ...)

@@ -203,6 +203,30 @@ void start(sqlite3* handle, const QString& databasePath)
     t.commit();
 }
 
+void disown(sqlite3* handle)
+{
+    if (gMarkerPath.isEmpty() || !handle)
+        return;
+    const QByteArray salts = connectionSalts(handle);
+    if (salts.isEmpty())
+        return;   // no journal SQLite would replay
+    quint32 atPath = 0;
+    {
+        QFile file(gMarkerPath.chopped(int(qstrlen(".journal-id"))));
+        const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(100) : QByteArray();
+        if (header.size() == 100)
+            atPath = bigEndian32(header, 68);
+    }
+    quint32 mark = 0;
+    while (mark == 0 || mark == gMark || mark == atPath)
+        mark = QRandomGenerator::system()->generate();
+    if (writeMarker({mark, salts})) {
+        gMark = mark;
+        gMarkInFile = true;
+        gSalts = salts;
+    }
+}
+
 void finish()
 {
     if (gMarkerPath.isEmpty())

@@ -46,6 +46,13 @@ QStringList moveAside(const QString& databasePath, const QStringList& suffixes);
 // When the marker cannot be written the run goes on without one (and without a new mark).
 void start(sqlite3* handle, const QString& databasePath);
 
+// Once the file at the path is no longer the open one (another program replaced it):
+// the journal beside the path belongs to no file that can stand there. The marker
+// names it under a mark that neither the file now at the path nor the open one
+// bears, so that the next open sets it aside rather than lay it over whatever file is
+// then in place; the marker stays at close.
+void disown(sqlite3* handle);
+
 // After the connection has closed: the marker goes when no journal is left.
 void finish();
 }

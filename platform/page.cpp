@@ -378,7 +378,7 @@ QString NewPdfPath(const QString& documentName, bool* reserved)
         *reserved = false;
     for (int n = 1; n <= 9999; ++n) {
         const QString path =
-            n == 1 ? first : QFileInfo(folder.filePath(QStringLiteral("%1_%2.pdf").arg(base).arg(n))).absoluteFilePath();
+            n == 1 ? first : QFileInfo(folder.filePath(QStringLiteral("%1_%2.pdf").arg(base, QString::number(n)))).absoluteFilePath();
         if (QFileInfo::exists(path))
             continue;
         if (!reserved)

@@ -546,8 +546,8 @@ QString ImportSummaryText(const ImportPlan& plan, const ImportResult& result)
                          plan.skipped.size() == 1 ? QString() : QStringLiteral("s"));
         const int shown = std::min(int(plan.skipped.size()), kMaxListed);
         for (int i = 0; i < shown; ++i)
-            text += QStringLiteral("\r\nligne %1 : %2").arg(plan.skipped.at(i).lineNumber)
-                        .arg(SkippedLineReason(plan.skipped.at(i)));
+            text += QStringLiteral("\r\nligne %1 : %2")
+                        .arg(QString::number(plan.skipped.at(i).lineNumber), SkippedLineReason(plan.skipped.at(i)));
         listed(int(plan.skipped.size()), shown);
     }
     if (!result.placed.isEmpty()) {

@@ -81,7 +81,8 @@ namespace {
 // that has just made its lock file), or only runs, until it goes out of scope.
 class OtherProcess {
 public:
-    enum Mode { HoldsLock, RunsOnly, EndsAtOnce };
+    // Unreaped: ends at once and is left unreaped (a zombie, which kill(pid, 0) still finds).
+    enum Mode { HoldsLock, RunsOnly, EndsAtOnce, Unreaped };
     OtherProcess(Mode mode, const QString& lockPath)
     {
         const QByteArray name = QFile::encodeName(lockPath);
@@ -92,7 +93,7 @@ public:
         if (pid_ == 0) {
             ::close(ready[0]);
             ::close(hold[1]);
-            if (mode == EndsAtOnce)
+            if (mode == EndsAtOnce || mode == Unreaped)
                 ::_exit(0);
             if (mode == HoldsLock) {
                 const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
@@ -110,6 +111,9 @@ public:
         hold_ = hold[1];
         if (mode == EndsAtOnce) {
             ::waitpid(pid_, nullptr, 0);
+        } else if (mode == Unreaped) {
+            siginfo_t info{};
+            ready_ = ::waitid(P_PID, id_t(pid_), &info, WEXITED | WNOWAIT) == 0;
         } else {
             char c = 0;
             ready_ = ::read(ready[0], &c, 1) == 1;
@@ -148,9 +152,13 @@ bool lockFreeForAnotherProcess(const QString& lockPath)
 // What a test leaves in place of the lock file.
 enum class LockLeft { Empty, RandomBytes, GoneProcess, ParentProcess, FirstProcess, OtherProcessNumber, Folder };
 
+// Where the start-up texts name a folder, with what the texts' arguments are written as.
+enum class Refused { LockHeld, LockIsAFolder, FileIsAFolder };
+
 } // namespace
 
 Q_DECLARE_METATYPE(LockLeft)
+Q_DECLARE_METATYPE(Refused)
 
 class TestStartupJournal : public QObject {
     Q_OBJECT
@@ -220,9 +228,9 @@ private slots:
         QCOMPARE(filesOf(dir.path()), QStringList{"ConcoursZub.db"});
     }
 
-    // A lock file that no process holds and that names no running copy of the
-    // program is taken over, whatever it holds; one held by a process (even
-    // before its number is written), or naming a running copy, keeps the program
+    // A lock file that no process holds is taken over, whatever it holds or names (a
+    // process gone, a killed copy not yet reaped, a copy running on another folder);
+    // one held by a process (even before its number is written) keeps the program
     // out; a folder of that name is left alone, and the message names it.
     void lockFileLeftBehind_data()
     {
@@ -237,7 +245,9 @@ private slots:
         QTest::newRow("held, nothing written yet") << LockLeft::Empty << int(OtherProcess::HoldsLock) << false;
         QTest::newRow("held, random bytes") << LockLeft::RandomBytes << int(OtherProcess::HoldsLock) << false;
         QTest::newRow("a running copy of the program, not held")
-            << LockLeft::OtherProcessNumber << int(OtherProcess::RunsOnly) << false;
+            << LockLeft::OtherProcessNumber << int(OtherProcess::RunsOnly) << true;
+        QTest::newRow("a killed copy of the program not yet reaped, not held")
+            << LockLeft::OtherProcessNumber << int(OtherProcess::Unreaped) << true;
         QTest::newRow("a folder") << LockLeft::Folder << -1 << false;
     }
     void lockFileLeftBehind()
@@ -334,6 +344,67 @@ private slots:
         w.reset(MainWindow::start());
         QVERIFY2(w, qPrintable(boxes.texts.join('\n')));
         QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
+    }
+
+    // The texts that name a path keep it whole, whatever the folder's name holds; a
+    // folder with the database file's name is named as such, with the path to move.
+    void refusalsNameTheFolderWhole_data()
+    {
+        QTest::addColumn<Refused>("refused");
+        QTest::newRow("lock held by another copy") << Refused::LockHeld;
+        QTest::newRow("a folder with the lock file's name") << Refused::LockIsAFolder;
+        QTest::newRow("a folder with the database file's name") << Refused::FileIsAFolder;
+    }
+    void refusalsNameTheFolderWhole()
+    {
+        QFETCH(Refused, refused);
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("club %2 %1"));
+        QVERIFY(QDir().mkpath(folder));
+        setProgramFolder(folder);
+        const QString path = QDir(folder).filePath(QStringLiteral("ConcoursZub.db"));
+        const QString shown = QDir::toNativeSeparators(path);
+        std::unique_ptr<QLockFile> other;
+        if (refused == Refused::FileIsAFolder) {
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(QFile(path + "/inside").open(QIODevice::WriteOnly));
+        } else {
+            MakeClosedFile(folder);
+            if (refused == Refused::LockIsAFolder) {
+                QVERIFY(QDir().mkpath(path + ".lock"));
+            } else {
+                other = std::make_unique<QLockFile>(path + ".lock");   // as another running program holds it
+                QVERIFY(other->tryLock(0));
+            }
+        }
+        const QStringList files = filesOf(folder);
+        BoxScript boxes;
+        QVERIFY(!std::unique_ptr<MainWindow>(MainWindow::start()));
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString text = boxes.texts[0];
+        switch (refused) {
+        case Refused::LockHeld:
+            QVERIFY2(text.startsWith(QStringLiteral("La base de données est déjà ouverte par un autre programme "
+                                                    "Varlune (processus %1) : %2.")
+                                         .arg(QString::number(QCoreApplication::applicationPid()), shown)),
+                     qPrintable(text));
+            break;
+        case Refused::LockIsAFolder:
+            QVERIFY2(text.contains(QStringLiteral("Supprimez ou déplacez %1, puis relancez")
+                                       .arg(QDir::toNativeSeparators(path + ".lock"))),
+                     qPrintable(text));
+            break;
+        case Refused::FileIsAFolder:
+            QVERIFY2(text.startsWith(QStringLiteral("La base de données %1 ne peut pas être ouverte : un dossier "
+                                                    "porte le nom de son fichier").arg(shown)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Déplacez ou renommez le dossier %1, puis relancez").arg(shown)),
+                     qPrintable(text));
+            QVERIFY(!text.contains(QStringLiteral("écriture")));
+            QVERIFY(QFile::exists(path + "/inside"));
+            break;
+        }
+        QCOMPARE(filesOf(folder), files);
     }
 
     // A log without its database belongs to that lost file: a new database does

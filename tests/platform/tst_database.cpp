@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +102,75 @@ private slots:
         }
         QCOMPARE(scalar("SELECT COUNT(*) FROM concours").toInt(), 3);
         QCOMPARE(CompetitionsAfterKill(file), 3);
+    }
+    // Another file put in place of the database (written beside it, then renamed over
+    // it): the commit is rolled back, what the open file held is kept beside the path,
+    // and from then on every write (a transaction, a statement outside one, the
+    // compaction, a checkpoint) is refused with the same text while reads go on; the
+    // next open writes again.
+    void replacedFileStopsEveryWrite()
+    {
+        std::optional<TestDatabase> db(std::in_place);
+        const QString file = Database::path();
+        auto save = [] {
+            Transaction t;
+            InsertCompetition();
+            t.commit();
+        };
+        save();
+        const QByteArray restored = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        {
+            QFile f(file + ".nouveau");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(restored);
+        }
+        QCOMPARE(::rename(QFile::encodeName(file + ".nouveau").constData(), QFile::encodeName(file).constData()), 0);
+        QVERIFY(Database::writesStoppedText().isEmpty());
+        QString text;
+        try {
+            save();
+        } catch (const DbError& e) {
+            text = DatabaseErrorText(e);
+        }
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(text, Database::writesStoppedText());
+        QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
+        for (const char* sql : {"INSERT INTO societes (societe, codesoc) VALUES ('X', 1)", "VACUUM",
+                                "PRAGMA wal_checkpoint(TRUNCATE)", "PRAGMA user_version = 3"}) {
+            QString refusal;
+            try {
+                exec(QString::fromUtf8(sql));
+            } catch (const DbError& e) {
+                refusal = DatabaseErrorText(e);
+            }
+            QVERIFY2(refusal == text, sql);
+        }
+        const QString kept = Database::keptCopyPath();
+        QVERIFY(QFileInfo(kept).isFile());
+        Database::close();
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), restored);
+        {
+            QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "kept");
+            copy.setDatabaseName(kept);
+            copy.setConnectOptions("QSQLITE_OPEN_READONLY");
+            QVERIFY(copy.open());
+            QSqlQuery q(copy);
+            QVERIFY(q.exec("SELECT count(*) FROM concours") && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            q.finish();
+            copy.close();
+        }
+        QSqlDatabase::removeDatabase("kept");
+        db.reset();
+        TestDatabase fresh;
+        QVERIFY(Database::writesStoppedText().isEmpty());
+        save();
+        QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 1);
     }
     void createsCompleteDatabase()
     {
