@@ -1,6 +1,7 @@
 #include "platform/database.h"
 #include "platform/databaselock.h"
 #include "platform/journalmarker.h"
+#include "platform/sqlitelocks.h"
 #include "platform/textfold.h"
 
 #include <QCoreApplication>
@@ -373,6 +374,7 @@ OpenResult resultOf(const DbError& e)
 
 QList<TableColumns> tablesDefinedBy(const QStringList& statements)
 {
+    SqliteLocks::install();
     QList<TableColumns> tables;
     {
         QSqlDatabase scratch = QSqlDatabase::addDatabase("QSQLITE", "varlune-schema");
@@ -480,6 +482,9 @@ QString openNotice() { return gNotice; }
 
 OpenResult open(const QString& path, QString* error, const Schema& schema)
 {
+    // Before any connection: SQLite's locks are then held so that no other part of
+    // the process can drop them (platform/sqlitelocks.h).
+    SqliteLocks::install();
     close();
     gNotice.clear();
     QStringList sideFilesBefore;
