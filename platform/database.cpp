@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -610,13 +611,33 @@ void close()
 void setNoticeTeller(NoticeTeller teller) { gTeller = std::move(teller); }
 
 namespace {
-// Called once a commit has reached the journal. A journal removed by another
-// program still takes the connection's writes (the connection holds it open), but
+// The journal at the file's name is the one the connection writes: the same device
+// and inode as the descriptor SQLite holds (asked of the descriptor, and of the name
+// through stat, so that nothing of the files is opened). A file of that name made
+// since by another program (a viewer's new journal) is not it.
+bool journalStillInPlace()
+{
+    const QByteArray name = QFile::encodeName(gPath + QStringLiteral("-wal"));
+    struct stat onDisk;
+    if (::stat(name.constData(), &onDisk) != 0)
+        return false;
+    sqlite3_file* journal = nullptr;
+    sqlite3* h = handleOf(connection());
+    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK)
+        return true;
+    const SqliteLocks::FileIdentity written = SqliteLocks::identityOf(journal);
+    if (!written.known)
+        return true;   // no journal open to compare with: the name is all there is
+    return written.device == onDisk.st_dev && written.inode == onDisk.st_ino;
+}
+
+// Called once a commit has reached the journal. A journal removed (or replaced) by
+// another program still takes the connection's writes (the connection holds it open), but
 // nothing on disk would bring them back after a crash: they are written into the
 // file through the connection, and the file is opened again with a journal of its own.
 void checkJournalAfterCommit()
 {
-    if (gPath.isEmpty() || !connection().isOpen() || QFileInfo::exists(gPath + QStringLiteral("-wal")))
+    if (gPath.isEmpty() || !connection().isOpen() || journalStillInPlace())
         return;
     const QString file = QDir::toNativeSeparators(gPath);
     QString text;
