@@ -1,6 +1,7 @@
 #include "platform/database.h"
 #include "platform/databaselock.h"
 #include "platform/journalmarker.h"
+#include "platform/sqlitelocks.h"
 #include "platform/textfold.h"
 
 #include <QCoreApplication>
@@ -473,6 +474,7 @@ OpenResult resultOf(const DbError& e)
 
 QList<TableColumns> tablesDefinedBy(const QStringList& statements)
 {
+    SqliteLocks::install();
     QList<TableColumns> tables;
     {
         QSqlDatabase scratch = QSqlDatabase::addDatabase("QSQLITE", "varlune-schema");
@@ -580,6 +582,9 @@ QString openNotice() { return gNotice; }
 
 OpenResult open(const QString& path, QString* error, const Schema& schema)
 {
+    // Before any connection: SQLite's locks are then held so that no other part of
+    // the process can drop them (platform/sqlitelocks.h).
+    SqliteLocks::install();
     close();
     gNotice.clear();
     gWritesStopped = false;
@@ -810,13 +815,33 @@ DbError writesStoppedError()
 }
 
 namespace {
-// Called once a commit has reached the journal. A journal removed by another
-// program still takes the connection's writes (the connection holds it open), but
+// The journal at the file's name is the one the connection writes: the same device
+// and inode as the descriptor SQLite holds (asked of the descriptor, and of the name
+// through stat, so that nothing of the files is opened). A file of that name made
+// since by another program (a viewer's new journal) is not it.
+bool journalStillInPlace()
+{
+    const QByteArray name = QFile::encodeName(gPath + QStringLiteral("-wal"));
+    struct stat onDisk;
+    if (::stat(name.constData(), &onDisk) != 0)
+        return false;
+    sqlite3_file* journal = nullptr;
+    sqlite3* h = handleOf(connection());
+    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK)
+        return true;
+    const SqliteLocks::FileIdentity written = SqliteLocks::identityOf(journal);
+    if (!written.known)
+        return true;   // no journal open to compare with: the name is all there is
+    return written.device == onDisk.st_dev && written.inode == onDisk.st_ino;
+}
+
+// Called once a commit has reached the journal. A journal removed (or replaced) by
+// another program still takes the connection's writes (the connection holds it open), but
 // nothing on disk would bring them back after a crash: they are written into the
 // file through the connection, and the file is opened again with a journal of its own.
 void checkJournalAfterCommit()
 {
-    if (gPath.isEmpty() || !connection().isOpen() || QFileInfo::exists(gPath + QStringLiteral("-wal")))
+    if (gPath.isEmpty() || !connection().isOpen() || journalStillInPlace())
         return;
     const QString file = QDir::toNativeSeparators(gPath);
     QString text;

@@ -5,9 +5,10 @@
 // Qt's own file model asks the MIME database for each listed file's icon and type,
 // and the MIME database opens and reads a file whose name says nothing (the
 // database's -wal and -shm, the .lock). On Linux, closing any descriptor of a file
-// drops every POSIX lock the process holds on it: SQLite's locks on the database
-// would be gone, and an outside reader would then take the file for unused,
-// checkpoint it and delete the journal under the program. The icons and types here
+// drops every POSIX lock the process holds on it; SQLite's locks are held so that
+// this cannot drop them (platform/sqlitelocks.h), which also covers Qt's own dialogs
+// that these settings never reach (the print dialog's file browser), but a listing
+// still has no business reading the database's files. The icons and types here
 // come from the name alone, and the dialogs are Qt's own (a desktop's native dialog
 // runs in the process too and reads the files the same way).
 #include <QAbstractFileIconProvider>

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 // The free places of round 1 of a table: the rows a late entry can take, as the
@@ -121,12 +122,30 @@ QString CleanImportField(const QString& field)
     return s;
 }
 
+bool IsDatabaseFile(const QString& path)
+{
+    struct stat chosen;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &chosen) != 0)
+        return false;
+    const QString database = Database::path().isEmpty() ? databasePath() : Database::path();
+    for (const char* suffix : {"", "-wal", "-shm", ".lock", ".journal-id"}) {
+        struct stat own;
+        if (::stat(QFile::encodeName(database + QLatin1String(suffix)).constData(), &own) == 0
+            && own.st_dev == chosen.st_dev && own.st_ino == chosen.st_ino)
+            return true;
+    }
+    return false;
+}
+
 ImportFileStatus ReadImportFile(const QString& path, QStringList& lines)
 {
     lines.clear();
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile())
         return ImportFileStatus::Missing;
+    // Checked before the file is opened: SQLite's files are not read, nor closed.
+    if (IsDatabaseFile(path))
+        return ImportFileStatus::DatabaseFile;
     if (info.size() > kMaxImportFileSize)
         return ImportFileStatus::TooLarge;
     QFile f(path);

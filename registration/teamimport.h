@@ -31,10 +31,17 @@ QString DecodeImportText(const QByteArray& bytes);
 // (U+200B-U+200F, U+202A-U+202E, U+2066-U+2069) removed, nothing else changed.
 QString CleanImportField(const QString& field);
 
-enum class ImportFileStatus { Read, Missing, TooLarge, Unreadable };
+// One of the competitions file's own files: the database, its journal (-wal), its
+// -shm, its lock file (.lock) or its journal marker (.journal-id), known by device and
+// inode (another name or a link to them included). Asked of the names through stat:
+// nothing is opened, so SQLite's locks and the journal are left as they are.
+bool IsDatabaseFile(const QString& path);
+
+enum class ImportFileStatus { Read, Missing, TooLarge, Unreadable, DatabaseFile };
 // The lines of the file, line ends (CR LF or LF) removed. A file that starts with a
 // UTF-16 byte-order mark is read whole as UTF-16; any other file has each line decoded
 // on its own, so that one line in another encoding leaves the others as they are.
+// The database's own files (IsDatabaseFile) are refused before anything is opened.
 ImportFileStatus ReadImportFile(const QString& path, QStringList& lines);
 
 enum class ImportLineStatus {

@@ -33,6 +33,14 @@ QString runOpenFileDialog(QWidget* parent, const QString& title)
     return dialog->selectedFiles().constFirst();
 }
 
+// The database or one of its files chosen as a team list.
+QString databaseFileRefusal(const QString& path)
+{
+    return QStringLiteral("Le fichier %1 est le fichier des concours de Varlune (sa base de données ou l'un de ses "
+                          "fichiers de journal et de verrou), pas une liste d'équipes : rien n'a été importé.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 class BoxAsker : public ImportAsker {
 public:
     BoxAsker(QWidget* window, const TeamImportRequest& request) : window_(window), request_(request) {}
@@ -101,6 +109,10 @@ TeamImportOutcome ImportTeamsFromFile(QWidget* window, const TeamImportRequest& 
     if (path.isEmpty() || path == QStringLiteral("*.dat") || !QFileInfo::exists(path))
         return outcome;
     lastImportFolder() = QFileInfo(path).absolutePath();
+    if (IsDatabaseFile(path)) {
+        messageBox(databaseFileRefusal(path), Buttons::Ok, Icon::Exclamation);
+        return outcome;
+    }
 
     const Answer all = messageBox(msg(100), Buttons::YesNoCancel);
     if (all == Answer::Cancel)
@@ -116,6 +128,9 @@ TeamImportOutcome ImportTeamsFromFile(QWidget* window, const TeamImportRequest& 
         messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" est trop volumineux pour une liste "
                                                                          "d'équipes : rien n'a été importé."),
                    Buttons::Ok, Icon::Exclamation);
+        return outcome;
+    case ImportFileStatus::DatabaseFile:
+        messageBox(databaseFileRefusal(path), Buttons::Ok, Icon::Exclamation);
         return outcome;
     case ImportFileStatus::Unreadable:
         messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" ne peut pas être lu : rien n'a été "

@@ -64,11 +64,19 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM concours").toInt(), 2);
     }
     // Another program (an outside reader that took the file for unused) removes the
-    // journal and the -shm while the program writes: the next commit writes the
+    // journal and the -shm while the program writes, and may leave a journal of its
+    // own under that name (a viewer keeping the file open): the next commit writes the
     // journal into the file through the connection, opens the file again and says so
     // once; nothing shown as saved is lost to a kill -9 then or later.
+    void removedJournalIsRebuiltAtTheNextCommit_data()
+    {
+        QTest::addColumn<bool>("anotherInItsPlace");
+        QTest::newRow("removed") << false;
+        QTest::newRow("another file under its name") << true;
+    }
     void removedJournalIsRebuiltAtTheNextCommit()
     {
+        QFETCH(bool, anotherInItsPlace);
         TestDatabase db;
         const QString file = Database::path();
         auto save = [] {
@@ -82,6 +90,10 @@ private slots:
         QVERIFY(save());
         QVERIFY(QFile::remove(file + "-wal"));
         QVERIFY(QFile::remove(file + "-shm"));
+        if (anotherInItsPlace) {
+            QFile other(file + "-wal");
+            QVERIFY(other.open(QIODevice::WriteOnly));
+        }
         {
             BoxScript boxes;
             QVERIFY(save());

@@ -11,6 +11,7 @@
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -85,6 +86,7 @@ void TestDialogLocks::dialogsOnTheProgramFolderKeepTheLocks_data()
     QTest::addColumn<QString>("dialog");
     QTest::newRow("import dialog") << "import";
     QTest::newRow("print dialog") << "print";
+    QTest::newRow("print dialog's file browser") << "print file browser";
 }
 
 void TestDialogLocks::dialogsOnTheProgramFolderKeepTheLocks()
@@ -108,6 +110,31 @@ void TestDialogLocks::dialogsOnTheProgramFolderKeepTheLocks()
         QVERIFY(model);
         readListing(model, db.folder());
         files->reject();
+    } else if (dialog == "print file browser") {
+        // "Imprimer dans un fichier (PDF)", then "...": Qt's own file dialog, opened by
+        // the print dialog itself, with Qt's icons and types (none of ours reaches it).
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(db.folder() + "/liste.pdf");
+        const std::unique_ptr<QPrintDialog> print = NewPrintDialog(&printer);
+        print->show();
+        auto* browse = print->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+        QVERIFY2(browse && browse->isVisible(), "the print dialog's button that browses for the output file");
+        bool listed = false;
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!files)
+                return;
+            files->setDirectory(db.folder());
+            if (auto* model = files->findChild<QFileSystemModel*>()) {
+                readListing(model, db.folder());
+                listed = true;
+            }
+            files->reject();
+        });
+        QTest::mouseClick(browse, Qt::LeftButton);
+        QVERIFY2(listed, "Qt's file dialog listed the program's folder");
+        print->reject();
     } else {
         QPrinter printer(QPrinter::HighResolution);
         const std::unique_ptr<QPrintDialog> print = NewPrintDialog(&printer);

@@ -25,6 +25,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <optional>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 QString text(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toString(); }
@@ -126,6 +128,8 @@ private slots:
     void cancelledDialogOrCancelReadsNothing();
     void qtTextsAreFrenchWhenInstalled();
     void importDialogStartsInTheLastFolderAndOffersTeamLists();
+    void theDatabasesOwnFilesAreRefusedUnopened_data();
+    void theDatabasesOwnFilesAreRefusedUnopened();
 
 private:
     std::optional<TestDatabase> db_;
@@ -814,6 +818,104 @@ void TestTeamImport::importDialogStartsInTheLastFolderAndOffersTeamLists()
     QCOMPARE(NewImportFileDialog(nullptr, QString())->directory().absolutePath(),
              QDir(QDir::homePath()).absolutePath());
     forgetLastImportFolder();
+}
+
+namespace {
+// The names of the files of a folder that the process opens while it watches.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(const QString& folder)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN);
+    }
+    ~OpenedFiles()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool watching() const { return fd_ >= 0; }
+    QStringList names()
+    {
+        alignas(inotify_event) char buffer[8192];
+        ssize_t n = 0;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0)
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    names_ << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return names_;
+    }
+private:
+    int fd_;
+    QStringList names_;
+};
+}
+
+void TestTeamImport::theDatabasesOwnFilesAreRefusedUnopened_data()
+{
+    QTest::addColumn<QString>("chosen");      // beside the database, or a copy elsewhere
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the database") << "ConcoursZub.db" << true;
+    QTest::newRow("its journal") << "ConcoursZub.db-wal" << true;
+    QTest::newRow("its -shm") << "ConcoursZub.db-shm" << true;
+    QTest::newRow("its lock file") << "ConcoursZub.db.lock" << true;
+    QTest::newRow("its journal marker") << "ConcoursZub.db.journal-id" << true;
+    QTest::newRow("another name of the database") << "equipes.dat" << true;
+    QTest::newRow("a copy of it elsewhere") << "copie/ConcoursZub.db" << false;
+}
+
+// The database or one of its files chosen as a team list is refused, told as the
+// competitions file, without a descriptor of it opened (closing one would drop
+// SQLite's locks on the file); a copy of the database is another file.
+void TestTeamImport::theDatabasesOwnFilesAreRefusedUnopened()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, refused);
+    const int c = InsertCompetition(1, "3 - Tête à tête");
+    const QString folder = db_->folder();
+    const QString file = Database::path();
+    const QString path = folder + "/" + chosen;
+    if (chosen == "equipes.dat")
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(path).constData()) == 0);
+    if (chosen.startsWith("copie/")) {
+        QVERIFY(QDir(folder).mkdir("copie"));
+        QVERIFY(QFile::copy(file, path));
+    }
+    QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+
+    OpenedFiles opened(folder);
+    QVERIFY(opened.watching());
+    QStringList lines;
+    const ImportFileStatus status = ReadImportFile(path, lines);
+    QCOMPARE(IsDatabaseFile(path), refused);
+    if (!refused) {
+        QCOMPARE(status, ImportFileStatus::Read);
+        return;
+    }
+    QCOMPARE(status, ImportFileStatus::DatabaseFile);
+    QVERIFY(lines.isEmpty());
+
+    // The import through the team registration window.
+    setImportFileChooser([&](QWidget*, const QString&) { return path; });
+    auto* w = qobject_cast<TeamRegistrationWindow*>(showWindow("Eequipes"));
+    QVERIFY(w);
+    {
+        BoxScript boxes;
+        boxes.answer(Answer::Ok);
+        QTest::mouseClick(w->findChild<QPushButton*>("cImport"), Qt::LeftButton);
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(boxes.texts.at(0), "Le fichier " + QDir::toNativeSeparators(path)
+                                        + " est le fichier des concours de Varlune (sa base de données ou l'un de ses "
+                                          "fichiers de journal et de verrou), pas une liste d'équipes : rien n'a été "
+                                          "importé.");
+    }
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = ?", {c}), 0);
+    for (const QString& name : opened.names())
+        QVERIFY2(!name.startsWith("ConcoursZub.db") && name != "equipes.dat", qPrintable(name + " was opened"));
 }
 
 QTEST_MAIN(TestTeamImport)
