@@ -9,6 +9,7 @@
 #include "platform/page.h"
 #include "platform/textclean.h"
 #include "tests/support/outsidetexts.h"
+#include "tests/registration/importfile.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -21,16 +22,6 @@
 
 namespace {
 QString text(const QString& sql, const QVariantList& v = {}) { return scalar(sql, v).toString(); }
-
-QString writeFile(const QString& folder, const QByteArray& bytes)
-{
-    const QString path = folder + "/equipes.dat";
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write(bytes);
-    return path;
-}
 
 // The import's questions all answered Yes.
 class YesAsker : public ImportAsker {

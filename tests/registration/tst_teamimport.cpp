@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "tests/registration/importfile.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -63,16 +64,6 @@ QString commitElsewhere(const QString& sql, const QVariantList& values)
     }
     QSqlDatabase::removeDatabase(name);
     return error;
-}
-
-QString writeFile(const QString& folder, const QByteArray& bytes)
-{
-    const QString path = folder + "/equipes.dat";
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write(bytes);
-    return path;
 }
 
 // Answers the import's questions from a script and records them, each as
