@@ -11,6 +11,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "platform/textboxlimit.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
@@ -107,13 +108,13 @@ void CompetitionRecordWindow::buildRecordBoxes()
     label("Label2", QStringLiteral("Lieu"), 240, 1080, 1700, 285);
     place_ = new QLineEdit(this);
     place_->setObjectName(QStringLiteral("Text3"));
-    place_->setMaxLength(50);
+    LimitTextBox(place_, 50);
     setTwipsGeometry(place_, 2040, 1080, 2775, 285);
 
     label("Label3", QStringLiteral("Organisateur"), 240, 1440, 1700, 285);
     organiser_ = new QLineEdit(this);
     organiser_->setObjectName(QStringLiteral("Text4"));
-    organiser_->setMaxLength(50);
+    LimitTextBox(organiser_, 50);
     setTwipsGeometry(organiser_, 2040, 1440, 2775, 285);
 
     label("Label5", QStringLiteral("Discipline"), 240, 1800, 1700, 315);

@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "core/teamcounts.h"
 #include "platform/database.h"
+#include "platform/textclean.h"
 
 #include <limits>
 
@@ -108,8 +109,13 @@ std::optional<CompetitionSaveOutcome> CheckCompetition(const CompetitionInput& i
     return std::nullopt;
 }
 
-CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const CompetitionInput& in, const QDate& today)
+CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const CompetitionInput& typed, const QDate& today)
 {
+    // The texts as they are stored: what shows nothing, or breaks the line, is not kept.
+    CompetitionInput in = typed;
+    in.place = CleanText(typed.place);
+    in.organiser = CleanText(typed.organiser);
+    in.category = CleanText(typed.category);
     if (std::optional<CompetitionSaveOutcome> refused = CheckCompetition(in, today))
         return *refused;
 

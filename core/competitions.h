@@ -51,7 +51,8 @@ struct CompetitionSaveOutcome {
 std::optional<CompetitionSaveOutcome> CheckCompetition(const CompetitionInput& in, const QDate& today);
 
 // Checks, then creates the competition (editing = 0 or no longer there) or
-// rewrites the descriptive fields of the edited one, in one transaction. A new
+// rewrites the descriptive fields of the edited one, in one transaction; the place,
+// organiser and category are stored cleaned (CleanText). A new
 // one past the largest number the field holds is refused (kNoNumberLeftText). Either
 // way the saved competition becomes state's competition, loaded in full.
 CompetitionSaveOutcome SaveCompetition(CompetitionState& state, const CompetitionInput& in,

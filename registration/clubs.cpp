@@ -1,9 +1,13 @@
 #include "registration/clubs.h"
 #include "core/messages.h"
 #include "platform/database.h"
+#include "platform/textclean.h"
 #include "platform/textfold.h"
 
-QString NormaliseClubName(const QString& typed) { return typed.trimmed().left(kClubNameLength).trimmed(); }
+QString NormaliseClubName(const QString& typed)
+{
+    return CutText(CleanText(typed).trimmed(), kClubNameLength).trimmed();
+}
 
 bool ClubNeedsNoRow(const QString& typed)
 {

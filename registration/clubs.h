@@ -10,7 +10,8 @@ inline QString MixedClubText() { return QStringLiteral("*Panachée"); }
 // The longest club name the club boxes accept.
 constexpr int kClubNameLength = 30;
 
-// The name as it is stored: without surrounding blanks, cut to the box's length.
+// The name as it is stored: cleaned (CleanText), without surrounding blanks, cut to
+// the box's length in whole characters.
 QString NormaliseClubName(const QString& typed);
 
 // True when the club box's text needs no club row: empty (blanks only) or the

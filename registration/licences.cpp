@@ -2,6 +2,7 @@
 #include "core/codes.h"
 #include "registration/clubs.h"
 #include "platform/database.h"
+#include "platform/textclean.h"
 #include "platform/textfold.h"
 
 namespace {
@@ -30,7 +31,7 @@ LicenceLookUpResult LookUpTeamLicences(const LicenceLookUp& in)
     LicenceLookUpResult r;
     if (in.slot < 0 || in.slot >= in.players.size())
         return r;
-    const QString l = in.players.at(in.slot).licence.trimmed();
+    const QString l = StoredLicence(in.players.at(in.slot).licence);
     if (l.isEmpty())
         return r;
 
@@ -56,8 +57,8 @@ LicenceLookUpResult LookUpTeamLicences(const LicenceLookUp& in)
     }
     if (r.status == LicenceLookUpStatus::Duplicate) {
         const TeamPlayer& typed = in.players.at(in.slot);
-        r.clearWholeRow = r.duplicate.nom == typed.nom && r.duplicate.prenom == typed.prenom
-                       && r.duplicate.societe == in.club;
+        r.clearWholeRow = r.duplicate.nom == CleanText(typed.nom) && r.duplicate.prenom == CleanText(typed.prenom)
+                       && r.duplicate.societe == NormaliseClubName(in.club);
         return r;
     }
     if (scalar("SELECT 1 FROM equipes WHERE licence = ? COLLATE NOCASE AND concours = ? AND equipe = ?"
@@ -75,7 +76,7 @@ LicenceLookUpResult LookUpTeamLicences(const LicenceLookUp& in)
     QString common;
     bool mixed = false;
     for (int k = 0; k < r.players.size(); ++k) {
-        const QString lk = r.players.at(k).licence.trimmed();
+        const QString lk = StoredLicence(r.players.at(k).licence);
         if (lk.isEmpty())
             break;
         const KnownPlayer p = knownPlayer(lk);

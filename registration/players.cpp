@@ -3,6 +3,7 @@
 #include "registration/clubs.h"
 #include "core/state.h"
 #include "platform/database.h"
+#include "platform/textclean.h"
 
 namespace {
 QVariant birthValue(const QString& typed)
@@ -55,7 +56,7 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
         out.status = PlayerSaveStatus::NoClub;
         return out;
     }
-    if (form.nom.trimmed().isEmpty()) {
+    if (CleanText(form.nom).trimmed().isEmpty()) {
         out.status = PlayerSaveStatus::NoName;
         return out;
     }
@@ -66,12 +67,12 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
     Transaction t;
     const StoredPlayer stored = ReadPlayer(form.number);
     out.isNew = !stored.exists;
-    QString licence = form.licence.trimmed();
-    QString nom = form.nom, prenom = form.prenom;
+    QString licence = StoredLicence(form.licence);
+    QString nom = CleanText(form.nom), prenom = CleanText(form.prenom);
     if (out.isNew) {
-        licence = licence.left(kPlayerLicenceLength);
-        nom = nom.left(kPlayerNameLength);
-        prenom = prenom.left(kPlayerNameLength);
+        licence = CutText(licence, kPlayerLicenceLength).trimmed();
+        nom = CutText(nom, kPlayerNameLength);
+        prenom = CutText(prenom, kPlayerNameLength);
     }
     if (!licence.isEmpty()) {
         SqlRows q = exec("SELECT equipe, nom, prenom, societe FROM equipes"
@@ -112,7 +113,7 @@ PlayerLicenceResult LookUpPlayerLicence(int number, const QString& licence, cons
                                         const QString& prenom, const QString& club)
 {
     PlayerLicenceResult r;
-    const QString l = licence.trimmed();
+    const QString l = StoredLicence(licence);
     if (l.isEmpty())
         return r;
     SqlRows q = exec("SELECT equipe, doublon, nom, prenom, societe FROM equipes"
@@ -126,7 +127,8 @@ PlayerLicenceResult LookUpPlayerLicence(int number, const QString& licence, cons
         r.status = PlayerLicenceStatus::Duplicate;
         r.duplicate = {0, l, q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
                        q.value(0).toInt()};
-        r.clearWholeRow = r.duplicate.nom == nom && r.duplicate.prenom == prenom && r.duplicate.societe == club;
+        r.clearWholeRow = r.duplicate.nom == CleanText(nom) && r.duplicate.prenom == CleanText(prenom)
+                       && r.duplicate.societe == NormaliseClubName(club);
         return r;
     }
     SqlRows any = exec("SELECT nom, prenom, societe FROM equipes WHERE licence = ? COLLATE NOCASE"

@@ -48,9 +48,10 @@ struct PlayerSaveOutcome {
     DuplicateLicence duplicate;
 };
 
-// Adds a new player (names cut to 20 characters, licence to 15) or rewrites a
-// stored one (texts as typed). The licence and the club are stored without
-// surrounding blanks, so that the look-ups find them.
+// Adds a new player (names cut to 20 UTF-16 units, licence to 15, in whole
+// characters) or rewrites a stored one. Every text is cleaned (CleanText); the
+// licence and the club are stored without surrounding blanks, so that the
+// look-ups find them.
 PlayerSaveOutcome SavePlayer(const PlayerForm& form);
 
 // Deletes the player's row in one transaction; false when there was none.

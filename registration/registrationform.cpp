@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "core/windowids.h"
 #include "platform/dialogs.h"
+#include "platform/textboxlimit.h"
 #include "platform/twips.h"
 #include "registration/clublistwindow.h"
 #include "registration/clubs.h"
@@ -87,7 +88,7 @@ void RegistrationForm::makeClubBox(int labelLeft, int labelTop, int boxLeft, int
     label1_ = MakeFormLabel(this, QStringLiteral("Label1"), QStringLiteral("Société"), labelLeft, labelTop, 1815, 375);
     label1_->installEventFilter(this);
     club_ = makeTextBox(QStringLiteral("Société"), boxLeft, boxTop, 3375, 375);
-    club_->setMaxLength(kClubNameLength);
+    LimitTextBox(club_, kClubNameLength);
     QFont f = club_->font();
     f.setBold(true);
     club_->setFont(f);

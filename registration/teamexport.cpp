@@ -4,14 +4,15 @@
 #include "core/state.h"
 #include "platform/codepage.h"
 #include "platform/database.h"
+#include "platform/textclean.h"
 
 #include <QSaveFile>
 
 QString FixedWidth(const QString& text, int width)
 {
-    if (text.size() >= width)
-        return text.left(width);
-    return text + QString(width - text.size(), QLatin1Char(' '));
+    // Counted as the code page writes: one byte per code point.
+    const QString cut = CutText(text, width, TextMeasure::CodePoints);
+    return cut + QString(width - TextLength(cut, TextMeasure::CodePoints), QLatin1Char(' '));
 }
 
 QVector<TeamListRow> TeamListRows(int competition)

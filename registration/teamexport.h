@@ -5,7 +5,9 @@
 #include <QVariant>
 #include <QVector>
 
-// The text followed by blanks up to `width` characters, or cut to its first `width`.
+// The text followed by blanks up to `width` characters, or cut to its first `width`,
+// whole characters only. Characters are counted as the export's code page writes them,
+// one per code point, so that every field of the file takes its width in bytes.
 QString FixedWidth(const QString& text, int width);
 
 // One player row of the list, as stored (Null texts read as empty).

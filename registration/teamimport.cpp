@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "platform/codepage.h"
 #include "platform/database.h"
+#include "platform/textclean.h"
 #include "platform/textfold.h"
 
 #include <QFile>
@@ -50,12 +51,31 @@ struct PlannedLicence {
     int lineNumber = 0;
 };
 
-// Removed from every field: marks that show nothing but change what a text compares as.
-bool invisibleMark(QChar c)
+char16_t unitOf(QChar c) { return c.unicode(); }
+char16_t unitOf(char c) { return uchar(c); }
+
+// The lines of a text (bytes or characters): CR LF and LF CR end one line, as do LF
+// and CR alone; nothing follows the last line end.
+template <class Text> QList<Text> splitLines(const Text& text)
 {
-    const char16_t u = c.unicode();
-    return u == 0xFEFF || c.category() == QChar::Other_Control || (u >= 0x200B && u <= 0x200F)
-        || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    QList<Text> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = unitOf(text.at(i));
+        if (u != u'\r' && u != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (i + 1 < n) {
+            const char16_t next = unitOf(text.at(i + 1));
+            if ((next == u'\r' || next == u'\n') && next != u)
+                ++i;
+        }
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
 }
 
 QString licencesOf(const TeamForm& form)
@@ -112,16 +132,6 @@ QString DecodeImportText(const QByteArray& bytes)
     return DecodeWindows1252(data);
 }
 
-QString CleanImportField(const QString& field)
-{
-    QString s;
-    s.reserve(field.size());
-    for (const QChar c : field)
-        if (!invisibleMark(c))
-            s.append(c);
-    return s;
-}
-
 bool IsDatabaseFile(const QString& path)
 {
     struct stat chosen;
@@ -160,33 +170,20 @@ ImportFileStatus ReadImportFile(const QString& path, QStringList& lines)
         // UTF-16, as a text editor saves "Unicode": its mark tells which byte comes first.
         QStringDecoder utf16(bytes.at(0) == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                              QStringDecoder::Flag::Stateless);
-        QStringList text = QString(utf16.decode(bytes.mid(2))).split(QLatin1Char('\n'));
-        if (!text.isEmpty() && text.last().isEmpty())
-            text.removeLast();
-        for (QString& l : text) {
-            if (l.endsWith(QLatin1Char('\r')))
-                l.chop(1);
-            lines << l;
-        }
+        lines = splitLines(QString(utf16.decode(bytes.mid(2))));
         return ImportFileStatus::Read;
     }
-    QList<QByteArray> raw = bytes.split('\n');
-    // The line end of the last line leaves an empty piece behind it.
-    if (!raw.isEmpty() && raw.last().isEmpty())
-        raw.removeLast();
+    const QList<QByteArray> raw = splitLines(bytes);
     lines.reserve(raw.size());
-    for (QByteArray& l : raw) {
-        if (l.endsWith('\r'))
-            l.chop(1);
+    for (const QByteArray& l : raw)
         lines << DecodeImportText(l);
-    }
     return ImportFileStatus::Read;
 }
 
 ImportLine ParseImportLine(const QString& line, int players)
 {
     ImportLine r;
-    if (CleanImportField(line).trimmed().isEmpty()) {
+    if (CleanText(line).trimmed().isEmpty()) {
         r.status = ImportLineStatus::Blank;
         return r;
     }
@@ -204,11 +201,11 @@ ImportLine ParseImportLine(const QString& line, int players)
         r.status = ImportLineStatus::TooFewFields;
         return r;
     }
-    r.club = CleanImportField(fields.at(0)).trimmed();
+    r.club = CleanText(fields.at(0)).trimmed();
     for (int k = 0; k < p; ++k) {
-        const QString nom = CleanImportField(fields.at(1 + 3 * k));
-        const QString prenom = CleanImportField(fields.at(2 + 3 * k));
-        const QString licence = CleanImportField(fields.at(3 + 3 * k));
+        const QString nom = CleanText(fields.at(1 + 3 * k));
+        const QString prenom = CleanText(fields.at(2 + 3 * k));
+        const QString licence = CleanText(fields.at(3 + 3 * k));
         if (prenom.trimmed().isEmpty() || licence.trimmed().isEmpty()) {
             r.status = ImportLineStatus::EmptyField;
             r.players.clear();
@@ -224,6 +221,7 @@ namespace {
 // registration window's boxes would show it, with the answers of its save.
 struct LinePlan {
     int lineNumber = 0;
+    QString fileClub;
     QVector<TeamPlayer> typed;
     TeamForm form;
     SaveAnswers answers;
@@ -317,6 +315,7 @@ std::optional<LinePlan> ImportPlanner::readLine(int lineNumber, const QString& t
     line.form.tableB = settings_.tableB;
     line.form.players.resize(players_);
     line.form.club = parsed.club;
+    line.fileClub = parsed.club;
     return line;
 }
 
@@ -452,7 +451,7 @@ void ImportPlanner::keep(const LinePlan& line)
         TableState& s = tables_[TableIndex(t)];
         s.free = s.free > 0 ? s.free - 1 : 1;
     }
-    plan_.teams.push_back({line.lineNumber, line.form, line.answers});
+    plan_.teams.push_back({line.lineNumber, line.form, line.answers, line.fileClub, line.typed});
     for (const TeamPlayer& p : line.form.players)
         if (!p.licence.trimmed().isEmpty() && !plannedLicences_.contains(LicenceKey(p.licence)))
             plannedLicences_.insert(LicenceKey(p.licence), {line.lineNumber});
@@ -548,6 +547,29 @@ QString SkippedLineReason(const SkippedLine& line)
     return QString();
 }
 
+QString StoredInsteadText(const PlannedTeam& team)
+{
+    const TeamForm stored = StoredTeamForm(team.form);
+    const TeamForm file = StoredTeamForm({team.form.competition, team.form.team, team.fileClub, team.filePlayers,
+                                          team.form.tableA, team.form.tableB});
+    auto names = [](const TeamPlayer& p) {
+        const QString n = (p.nom + QLatin1Char(' ') + p.prenom).trimmed();
+        return n.isEmpty() ? QStringLiteral("(sans nom)") : n;
+    };
+    QStringList changes;
+    for (int k = 0; k < stored.players.size() && k < file.players.size(); ++k) {
+        const TeamPlayer& s = stored.players.at(k);
+        const TeamPlayer& f = file.players.at(k);
+        if (s.nom != f.nom || s.prenom != f.prenom)
+            changes << QStringLiteral("licence ") + s.licence + QStringLiteral(" enregistrée au nom de ") + names(s)
+                           + QStringLiteral(" au lieu de ") + names(f);
+    }
+    if (stored.club != file.club)
+        changes << QStringLiteral("société ") + stored.club + QStringLiteral(" au lieu de ")
+                       + (file.club.isEmpty() ? QStringLiteral("(aucune)") : file.club);
+    return changes.join(QStringLiteral(" ; "));
+}
+
 QString ImportSummaryText(const ImportPlan& plan, const ImportResult& result)
 {
     // A box the operator can read: a long list is cut with its count.
@@ -558,6 +580,24 @@ QString ImportSummaryText(const ImportPlan& plan, const ImportResult& result)
         if (count > shown)
             text += QStringLiteral("\r\n... et %1 autres").arg(count - shown);
     };
+    if (result.committed) {
+        // The licence look-ups take the names and club of the players already known.
+        QStringList changed;
+        for (const PlannedTeam& t : plan.teams)
+            if (const QString c = StoredInsteadText(t); !c.isEmpty())
+                changed << QStringLiteral("\r\nligne %1 : ").arg(t.lineNumber) + c;
+        if (!changed.isEmpty()) {
+            text += changed.size() == 1
+                        ? QStringLiteral("\r\n\r\n1 ligne enregistrée avec les noms ou la société déjà connus "
+                                         "sous ses licences :")
+                        : QStringLiteral("\r\n\r\n%1 lignes enregistrées avec les noms ou la société déjà connus "
+                                         "sous leurs licences :").arg(changed.size());
+            const int shown = std::min(int(changed.size()), kMaxListed);
+            for (int i = 0; i < shown; ++i)
+                text += changed.at(i);
+            listed(int(changed.size()), shown);
+        }
+    }
     if (!plan.skipped.isEmpty()) {
         text += QStringLiteral("\r\n\r\n%1 non enregistrée%2 :")
                     .arg(plan.skipped.size() == 1 ? QStringLiteral("1 ligne")

@@ -26,11 +26,6 @@ constexpr int kMaxImportPlayers = 3;
 // mark is dropped), otherwise Windows-1252, the 8-bit code page such files come in.
 QString DecodeImportText(const QByteArray& bytes);
 
-// What every field of a line goes through, once: byte-order marks (U+FEFF), control
-// characters (tabs, carriage returns, NUL...), zero-width and direction marks
-// (U+200B-U+200F, U+202A-U+202E, U+2066-U+2069) removed, nothing else changed.
-QString CleanImportField(const QString& field);
-
 // One of the competitions file's own files: the database, its journal (-wal), its
 // -shm, its lock file (.lock) or its journal marker (.journal-id), known by device and
 // inode (another name or a link to them included). Asked of the names through stat:
@@ -38,7 +33,8 @@ QString CleanImportField(const QString& field);
 bool IsDatabaseFile(const QString& path);
 
 enum class ImportFileStatus { Read, Missing, TooLarge, Unreadable, DatabaseFile };
-// The lines of the file, line ends (CR LF or LF) removed. A file that starts with a
+// The lines of the file, line ends removed: CR LF, LF CR, LF and CR alone each end a
+// line (an empty line stands between two line ends). A file that starts with a
 // UTF-16 byte-order mark is read whole as UTF-16; any other file has each line decoded
 // on its own, so that one line in another encoding leaves the others as they are.
 // The database's own files (IsDatabaseFile) are refused before anything is opened.
@@ -54,7 +50,7 @@ enum class ImportLineStatus {
 
 struct ImportLine {
     ImportLineStatus status = ImportLineStatus::Ok;
-    // Every field cleaned (CleanImportField); club, name and licence also without
+    // Every field cleaned as every stored text is (CleanText); club, name and licence also without
     // surrounding blanks (tabs, no-break and ideographic spaces included: a field of
     // blanks is empty), first name as typed.
     QString club;
@@ -103,7 +99,14 @@ struct PlannedTeam {
     int lineNumber = 0;           // 1 for the first line of the file
     TeamForm form;
     SaveAnswers answers;
+    QString fileClub;             // the club and players as the line gave them, before
+    QVector<TeamPlayer> filePlayers;   // the licence look-ups replaced them
 };
+
+// What the team of the line stores instead of what the file says (the names and club of
+// the players already known under their licences), as the summary says it; empty when
+// the team is stored as the file gives it.
+QString StoredInsteadText(const PlannedTeam& team);
 
 // Why a line is not saved. A line with any refusal is not saved at all, and once a
 // line is refused nothing more is asked about it.
@@ -160,6 +163,7 @@ ImportResult CommitTeamImport(const ImportPlan& plan);
 // Why a line was not saved, as the summary says it.
 QString SkippedLineReason(const SkippedLine& line);
 
-// The one report at the end of an import: the teams saved, the lines not saved
-// with their numbers and reasons, and the late teams that took a free place.
+// The one report at the end of an import: the teams saved, the lines saved with other
+// names or another club than the file's, the lines not saved with their numbers and
+// reasons, and the late teams that took a free place.
 QString ImportSummaryText(const ImportPlan& plan, const ImportResult& result);

@@ -123,6 +123,11 @@ TeamImportOutcome ImportTeamsFromFile(QWidget* window, const TeamImportRequest& 
     case ImportFileStatus::Read:
         break;
     case ImportFileStatus::Missing:
+        // Renamed, moved or deleted since it was chosen.
+        messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" est introuvable : il a été renommé, "
+                                                                         "déplacé ou supprimé depuis qu'il a été "
+                                                                         "choisi. Rien n'a été importé."),
+                   Buttons::Ok, Icon::Exclamation);
         return outcome;
     case ImportFileStatus::TooLarge:
         messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" est trop volumineux pour une liste "

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/state.h"
 #include "platform/database.h"
+#include "platform/textclean.h"
 
 namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
@@ -19,7 +20,7 @@ bool findDuplicate(const TeamForm& form, DuplicateLicence& d)
 {
     const QString club = NormaliseClubName(form.club);
     for (int i = 0; i < form.players.size(); ++i) {
-        const QString l = form.players.at(i).licence.trimmed();
+        const QString l = form.players.at(i).licence;
         if (l.isEmpty())
             continue;
         for (int j = 0; j < i; ++j) {
@@ -61,7 +62,7 @@ bool examineLateEntry(int competition, Table table, int team, bool newMatchAnswe
 void writePlayerRow(const TeamForm& form, int slot, const QString& club, bool insert)
 {
     const TeamPlayer& p = form.players.at(slot);
-    const QVariantList values = {p.nom, p.prenom, p.licence.trimmed(), club,
+    const QVariantList values = {p.nom, p.prenom, p.licence, club,
                                  TableauValue(form.tableA, form.tableB), EngageValue(form.tableA, form.tableB),
                                  form.competition, form.team, slot};
     if (!insert) {
@@ -75,10 +76,24 @@ void writePlayerRow(const TeamForm& form, int slot, const QString& club, bool in
 }
 }
 
+QString StoredLicence(const QString& typed) { return CleanText(typed).trimmed(); }
+
+TeamForm StoredTeamForm(const TeamForm& form)
+{
+    TeamForm stored = form;
+    stored.club = NormaliseClubName(form.club);
+    for (TeamPlayer& p : stored.players) {
+        p.licence = StoredLicence(p.licence);
+        p.nom = CleanText(p.nom);
+        p.prenom = CleanText(p.prenom);
+    }
+    return stored;
+}
+
 QString LicenceKey(const QString& licence)
 {
     // NOCASE folds the 26 letters of ASCII only.
-    QString key = licence.trimmed();
+    QString key = StoredLicence(licence);
     for (QChar& c : key)
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             c = QChar(c.unicode() + ('a' - 'A'));
@@ -153,8 +168,9 @@ StoredTeam ReadTeam(int competition, int team, int players)
     return s;
 }
 
-SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers)
+SaveOutcome SaveTeam(const TeamForm& typed, const SaveAnswers& answers)
 {
+    const TeamForm form = StoredTeamForm(typed);
     SaveOutcome out;
     const int c = form.competition;
     const int n = int(form.players.size());
@@ -166,7 +182,7 @@ SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers)
         out.status = SaveStatus::NoPlayers;
         return out;
     }
-    const QString club = NormaliseClubName(form.club);
+    const QString club = form.club;
     if (club.isEmpty()) {
         out.status = SaveStatus::NoClub;
         return out;

@@ -14,11 +14,15 @@ struct TeamPlayer {
     QString licence, nom, prenom;
 };
 
-// Licences are compared without surrounding blanks and without the case of their
-// letters, as the database compares them (COLLATE NOCASE: abc1 and ABC1 are one
-// licence). LicenceKey gives the text two licences share when they are the same.
+// Licences are compared as they are stored (cleaned, without surrounding blanks) and
+// without the case of their letters, as the database compares them (COLLATE NOCASE:
+// abc1 and ABC1 are one licence). LicenceKey gives the text two licences share when
+// they are the same.
 QString LicenceKey(const QString& licence);
 bool SameLicence(const QString& a, const QString& b);
+// A licence as it is stored: cleaned (CleanText) and without surrounding blanks;
+// empty when nothing visible is left (no licence).
+QString StoredLicence(const QString& typed);
 
 // The team as the registration window shows it.
 struct TeamForm {
@@ -29,6 +33,10 @@ struct TeamForm {
     bool tableA = true;
     bool tableB = true;
 };
+
+// The team's texts as the save stores them: every text cleaned (CleanText), the club
+// normalised (NormaliseClubName), each licence as StoredLicence gives it; names as typed.
+TeamForm StoredTeamForm(const TeamForm& form);
 
 // engage: 1 for table A plus 2 for table B. tableau: "A", else "B", else ".".
 int EngageValue(bool tableA, bool tableB);
@@ -91,7 +99,7 @@ struct SaveOutcome {
 // Saves the team: a new one gets its player rows, its evolution row and, when a table
 // it is entered for is drawn, its place in round 1; an existing one has its player
 // rows rewritten, and its evolution row changes only in the field of a table whose
-// entry changed. Licences and the club are stored without surrounding blanks.
+// entry changed. The texts are stored as StoredTeamForm gives them.
 // Never changes the competition's current rounds.
 SaveOutcome SaveTeam(const TeamForm& form, const SaveAnswers& answers = {});
 

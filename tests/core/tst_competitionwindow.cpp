@@ -7,7 +7,11 @@
 #include "core/messages.h"
 #include "core/resizeform.h"
 #include "core/state.h"
+#include "honours/clubsheet.h"
+#include "core/printing.h"
+#include "platform/page.h"
 #include "platform/database.h"
+#include "platform/textclean.h"
 #include "platform/grid.h"
 #include "platform/twips.h"
 #include "tests/support/placeholders.h"
@@ -132,6 +136,8 @@ private slots:
     void tableBoxes();
     void firstCompetitionEver();
     void twoCreationsInARow();
+    void typedTextsAreStoredAndPrintedClean_data();
+    void typedTextsAreStoredAndPrintedClean();
     void invalidDateIsSaid();
     void refusedDisciplineKeepsTheEdit();
     void leavesAfterARefusalAreChecked_data();
@@ -335,6 +341,50 @@ void TestCompetitionWindow::firstCompetitionEver()
     QCOMPARE(CompetitionState::instance().place(), QStringLiteral("Varennes"));
     QCOMPARE(CompetitionState::instance().categoryText(), QStringLiteral("Open A"));
     QCOMPARE(CompetitionState::instance().discipline(), 3);
+}
+
+void TestCompetitionWindow::typedTextsAreStoredAndPrintedClean_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("right-to-left override") << "Var\u202Eennes" << "Varennes";
+    QTest::newRow("isolate and zero-width") << "\u2067Var\u200Bennes\u2069" << "Varennes";
+    QTest::newRow("line break and tab") << "Var\r\nennes\tSud" << "Var ennes Sud";
+    QTest::newRow("emoji across the box's length") << QString(49, 'V') + emoji << QString(49, 'V');
+    QTest::newRow("combining mark at the box's length") << QString(48, 'V') + "e\u0301" << QString(48, 'V') + "e\u0301";
+}
+
+void TestCompetitionWindow::typedTextsAreStoredAndPrintedClean()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    TestDatabase db;
+    BoxScript boxes;
+    Record r;
+    r.fill(kDay);
+    r.place->setText(typed);
+    r.organiser->setText(typed);
+    r.category->setEditText(typed);
+    r.check1->click();
+    r.click("ok");
+    QCOMPARE(competitions(), 1);
+    const int n = scalar("SELECT concours FROM concours").toInt();
+    QCOMPARE(scalar("SELECT lieu FROM concours").toString(), stored);
+    QCOMPARE(scalar("SELECT organisateur FROM concours").toString(), stored);
+    QCOMPARE(scalar("SELECT categorie FROM concours").toString(), CleanText(typed));
+    QVERIFY(scalar("SELECT CAST(lieu AS BLOB) FROM concours").toByteArray() == stored.toUtf8());
+
+    // The sheets print the place as stored, the date after it as it is.
+    RecordingPage page;
+    PrintTeamOrClubSheet(page, n, Table::A, SheetSubject{true, 0, QStringLiteral("Club")}, {},
+                         CompetitionPrintHeaderOf(CompetitionState::instance()));
+    QStringList printed;
+    for (const RecordedText& t : page.texts)
+        printed << t.text;
+    QVERIFY2(printed.join('|').contains(stored), qPrintable(printed.join('|')));
+    QVERIFY2(printed.join('|').contains(FormatDate(kDay)), qPrintable(printed.join('|')));
+    QCOMPARE(CleanText(printed.join('|')), printed.join('|'));
 }
 
 void TestCompetitionWindow::twoCreationsInARow()

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "tests/registration/importfile.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -65,16 +66,6 @@ QString commitElsewhere(const QString& sql, const QVariantList& values)
     }
     QSqlDatabase::removeDatabase(name);
     return error;
-}
-
-QString writeFile(const QString& folder, const QByteArray& bytes)
-{
-    const QString path = folder + "/equipes.dat";
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write(bytes);
-    return path;
 }
 
 // Answers the import's questions from a script and records them, each as
@@ -251,9 +242,10 @@ void TestTeamImport::importsFiles_data()
         << QByteArray("\xEF\xBB\xBF" "Club 1|A|a|L1|B|b|L2|\r\n\xEF\xBB\xBF" "Club 1|C|c|\xEF\xBB\xBFL3|D|d|L4|\r\n")
         << false << none << QStringList{"Club 1|3|A/a/L1,B/b/L2", "Club 1|3|C/c/L3,D/d/L4"} << QStringList{} << none
         << none;
+    // Each run of controls is one blank, as in every stored text; a carriage return ends the line.
     QTest::newRow("control characters")
-        << withNul("Club\t 1|Du", "pont|\tJean \r|L\x01" "1|B|b| L2 |\r\nClub 1|\x1b|\r|L3|C|c|L4|\r\n") << false << none
-        << QStringList{"Club 1|3|Dupont/Jean /L1,B/b/L2"} << QStringList{"2:unreadable:"} << none
+        << withNul("Club\t1|Du", "pont|\tJean \x0b|L\x01" "1|B|b| L2 |\r\nClub 1|\x1b|\x0b|L3|C|c|L4|\r\n") << false
+        << none << QStringList{"Club 1|3|Du pont/ Jean  /L 1,B/b/L2"} << QStringList{"2:unreadable:"} << none
         << QStringList{"ligne 2 : prénom ou licence vide"};
     QTest::newRow("UTF-16 little-endian with its mark")
         << utf16("Club 1|Hélène|Zoé|L1|B|b|L2|\r\nClub 1|Œuvre|€|L3|D|d|L4\r\n", false) << false << none

@@ -56,6 +56,8 @@ private slots:
     }
 
     void exportLinesOfATinyCompetition();
+    void exportFieldsKeepTheirWidthInBytes_data();
+    void exportFieldsKeepTheirWidthInBytes();
     void disciplineWord_data();
     void disciplineWord();
     void windowFillsTheGridAndTheFile();
@@ -110,6 +112,46 @@ void TestTeamList::exportLinesOfATinyCompetition()
     // A competition without a team: the three header lines.
     const int empty = InsertCompetition(1, "2 - Triplettes");
     QCOMPARE(TeamListExportLines(TeamListHeadingFor(empty, 3), TeamListRows(empty)).size(), 3);
+}
+
+void TestTeamList::exportFieldsKeepTheirWidthInBytes_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("licence");
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QByteArray>("clubField");   // the club's 30 bytes as written
+    const QString emoji = QStringLiteral("\U0001F3B3");
+    QTest::newRow("an emoji") << "Boule " + emoji << "L" + emoji << "Club " + emoji + " X"
+                              << QByteArray("Club ? X") + QByteArray(22, ' ');
+    QTest::newRow("a club at its length") << "Nom" << "L1" << QString(29, 'C') + emoji
+                                          << QByteArray(29, 'C') + "?";
+    QTest::newRow("an emoji across the width") << "Nom" << "L1" << QString(30, 'C') + emoji << QByteArray(30, 'C');
+    QTest::newRow("outside the code page") << QStringLiteral("Łukasz") << QStringLiteral("Ł1") << QStringLiteral("Kraków Ł")
+                                           << QByteArray("Krak\xF3w ?") + QByteArray(22, ' ');
+    QTest::newRow("a combining mark") << QStringLiteral("Zoe\u0308") << "L1" << QString(29, 'C') + QStringLiteral("e\u0301")
+                                      << QByteArray(29, 'C') + " ";
+}
+
+void TestTeamList::exportFieldsKeepTheirWidthInBytes()
+{
+    QFETCH(QString, nom);
+    QFETCH(QString, licence);
+    QFETCH(QString, club);
+    QFETCH(QByteArray, clubField);
+    const int c = InsertCompetition(1, "3 - Tête à tête");
+    addPlayer(c, 7, 0, nom, "Jean", licence, club, "A");
+    const QStringList lines = TeamListExportLines(TeamListHeadingFor(c, 1), TeamListRows(c));
+    QCOMPARE(lines.size(), 5);
+    const QList<QByteArray> written = TeamListExportBytes(lines).split('\n');
+    // Every field at its place: the names in bytes 51 to 90, the licence to 105; the
+    // club in bytes 21 to 50, the table letter in 52.
+    const QByteArray first = written.at(3), second = written.at(4);
+    QCOMPARE(first.size(), 105 + 1);   // and its CR
+    QCOMPARE(second.size(), 52 + 1);
+    QCOMPARE(first.left(50), QByteArray(50, ' '));
+    QCOMPARE(second.left(20), QByteArray("7") + QByteArray(19, ' '));
+    QCOMPARE(second.mid(20, 30), clubField);
+    QCOMPARE(second.mid(50, 3), QByteArray(" A\r"));
 }
 
 void TestTeamList::disciplineWord_data()
