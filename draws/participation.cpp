@@ -1,4 +1,5 @@
 #include "draws/participation.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "platform/database.h"
 
@@ -55,6 +56,7 @@ SwitchStep ToggleTableBParticipation(int competition, int team)
     }
     const int value = current.toInt() > 0 ? LeftOutOfTableB : EnteredTable;
     exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {value, competition, team});
+    ChangeEvents::announce({Change::Kind::TableBSwitch, competition, Table::B});
     t.commit();
     return value > 0 ? SwitchStep::NowTakesPart : SwitchStep::NowLeftOut;
 }

@@ -27,5 +27,5 @@ enum class SwitchStep {
 };
 QString SwitchRefusedText();
 // Switches the team between taking part and being left out, in one transaction that
-// reads the team and table B under its lock.
+// reads the team and table B under its lock; the switch is announced (ChangeEvents).
 SwitchStep ToggleTableBParticipation(int competition, int team);
