@@ -4,24 +4,48 @@
 # and stops with every fault it finds:
 #   - a logic library that links Qt Widgets, Qt Gui or Qt Print Support, or a print
 #     or windows library, directly or through what it links;
-#   - a file of a logic library that includes <QtGui/...>, <QtWidgets/...> or
-#     <QtPrintSupport/...> (<QWidget> alone is out of its include path);
+#   - a file of a logic library that includes a header of Qt Gui, Widgets or Print
+#     Support;
 #   - a library that links itself through what it links (a cycle);
 #   - a file of a library that includes a header of another library it does not
 #     link (a logic file including a window's header, a window of one folder
 #     including another folder's window without linking it).
+# An include is judged by the file it reaches, as the compiler finds it: "..." in the
+# including file's own folder first, then "..." and <...> in the library's include
+# directories and the compiler's own, so that <qt6/QtWidgets/QWidget> or
+# "../platform/dialogs.h" is the header it names. An include that reaches no file
+# (a generated file, a header the compiler would not find) is left to the compiler.
 cmake_minimum_required(VERSION 3.21)
 foreach(m IN LISTS MANIFEST)
   include(${m})
 endforeach()
 
-# The library each file belongs to, by its path from the source folder.
+# The library each file belongs to, by its real path.
+file(REAL_PATH ${VARLUNE_SOURCE_DIR} source_real)
 foreach(lib IN LISTS VARLUNE_LIBRARIES)
   foreach(f IN LISTS ${lib}_SOURCES)
-    file(RELATIVE_PATH rel ${VARLUNE_SOURCE_DIR} ${f})
-    set(owner_${rel} ${lib})
+    file(REAL_PATH ${f} real)
+    set("owner_${real}" ${lib})
   endforeach()
 endforeach()
+
+# The real path of the file that `header` reaches through `dirs`, or "" for none; a
+# library's answers are kept, its include directories being the same for every file.
+function(varlune_reach lib header dirs out)
+  if(DEFINED "reach_${lib}_${header}")
+    set(${out} "${reach_${lib}_${header}}" PARENT_SCOPE)
+    return()
+  endif()
+  set(found "")
+  foreach(dir IN LISTS dirs)
+    if(EXISTS "${dir}/${header}" AND NOT IS_DIRECTORY "${dir}/${header}")
+      file(REAL_PATH "${dir}/${header}" found)
+      break()
+    endif()
+  endforeach()
+  set("reach_${lib}_${header}" "${found}" PARENT_SCOPE)
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
 
 set(faults)
 foreach(lib IN LISTS VARLUNE_LIBRARIES)
@@ -44,24 +68,49 @@ foreach(lib IN LISTS VARLUNE_LIBRARIES)
       endif()
     endforeach()
   endif()
+  set(dirs ${${lib}_INCLUDES} ${VARLUNE_SYSTEM_INCLUDES})
+  list(REMOVE_DUPLICATES dirs)
   foreach(f IN LISTS ${lib}_SOURCES)
     file(RELATIVE_PATH rel ${VARLUNE_SOURCE_DIR} ${f})
-    if(${lib}_LAYER STREQUAL "logic")
-      # <QWidget> is out of a logic library's include path already; <QtWidgets/QWidget> is not.
-      file(STRINGS ${f} qt REGEX "^[ \t]*#[ \t]*include[ \t]*<Qt(Gui|Widgets|PrintSupport)/")
-      foreach(line IN LISTS qt)
-        string(STRIP "${line}" line)
-        list(APPEND faults "${rel} (${lib}, logic) includes a header of Qt Gui, Widgets or Print Support: ${line}")
-      endforeach()
-    endif()
-    file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    get_filename_component(own ${f} DIRECTORY)
+    set(qt_faults)
+    set(link_faults)
+    file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
-      set(owner "${owner_${header}}")
+      string(STRIP "${line}" line)
+      if(NOT line MATCHES "^#[ \t]*include[ \t]*(<([^>]*)>|\"([^\"]*)\")")
+        continue()
+      endif()
+      set(header "${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
+      set(reached "")
+      if(CMAKE_MATCH_3 AND EXISTS "${own}/${header}" AND NOT IS_DIRECTORY "${own}/${header}")
+        file(REAL_PATH "${own}/${header}" reached)
+      else()
+        varlune_reach(${lib} "${header}" "${dirs}" reached)
+      endif()
+      if(NOT reached)
+        continue()
+      endif()
+      if(${lib}_LAYER STREQUAL "logic")
+        foreach(refused IN LISTS VARLUNE_REFUSED_IN_LOGIC)
+          string(FIND "${reached}" "${refused}/" at)
+          if(at EQUAL 0)
+            list(APPEND qt_faults "${rel} (${lib}, logic) includes a header of Qt Gui, Widgets or Print Support: ${line} (${reached})")
+            break()
+          endif()
+        endforeach()
+      endif()
+      set(owner "${owner_${reached}}")
       if(owner AND NOT owner STREQUAL lib AND NOT owner IN_LIST ${lib}_LINKS)
-        list(APPEND faults "${rel} (${lib}, ${${lib}_LAYER}) includes ${header} of ${owner} (${${owner}_LAYER}), which ${lib} does not link")
+        file(RELATIVE_PATH target ${source_real} ${reached})
+        set(named ${header})
+        if(NOT header STREQUAL target)
+          set(named "${header} (${target})")
+        endif()
+        list(APPEND link_faults "${rel} (${lib}, ${${lib}_LAYER}) includes ${named} of ${owner} (${${owner}_LAYER}), which ${lib} does not link")
       endif()
     endforeach()
+    list(APPEND faults ${qt_faults} ${link_faults})
   endforeach()
 endforeach()
 

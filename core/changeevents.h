@@ -1,6 +1,8 @@
 #pragma once
 // Announces every committed write that a window shows (a result, a draw, a cancel,
-// a late entry, a team or a competition saved or deleted), so that the windows
+// a late entry, a team or a competition saved or deleted, a team's table-B
+// participation switched, a match called, a club or a pre-registered player
+// created or deleted), so that the windows
 // that show it bring themselves up to date without the logic knowing them. The
 // logic function of each operator action announces what it wrote; the writes of one
 // action reach the windows together, once it has committed, so that a window reads
@@ -25,6 +27,12 @@ struct Change {
         TeamDeleted,
         CompetitionSaved,     // a competition created, rewritten or duplicated
         CompetitionDeleted,
+        TableBSwitch,         // a team switched between taking part in table B and being left out
+        MatchCalled,          // a match called, or its call undone
+        ClubCreated,          // a club added to the list (competition 0: clubs belong to none)
+        ClubDeleted,
+        PlayerSaved,          // a pre-registered player created or rewritten (competition 0)
+        PlayerDeleted,
     };
     Change() = default;
     Change(Kind kind, int competition, std::optional<Table> table = std::nullopt, int round = 0, int match = 0)
@@ -32,7 +40,8 @@ struct Change {
 
     Kind kind = Kind::Result;
     int competition = 0;
-    std::optional<Table> table;   // the table written, for results, draws, cancels and late entries
+    std::optional<Table> table;   // the table written, for results, draws, cancels, late entries,
+                                  // table-B switches and called matches
     int round = 0;                // the match's round, for a result or a late entry; 0 otherwise
     int match = 0;                // the match written, for a result or a late entry; 0 otherwise
 

@@ -1,4 +1,5 @@
 #include "draws/participation.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "platform/database.h"
 
@@ -42,15 +43,20 @@ QString SwitchRefusedText()
 
 SwitchStep ToggleTableBParticipation(int competition, int team)
 {
+    // Read under the write lock: another connection may have switched the team, or
+    // drawn table B, since the list was shown.
+    Transaction t;
     const QVariant current = scalar("SELECT complement FROM evolution WHERE concours = ? AND equipe = ?",
                                     {competition, team});
-    if (!current.isValid() || current.toInt() == NotInTable)
-        return SwitchStep::NotConcerned;
-    if (scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? LIMIT 1", {competition, TableCode(Table::B)}).isValid())
-        return SwitchStep::TableBDrawn;
+    const bool concerned = current.isValid() && current.toInt() != NotInTable;
+    if (!concerned || scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ? LIMIT 1",
+                             {competition, TableCode(Table::B)}).isValid()) {
+        t.commit();   // nothing written: an action around it goes on
+        return concerned ? SwitchStep::TableBDrawn : SwitchStep::NotConcerned;
+    }
     const int value = current.toInt() > 0 ? LeftOutOfTableB : EnteredTable;
-    Transaction t;
     exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ?", {value, competition, team});
+    ChangeEvents::announce({Change::Kind::TableBSwitch, competition, Table::B});
     t.commit();
     return value > 0 ? SwitchStep::NowTakesPart : SwitchStep::NowLeftOut;
 }

@@ -26,5 +26,6 @@ enum class SwitchStep {
     NotConcerned,   // no such team, or not concerned by table B: nothing changed
 };
 QString SwitchRefusedText();
-// Switches the team between taking part and being left out, in one transaction.
+// Switches the team between taking part and being left out, in one transaction that
+// reads the team and table B under its lock; the switch is announced (ChangeEvents).
 SwitchStep ToggleTableBParticipation(int competition, int team);

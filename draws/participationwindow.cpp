@@ -63,15 +63,16 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);
     // A saved result can send a team to table B or take it back (a corrected
-    // table-A result), a team saved or deleted enters or leaves the list: it reads
-    // again at each such write of its competition, whether the window is active or not.
+    // table-A result), a team saved or deleted enters or leaves the list, a switch
+    // changes a team's colour: it reads again at each such write of its competition,
+    // whether the window is active or not.
     on(&ChangeEvents::instance(), &ChangeEvents::committed, [this](const Changes& changes) {
         using Kind = Change::Kind;
         const int shown = CompetitionState::instance().competition();
         const bool teams = std::any_of(changes.begin(), changes.end(), [shown](const Change& c) {
             return c.competition == shown
                 && (c.kind == Kind::Result || c.kind == Kind::LateEntry || c.kind == Kind::TeamSaved
-                    || c.kind == Kind::TeamDeleted);
+                    || c.kind == Kind::TeamDeleted || c.kind == Kind::TableBSwitch);
         });
         if (teams)
             FillTableBParticipation();

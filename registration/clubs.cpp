@@ -1,4 +1,5 @@
 #include "registration/clubs.h"
+#include "core/changeevents.h"
 #include "core/messages.h"
 #include "platform/database.h"
 #include "platform/textclean.h"
@@ -42,6 +43,7 @@ int CreateClub(const QString& name)
     }
     const int code = NextClubCode();
     exec("INSERT INTO societes (societe, codesoc) VALUES (?, ?)", {c, code});
+    ChangeEvents::announce({Change::Kind::ClubCreated, 0});
     t.commit();
     return code;
 }
@@ -60,6 +62,8 @@ int DeleteClubNamed(const QString& name)
     Transaction t;
     const int n = scalar("SELECT COUNT(*) FROM societes WHERE societe = ?", {name}).toInt();
     exec("DELETE FROM societes WHERE societe = ?", {name});
+    if (n > 0)
+        ChangeEvents::announce({Change::Kind::ClubDeleted, 0});
     t.commit();
     return n;
 }

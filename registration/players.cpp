@@ -1,4 +1,5 @@
 #include "registration/players.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "registration/clubs.h"
 #include "core/state.h"
@@ -95,6 +96,7 @@ PlayerSaveOutcome SavePlayer(const PlayerForm& form)
              " WHERE concours = ? AND equipe = ?",
              {nom, prenom, licence, club, birthValue(form.birthDate), sexe, PreregisteredPlayers, form.number});
     }
+    ChangeEvents::announce({Change::Kind::PlayerSaved, PreregisteredPlayers});
     t.commit();
     out.status = PlayerSaveStatus::Saved;
     return out;
@@ -105,6 +107,8 @@ bool DeletePlayer(int number)
     Transaction t;
     SqlRows q = exec("DELETE FROM equipes WHERE concours = ? AND equipe = ?", {PreregisteredPlayers, number});
     const bool deleted = q.numRowsAffected() > 0;
+    if (deleted)
+        ChangeEvents::announce({Change::Kind::PlayerDeleted, PreregisteredPlayers});
     t.commit();
     return deleted;
 }

@@ -11,6 +11,8 @@
 #include "results/resultentrywindow.h"
 #include "results/resultgrids.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 // What each grid row keeps beside its texts.
@@ -102,6 +104,8 @@ void MissingResultsWindow::toggleMatchCalled(int index)
         return;
     g->setRow(row);
     const QVariant data = g->rowData(row);
+    // The call is painted where the line stands; the grids' next update places it.
+    const QScopedValueRollback<bool> hold(holdUpdates_, true);
     if (ToggleMatchCalled(competition(), TableAtIndex(index), field(data, kTeam1), field(data, kTeam2)) == 0)
         return;
     const QColor c = g->cellBackColor(row, 3) == kNotCalledColour ? kCalledColour : kNotCalledColour;

@@ -1,4 +1,5 @@
 #include "results/resultgrids.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "core/schema.h"
 
@@ -67,6 +68,8 @@ int ToggleMatchCalled(int competition, Table table, int team1, int team2)
                        " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ?",
                        {competition, TableCode(table), team1, team2});
     const int changed = q.numRowsAffected();
+    if (changed > 0)
+        ChangeEvents::announce({Change::Kind::MatchCalled, competition, table});
     t.commit();
     return changed;
 }

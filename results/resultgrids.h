@@ -46,7 +46,8 @@ std::vector<MissingLine> MissingResultLines(int competition, Table table);
 QString MissingResultsFormat();
 
 // Calls a match, or undoes the call: inverts lancee of the table's matches of
-// these two teams. Returns the number of rows changed.
+// these two teams, announced when any changed (ChangeEvents). Returns the number of
+// rows changed.
 int ToggleMatchCalled(int competition, Table table, int team1, int team2);
 
 // ---- Recorded results ------------------------------------------------------

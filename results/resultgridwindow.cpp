@@ -68,7 +68,10 @@ ResultGridWindow::ResultGridWindow(const QString& name, const Design& design) : 
     competition_ = ResultEntryCompetition();
     // Every write may change the matches shown (a result, a draw, a cancel, a late
     // entry, a team placed or a competition deleted): the rows written since are placed.
-    on(&ChangeEvents::instance(), &ChangeEvents::committed, [this] { updateGrids(); });
+    on(&ChangeEvents::instance(), &ChangeEvents::committed, [this] {
+        if (!holdUpdates_)
+            updateGrids();
+    });
 }
 
 void ResultGridWindow::translate()

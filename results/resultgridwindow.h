@@ -87,6 +87,9 @@ protected:
     virtual bool sortsAfter(const QVariant& row, const ScoresRow& r) const = 0;
     // The right click on the grid, at x on its surface.
     virtual void sortGrid(int index, int x) = 0;
+    // While true, an announced write does not update the grids: the window paints
+    // its own write where the line stands, and the next update places it.
+    bool holdUpdates_ = false;
 
     void onActivated() override;
     bool filterEvent(QObject* watched, QEvent* event) override;

@@ -6,10 +6,14 @@
 #include "core/competitionstate.h"
 #include "core/state.h"
 #include "draws/lateentry.h"
+#include "draws/participation.h"
 #include "draws/tabledraw.h"
 #include "platform/database.h"
+#include "registration/clubs.h"
+#include "registration/players.h"
 #include "registration/teams.h"
 #include "results/matchentry.h"
+#include "results/resultgrids.h"
 #include "tests/support/testsupport.h"
 
 #include <QSignalSpy>
@@ -80,6 +84,32 @@ CompetitionInput competitionInput(int editing, const QString& date = FormatDate(
     in.category = QStringLiteral("Vétérans");
     in.tableAB = true;
     return in;
+}
+
+PlayerForm playerForm(int number, const QString& licence)
+{
+    PlayerForm f;
+    f.number = number;
+    f.club = QStringLiteral("Club X");
+    f.licence = licence;
+    f.nom = QStringLiteral("Nom");
+    f.prenom = QStringLiteral("Prenom");
+    return f;
+}
+
+// Teams 1 and 2 registered for both tables: both take part in table B.
+int inBothTables()
+{
+    const int c = InsertCompetition(2);
+    InsertTeams(c, 2, 3);
+    return c;
+}
+
+// Pre-registered player 1, holding licence P1.
+int onePlayer()
+{
+    CHECK(SavePlayer(playerForm(1, QStringLiteral("P1"))).status == PlayerSaveStatus::Saved);
+    return 0;
 }
 
 // Table A's round 1 drawn as (1, 2), (3, 4); with played, match 1 won 13 to 5.
@@ -170,6 +200,47 @@ std::vector<Case> writes()
              CHECK(DeleteCompetition(CompetitionState::instance(), c).deleted);
              return Change{Kind::CompetitionDeleted, c};
          }},
+        {"team left out of table B", inBothTables,
+         [](int c) {
+             CHECK(ToggleTableBParticipation(c, 2) == SwitchStep::NowLeftOut);
+             return Change{Kind::TableBSwitch, c, Table::B};
+         }},
+        {"match called", [] { return drawnOfFour(false); },
+         [](int c) {
+             CHECK(ToggleMatchCalled(c, Table::A, 3, 4) == 1);
+             return Change{Kind::MatchCalled, c, Table::A};
+         }},
+        {"call undone", [] { const int c = drawnOfFour(false); ToggleMatchCalled(c, Table::A, 3, 4); return c; },
+         [](int c) {
+             CHECK(ToggleMatchCalled(c, Table::A, 3, 4) == 1);
+             return Change{Kind::MatchCalled, c, Table::A};
+         }},
+        {"club created", [] { return 0; },
+         [](int) {
+             CHECK(CreateClub(QStringLiteral("Boule d'Or")) == 1);
+             return Change{Kind::ClubCreated, 0};
+         }},
+        {"club deleted", [] { CreateClub(QStringLiteral("Boule d'Or")); return 0; },
+         [](int) {
+             CHECK(DeleteClubNamed(QStringLiteral("Boule d'Or")) == 1);
+             return Change{Kind::ClubDeleted, 0};
+         }},
+        {"player created", [] { return 0; },
+         [](int) {
+             CHECK(SavePlayer(playerForm(1, QStringLiteral("P1"))).status == PlayerSaveStatus::Saved);
+             return Change{Kind::PlayerSaved, 0};
+         }},
+        {"player rewritten", onePlayer,
+         [](int) {
+             const PlayerSaveOutcome o = SavePlayer(playerForm(1, QStringLiteral("P2")));
+             CHECK(o.status == PlayerSaveStatus::Saved && !o.isNew);
+             return Change{Kind::PlayerSaved, 0};
+         }},
+        {"player deleted", onePlayer,
+         [](int) {
+             CHECK(DeletePlayer(1));
+             return Change{Kind::PlayerDeleted, 0};
+         }},
     };
 }
 
@@ -206,6 +277,23 @@ std::vector<Case> refusals()
         {"deletion of no competition", [] { return 0; }, refused([](int c) {
              CHECK(!DeleteCompetition(CompetitionState::instance(), c + 999).deleted);
          })},
+        {"switch once table B is drawn", [] { const int c = inBothTables(); AddMatch(c, Table::B, 1, 1, 1, 2); return c; },
+         refused([](int c) { CHECK(ToggleTableBParticipation(c, 2) == SwitchStep::TableBDrawn); })},
+        {"switch of a team not in table B", [] { const int c = InsertCompetition(2); InsertTeams(c, 2); return c; },
+         refused([](int c) { CHECK(ToggleTableBParticipation(c, 2) == SwitchStep::NotConcerned); })},
+        {"call of no match", [] { return drawnOfFour(false); }, refused([](int c) {
+             CHECK(ToggleMatchCalled(c, Table::B, 3, 4) == 0);
+         })},
+        {"club already there", [] { CreateClub(QStringLiteral("Boule d'Or")); return 0; }, refused([](int) {
+             CHECK(CreateClub(QStringLiteral("boule d'or")) == 1);
+         })},
+        {"deletion of no club", [] { return 0; }, refused([](int) {
+             CHECK(DeleteClubNamed(QStringLiteral("Boule d'Or")) == 0);
+         })},
+        {"player of a licence already held", onePlayer, refused([](int) {
+             CHECK(SavePlayer(playerForm(2, QStringLiteral("p1"))).status == PlayerSaveStatus::DuplicateLicence);
+         })},
+        {"deletion of no player", [] { return 0; }, refused([](int) { CHECK(!DeletePlayer(1)); })},
     };
 }
 

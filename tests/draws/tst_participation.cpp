@@ -91,6 +91,37 @@ private slots:
         QCOMPARE(complementOf(c, 5), 1);
     }
 
+    // The switch reads the team and table B under its write lock: another connection
+    // that switched the team, or drew table B, after the list was read is not undone.
+    void switchReadsUnderItsLock_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("complement");
+        QTest::newRow("team left out elsewhere")
+            << QStringLiteral("UPDATE evolution SET complement = -1 WHERE equipe = 5") << int(SwitchStep::NowTakesPart) << 1;
+        QTest::newRow("table B drawn elsewhere")
+            << QStringLiteral("INSERT INTO scores (concours, tableau, tour, rencontre, Equipe_1, Equipe_2)"
+                              " SELECT concours, 2, 1, 1, 5, 6 FROM evolution WHERE equipe = 5")
+            << int(SwitchStep::TableBDrawn) << 4;
+    }
+    void switchReadsUnderItsLock()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(int, step);
+        QFETCH(int, complement);
+        TestDatabase db;
+        const int c = InsertCompetition(2);
+        addTeam(c, 5, 4, {"A"}, "C");
+        addTeam(c, 6, 1, {"B"}, "C");
+        SwitchStep switched = SwitchStep::NotConcerned;
+        QString error;
+        QVERIFY2(CommitElsewhereWhileLocked(elsewhere, [&] { switched = ToggleTableBParticipation(c, 5); }, &error),
+                 qPrintable(error));
+        QCOMPARE(int(switched), step);
+        QCOMPARE(complementOf(c, 5), complement);
+    }
+
     // The window keeps each row's team number: a click on team 1234 switches 1234.
     void windowClicks()
     {

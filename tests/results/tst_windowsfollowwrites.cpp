@@ -8,11 +8,13 @@
 #include "core/state.h"
 #include "core/windowids.h"
 #include "draws/lateentry.h"
+#include "draws/participation.h"
 #include "draws/tabledraw.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "registration/teams.h"
 #include "results/matchentry.h"
+#include "results/resultgrids.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 #include "tests/support/windowdriver.h"
@@ -178,6 +180,14 @@ void TestWindowsFollowWrites::openWindowsShowWhatNewOnesShow_data()
     });
     QTest::newRow("late entry") << nothing << Write([](int c, BoxScript&) {
         QCOMPARE(PlaceLateEntry(c, Table::A, 8).kind, LateEntryKind::PlacedInFreePlace);
+    });
+    QTest::newRow("team left out of table B") << Write([](int c, BoxScript&) { twoResultsAndTableBEntrants(c); })
+                                              << Write([](int c, BoxScript&) {
+        QCOMPARE(ToggleTableBParticipation(c, 2), SwitchStep::NowLeftOut);
+    });
+    // Called matches come after those not called yet, in a window opened anew.
+    QTest::newRow("match called") << nothing << Write([](int c, BoxScript&) {
+        QCOMPARE(ToggleMatchCalled(c, Table::A, 1, 2), 1);
     });
     QTest::newRow("team saved") << nothing << Write([](int c, BoxScript&) { saveTeam(c, kRegistered + 1, false, true); });
     QTest::newRow("team saved into the drawn table") << nothing << Write([](int c, BoxScript&) {
