@@ -495,7 +495,7 @@ void CompetitionRecordWindow::deleteCompetition()
         moveFocus(date_);
         return;
     }
-    if (messageBox(DeleteQuestion(), Buttons::YesNo) != Answer::Yes)
+    if (!confirmDestruction(DeleteQuestion()))
         return;
     const DeleteOutcome o = DeleteCompetition(CompetitionState::instance(), competition);
     emptyFields();

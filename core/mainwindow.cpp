@@ -234,7 +234,7 @@ void MainWindow::ToggleMenuBar(Qt::MouseButton button)
 
 void MainWindow::ResetDatabase()
 {
-    if (messageBox(kQuestion, Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
+    if (!confirmDestruction(kQuestion, Icon::Exclamation))
         return;
     const ResetOutcome out = ResetDatabaseContents([] {
         // No window goes on with a competition that is gone; the closed windows

@@ -123,6 +123,16 @@ QString DrawDocumentName(int competition, Table table, int round)
 
 QString DrawNumberText(int team) { return QString::number(team).rightJustified(3, QLatin1Char(' ')); }
 
+std::vector<int> DrawnRounds(int competition, Table table)
+{
+    std::vector<int> rounds;
+    SqlRows q = exec("SELECT DISTINCT tour FROM scores WHERE concours = ? AND tableau = ? ORDER BY tour",
+                     {competition, TableCode(table)});
+    while (q.next())
+        rounds.push_back(q.value(0).toInt());
+    return rounds;
+}
+
 DrawPrintRound ReadDrawPrintRound(int competition, Table table, int round)
 {
     DrawPrintRound r;

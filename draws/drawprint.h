@@ -32,6 +32,10 @@ struct DrawPrintRound {
 // the round structure's team count.
 DrawPrintRound ReadDrawPrintRound(int competition, Table table, int round);
 
+// The rounds of the table that hold match rows, lowest first: the rounds a draw can
+// be printed of.
+std::vector<int> DrawnRounds(int competition, Table table);
+
 // The title printed above the match lines; the empty text when the round has no row.
 // Rounds 1 and 2 are titled with the teams really drawn into them.
 QString DrawRoundTitle(const DrawPrintRound& round);

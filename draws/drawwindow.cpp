@@ -320,7 +320,7 @@ void DrawWindow::LaunchTableDraw(Table table)
                 continue;
             }
             if (out.step == LaunchStep::AskRedraw) {
-                if (messageBox(RedrawQuestionText(), Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
+                if (!confirmDestruction(RedrawQuestionText(), Icon::Exclamation))
                     return;
                 request.redrawAccepted = true;
                 continue;
@@ -369,7 +369,7 @@ void DrawWindow::LaunchTableDraw(Table table)
 
 void DrawWindow::CancelTableDraw(Table table)
 {
-    if (messageBox(msg(62), Buttons::YesNo) != Answer::Yes)
+    if (!confirmDestruction(msg(62)))
         return;
     QLabel* status = statusLabel(table);
     CompetitionState& state = CompetitionState::instance();

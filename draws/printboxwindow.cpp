@@ -12,6 +12,8 @@
 #include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const QColor kBackground(0xff, 0xc0, 0x80);
@@ -20,6 +22,21 @@ const QColor kBackground(0xff, 0xc0, 0x80);
 QString DrawPrintRoundRefusedText()
 {
     return QStringLiteral("Tapez le numéro du tour à imprimer (un nombre entier).");
+}
+
+QString DrawPrintRoundMissingText(Table table, const QString& round, const std::vector<int>& rounds)
+{
+    const QString name = table == Table::A ? QStringLiteral("A") : QStringLiteral("B");
+    if (rounds.empty())
+        return QStringLiteral("Le tableau %1 n'a encore aucun tour tiré : il n'y a rien à imprimer.").arg(name);
+    QString list;
+    for (size_t i = 0; i < rounds.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == rounds.size() ? QStringLiteral(" ou ") : QStringLiteral(", ");
+        list += QString::number(rounds[i]);
+    }
+    return QStringLiteral("Le tableau %1 n'a pas de tour %2. Tapez le numéro de l'un de ses tours : %3.")
+        .arg(name, round, list);
 }
 
 DrawPrintBox::DrawPrintBox() : WorkWindow(WindowId::DrawPrintBox)
@@ -63,15 +80,26 @@ void DrawPrintBox::InitDrawPrintBox()
 void DrawPrintBox::StartDrawPrint()
 {
     const Table table = option1_->isChecked() ? Table::A : Table::B;
-    bool ok = false;
-    const int round = tour_->text().trimmed().toInt(&ok);
-    if (!ok || round < -32768 || round > 32767) {
-        messageBox(DrawPrintRoundRefusedText(), Buttons::Ok, Icon::Exclamation);
+    const QString typed = tour_->text().trimmed();
+    const auto refuse = [this](const QString& text) {
+        messageBox(text, Buttons::Ok, Icon::Exclamation);
         tour_->setFocus();
         tour_->selectAll();
+    };
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!whole.match(typed).hasMatch()) {
+        refuse(DrawPrintRoundRefusedText());
         return;
     }
-    if (PrintDraw(CompetitionState::instance(), table, round) == DrawPrintOutcome::Printed)
+    // Only a round that holds matches is printed: any other would be an empty sheet.
+    const std::vector<int> rounds = DrawnRounds(CompetitionState::instance().competition(), table);
+    bool ok = false;
+    const qlonglong round = typed.toLongLong(&ok);
+    if (!ok || std::find(rounds.begin(), rounds.end(), round) == rounds.end()) {
+        refuse(DrawPrintRoundMissingText(table, ok ? QString::number(round) : typed, rounds));
+        return;
+    }
+    if (PrintDraw(CompetitionState::instance(), table, int(round)) == DrawPrintOutcome::Printed)
         close();
 }
 

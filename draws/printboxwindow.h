@@ -1,7 +1,10 @@
 #pragma once
 // The draw print box "I_tirage": the table and the round to print; "ok" prints the
 // round's draw and closes the box, Escape closes it without printing.
+#include "core/codes.h"
 #include "platform/windows.h"
+
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -14,9 +17,9 @@ public:
     // Table A and round "1".
     void InitDrawPrintBox();
     // The "ok" button: reads the table and the round and prints. A round that is not
-    // a whole number from -32768 to 32767 is refused with a message, and nothing is
-    // printed. The box closes once the round is printed; it stays open when the
-    // printer dialog is cancelled.
+    // a whole number, or that the table does not have (no match row), is refused with
+    // a message, and nothing is printed. The box closes once the round is printed; it
+    // stays open when the printer dialog is cancelled.
     void StartDrawPrint();
 
     QRadioButton* option1_ = nullptr;
@@ -31,5 +34,8 @@ protected:
 
 // The text of the refusal of a round that is not a whole number.
 QString DrawPrintRoundRefusedText();
+// The text of the refusal of a round the table does not have: it names the rounds
+// the table has (rounds, lowest first), or says that it has none yet.
+QString DrawPrintRoundMissingText(Table table, const QString& round, const std::vector<int>& rounds);
 
 QWidget* CreateDrawPrintBox();

@@ -69,6 +69,11 @@ Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString
     }
 }
 
+bool confirmDestruction(const QString& text, Icon icon, const QString& title)
+{
+    return messageBox(text, Buttons::YesNo, icon, title, Answer::No) == Answer::Yes;
+}
+
 QString inputBox(const QString& prompt, const QString& title, const QString& def)
 {
     BoxRequest r;

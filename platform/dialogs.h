@@ -31,6 +31,10 @@ QString applicationTitle(); // "Varlune"
 
 Answer messageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                   const QString& title = QString(), Answer defaultButton = Answer::Ok);
+// The question asked before an action that destroys what the operator entered (a
+// delete, a redraw, a cancelled draw, the database reset): Oui and Non, Non the
+// button that Enter presses. True only when the operator chose Oui.
+bool confirmDestruction(const QString& text, Icon icon = Icon::None, const QString& title = QString());
 // Returns the typed text; the empty text when cancelled.
 QString inputBox(const QString& prompt, const QString& title = QString(), const QString& def = QString());
 

@@ -160,7 +160,7 @@ void ClubListWindow::DeleteClub()
         messageBox(QStringLiteral("Impossible de supprimer ") + name);
         return;
     }
-    if (messageBox(QStringLiteral("Supprimer ") + name, Buttons::YesNo) != Answer::Yes)
+    if (!confirmDestruction(QStringLiteral("Supprimer ") + name))
         return;
     DeleteClubNamed(name);
     // The rows below move up by one; the last row goes.

@@ -193,9 +193,7 @@ void PlayerRegistrationWindow::DeletePlayer()
 {
     if (!loaded())
         return;
-    // Enter keeps the player: Non is the default button.
-    if (messageBox(DeletePlayerQuestionText(shownNumber()), Buttons::YesNo, Icon::None, QString(), Answer::No)
-        != Answer::Yes)
+    if (!confirmDestruction(DeletePlayerQuestionText(shownNumber())))
         return;
     ::DeletePlayer(shownNumber());
     rebuildNumberList();

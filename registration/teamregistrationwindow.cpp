@@ -460,7 +460,7 @@ void TeamRegistrationWindow::DeleteTeam()
         messageBox(TeamHasMatchText(team));
         return;
     }
-    if (messageBox(DeleteTeamQuestionText(team), Buttons::YesNo) != Answer::Yes)
+    if (!confirmDestruction(DeleteTeamQuestionText(team)))
         return;
     switch (::DeleteTeam(competition_, team)) {
     case DeleteStatus::Deleted:

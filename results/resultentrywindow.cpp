@@ -397,13 +397,14 @@ bool ResultEntryWindow::showMatch(Table table, int match, ScoreFill fill)
     equipe1_->setText(QString::number(row->team1));
     equipe2_->setText(QString::number(row->team2));
     const bool known = !row->score1.isNull()
-                    && (fill == ScoreFill::Stored || ((fill == ScoreFill::Typed || fill == ScoreFill::TypedWords)
-                                                      && row->typed));
+                    && (fill == ScoreFill::Stored || fill == ScoreFill::StoredWords
+                        || ((fill == ScoreFill::Typed || fill == ScoreFill::TypedWords) && row->typed));
     if (known) {
-        auto text = [fill](const QVariant& v) {
+        const bool words = fill == ScoreFill::TypedWords || fill == ScoreFill::StoredWords;
+        auto text = [words](const QVariant& v) {
             if (v.isNull())
                 return QString();
-            return fill == ScoreFill::TypedWords ? RecordedScoreText(v.toInt()) : QString::number(v.toInt());
+            return words ? RecordedScoreText(v.toInt()) : QString::number(v.toInt());
         };
         score1_->setText(text(row->score1));
         score2_->setText(text(row->score2));
@@ -530,6 +531,7 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     if (busy_)
         return;
     FlagGuard guard(busy_);
+    QWidget* asking = focusWidget();   // the box whose Enter or double-click saves
     SaveRequest request;
     request.competition = competition_;
     request.table = shownTable_;
@@ -542,9 +544,12 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
     request.from = from;
     ResultSaveOutcome out = SaveMatchResult(CompetitionState::instance(), request);
     if (out.status == ResultSaveStatus::AskReplace) {
-        // Non (the default) leaves the stored result and the boxes as they are.
-        if (messageBox(out.text, Buttons::YesNo, Icon::Question, QString(), Answer::No) != Answer::Yes)
+        // Non (the default) leaves the stored result, and the boxes show it again: a
+        // second Enter can no longer save the figures refused.
+        if (messageBox(out.text, Buttons::YesNo, Icon::Question, QString(), Answer::No) != Answer::Yes) {
+            showStoredResult(out.row, asking);
             return;
+        }
         request.replaceConfirmed = true;
         out = SaveMatchResult(CompetitionState::instance(), request);
     }
@@ -585,6 +590,20 @@ void ResultEntryWindow::saveMatchResult(SaveFrom from)
         messageBox(out.text, Buttons::Ok, Icon::Exclamation);
         return;
     }
+}
+
+void ResultEntryWindow::showStoredResult(const MatchRow& row, QWidget* asking)
+{
+    if (!showMatch(row.table, row.match, ScoreFill::StoredWords)) {
+        clearEntryBoxes();   // the match is gone meanwhile: nothing is left to show
+        equipe1_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    scoreTyped_ = row.typed;
+    QLineEdit* box = asking == equipe1_ || asking == equipe2_ || asking == score2_ ? static_cast<QLineEdit*>(asking)
+                                                                                  : score1_;
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 void ResultEntryWindow::recordNominalWin(QLineEdit* teamBox)

@@ -31,6 +31,7 @@ public:
         Typed,        // the stored figures when they were typed (the look-up's rule)
         TypedWords,   // the same, the special results as their words
         Stored,       // the stored figures, typed or not
+        StoredWords,  // the same, the special results as their words
         Empty,        // both boxes emptied
     };
     bool showMatch(Table table, int match, ScoreFill fill);
@@ -73,6 +74,10 @@ private:
     void findTeamMatch();
     void validateScoreEntry(QLineEdit* box);
     void saveMatchResult(SaveFrom from);
+    // After Non to the replace question: the match's stored result in the boxes, as
+    // typed or won, and the focus back in the box that asked (the first score box when
+    // none of the four had it), its text selected for another figure.
+    void showStoredResult(const MatchRow& row, QWidget* asking);
     void recordNominalWin(QLineEdit* teamBox);
     void requireTeamsBeforeScore(QLineEdit* box);
     void showTableBWindow();

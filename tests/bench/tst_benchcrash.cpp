@@ -82,19 +82,53 @@ int playedMatches()
 
 QString dbArg(const QTemporaryDir& dir) { return QDir(dir.path()).filePath("ConcoursZub.db"); }
 
-// The rows of every table of the open file.
-QHash<QString, QStringList> everyRow()
+// Kills runs of the bench at moments spread over a whole run. The moments are drawn
+// from the longest run seen to end on its own: on a machine busier than when it was
+// measured the kills land earlier in a run (and the runs carried on with --continue
+// still take them through every phase), on a quieter one some runs end before their
+// kill, so the tests run again until enough kills have landed, within a bounded
+// number of runs, rather than count on a share of them.
+class KillMoments {
+public:
+    KillMoments(quint32 seed, int wholeMs) : random_(seed), longestMs_(wholeMs) {}
+    int next() { return int(random_.bounded(10, std::max(50, longestMs_ * 9 / 10))); }
+    void ranWhole(int ms) { longestMs_ = std::max(longestMs_, ms); }
+    int longest() const { return longestMs_; }
+private:
+    QRandomGenerator random_;
+    int longestMs_;
+};
+
+struct KilledRun {
+    bool killed = false;    // SIGKILL after the delay
+    bool endedWell = false; // ended on its own with exit code 0
+    QString output;         // when it ended on its own
+};
+
+// Starts the bench and kills it (SIGKILL) after delayMs unless it ends first; a run
+// that ends first is timed into moments.
+KilledRun runAndKill(const QStringList& args, int delayMs, KillMoments& moments)
 {
-    QStringList tables;
-    {
-        SqlRows q = exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
-        while (q.next())
-            tables << q.value(0).toString();
+    KilledRun r;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(benchPath(), args);
+    if (!p.waitForStarted()) {
+        r.output = QStringLiteral("did not start");
+        return r;
     }
-    QHash<QString, QStringList> rows;
-    for (const QString& t : tables)
-        rows.insert(t, TableRows(t));
-    return rows;
+    if (!p.waitForFinished(delayMs)) {
+        p.kill();   // SIGKILL
+        p.waitForFinished();
+        r.killed = true;
+        return r;
+    }
+    moments.ranWhole(int(clock.elapsed()));
+    r.endedWell = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    r.output = QString::fromUtf8(p.readAll());
+    return r;
 }
 }
 
@@ -277,53 +311,58 @@ private slots:
     // Killed (SIGKILL) at random moments and carried on with --continue on the
     // same file: after every kill the file is sound and every operation is whole
     // or absent, no committed result is lost, and the last run finishes its bracket.
+    // Runs go on until enough kills landed, several in the middle of the results.
     void survivesKillsAtRandomMoments()
     {
         QTemporaryDir dir;
         const QString db = dbArg(dir);
         QCOMPARE(runBench({"--check", "--db", db}).exitCode, 0);
         // One whole run first: its length spreads the kills over every phase of a
-        // run (registration, draws, results, honours) on a fast or a busy machine.
+        // run (registration, draws, results, honours).
         QElapsedTimer whole;
         whole.start();
         const BenchRun first = runBench({"--teams", "150", "--tables", "AB", "--continue", "--quiet", "--db", db});
-        const int wholeMs = int(whole.elapsed());
+        KillMoments moments(20261216, int(whole.elapsed()));
         QVERIFY2(first.exitCode == 0, qPrintable(first.output));
-        QRandomGenerator random(20261216);
+        QRandomGenerator random(20261218);   // the sizes of the competitions
+        const int fewestRuns = 30;
+        const int wantedKills = 10;
+        const int wantedAmidResults = 3;   // killed with results stored and more to come
+        const int mostRuns = 100;
+        int runs = 0;
         int killed = 0;
+        int amidResults = 0;
         int played = 0;
-        const int runs = 30;
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < runs; ++i) {
+        while ((runs < fewestRuns || killed < wantedKills || amidResults < wantedAmidResults) && runs < mostRuns) {
+            const int i = runs++;
             const int teams = int(random.bounded(100, 201));
-            const int delay = int(random.bounded(10, std::max(50, wholeMs * 9 / 10)));
+            const int delay = moments.next();
             const QStringList args{"--teams", QString::number(teams), "--tables", "AB", "--seed",
                                    QString::number(1000 + i), "--continue", "--quiet", "--db", db};
             const QString what = QStringLiteral("run %1 (%2, killed after %3 ms)").arg(i).arg(args.join(' ')).arg(delay);
-            QProcess p;
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(benchPath(), args);
-            QVERIFY2(p.waitForStarted(), qPrintable(what));
-            if (!p.waitForFinished(delay)) {
-                p.kill();   // SIGKILL
-                QVERIFY(p.waitForFinished());
-                ++killed;
-            } else {
-                // Ended on its own: it must have finished its competition.
-                QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
-                         qPrintable(what + "\n" + QString::fromUtf8(p.readAll())));
-            }
+            const KilledRun r = runAndKill(args, delay, moments);
+            // Ended on its own: it must have finished its competition.
+            QVERIFY2(r.killed || r.endedWell, qPrintable(what + "\n" + r.output));
             OpenedFile file(dir.path());
             QVERIFY2(file.ok(), qPrintable(what + ": " + file.error()));
             const QStringList problems = CheckCrashInvariants();
             QVERIFY2(problems.isEmpty(), qPrintable(what + "\n" + problems.join('\n')));
             const int now = playedMatches();
             QVERIFY2(now >= played, qPrintable(what + ": results were lost"));
+            if (r.killed) {
+                ++killed;
+                const QList<int> all = competitions();
+                if (now > played && !all.isEmpty() && !CompetitionFinished(all.last()))
+                    ++amidResults;
+            }
             played = now;
         }
-        QVERIFY2(killed >= runs / 3, "runs were killed before their end");
-        QVERIFY2(played > 0, "the runs got as far as results");
+        QVERIFY2(killed >= wantedKills, qPrintable(QStringLiteral("%1 of %2 runs killed before their end")
+                                                       .arg(killed).arg(runs)));
+        QVERIFY2(amidResults >= wantedAmidResults, qPrintable(QStringLiteral("%1 kills in the middle of the results")
+                                                                  .arg(amidResults)));
         const BenchRun last = runBench({"--teams", "100", "--tables", "AB", "--continue", "--quiet", "--db", db});
         QVERIFY2(last.exitCode == 0, qPrintable(last.output));
         OpenedFile file(dir.path());
@@ -337,8 +376,8 @@ private slots:
                 const QStringList problems = CheckFinishedCompetition(c);
                 QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
             }
-        qInfo("%d runs (a whole one took %d ms), %d killed, %d competitions, %d results, %lld ms", runs, wholeMs,
-              killed, int(all.size()), played, clock.elapsed());
+        qInfo("%d runs (the longest whole one took %d ms), %d killed, %d amid results, %d competitions, %d results,"
+              " %lld ms", runs, moments.longest(), killed, amidResults, int(all.size()), played, clock.elapsed());
     }
 
     // A copy put back beside the journal of a run killed (SIGKILL) since the copy
@@ -355,30 +394,29 @@ private slots:
         {
             OpenedFile file(saved.path());
             QVERIFY2(file.ok(), qPrintable(file.error()));
-            copyRows = everyRow();
+            copyRows = AllTableRows();
         }
         QElapsedTimer whole;
         whole.start();
         const QStringList args{"--teams", "150", "--tables", "AB", "--continue", "--quiet", "--db", db};
         const BenchRun second = runBench(args);
-        const int wholeMs = int(whole.elapsed());
+        KillMoments moments(20261217, int(whole.elapsed()));
         QVERIFY2(second.exitCode == 0, qPrintable(second.output));
-        QRandomGenerator random(20261217);
+        const int wantedKills = 6;
+        const int mostRuns = 40;
+        int runs = 0;
         int killed = 0;
         int setAside = 0;
-        for (int i = 0; i < 12; ++i) {
-            const int delay = int(random.bounded(10, std::max(50, wholeMs * 9 / 10)));
-            const QString what = QStringLiteral("run %1 (killed after %2 ms)").arg(i).arg(delay);
+        while ((killed < wantedKills || setAside == 0) && runs < mostRuns) {
+            const int delay = moments.next();
+            const QString what = QStringLiteral("run %1 (killed after %2 ms)").arg(runs++).arg(delay);
             QVERIFY(QFile::remove(db));
             QVERIFY(QFile::copy(dbArg(saved), db));
-            QProcess p;
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(benchPath(), args);
-            QVERIFY2(p.waitForStarted(), qPrintable(what));
-            if (p.waitForFinished(delay))
+            const KilledRun r = runAndKill(args, delay, moments);
+            if (!r.killed) {
+                QVERIFY2(r.endedWell, qPrintable(what + "\n" + r.output));
                 continue;
-            p.kill();   // SIGKILL
-            QVERIFY(p.waitForFinished());
+            }
             ++killed;
             // The copy put back as the organiser would, the journal left beside it.
             QVERIFY(QFile::remove(db));
@@ -386,14 +424,15 @@ private slots:
             {
                 OpenedFile file(dir.path());
                 QVERIFY2(file.ok(), qPrintable(what + ": " + file.error()));
-                QVERIFY2(everyRow() == copyRows, qPrintable(what + ": the copy opens with other rows"));
+                QVERIFY2(AllTableRows() == copyRows, qPrintable(what + ": the copy opens with other rows"));
                 QCOMPARE(scalar("PRAGMA quick_check").toString(), QStringLiteral("ok"));
             }
             for (const char* orphan : {"-wal.orphan", "-shm.orphan"})
                 if (QFile::remove(db + QLatin1String(orphan)))
                     setAside += orphan[1] == 'w' ? 1 : 0;
         }
-        QVERIFY2(killed >= 6, "runs were killed before their end");
+        QVERIFY2(killed >= wantedKills, qPrintable(QStringLiteral("%1 of %2 runs killed before their end")
+                                                       .arg(killed).arg(runs)));
         QVERIFY2(setAside > 0, "a killed run's journal was set aside");
         qInfo("%d kills, %d journals set aside", killed, setAside);
     }

@@ -360,6 +360,76 @@ private slots:
         QVERIFY(boxes.unexpected.isEmpty());
         closeWindow(QStringLiteral("Tirages"));
     }
+
+    // The box prints only a round the table has: any other whole number is refused
+    // with the rounds the table has, before the printer dialog.
+    void printBoxPrintsOnlyARoundThatExists_data()
+    {
+        QTest::addColumn<bool>("tableB");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");   // empty: printed
+        const QString aRounds = QStringLiteral("Tapez le numéro de l'un de ses tours : 1, 2 ou 3.");
+        QTest::newRow("round 1") << false << "1" << QString();
+        QTest::newRow("cadrage round") << false << " 2 " << QString();
+        QTest::newRow("round 0") << false << "0" << "Le tableau A n'a pas de tour 0. " + aRounds;
+        QTest::newRow("round -1") << false << "-1" << "Le tableau A n'a pas de tour -1. " + aRounds;
+        QTest::newRow("round 99") << false << "99" << "Le tableau A n'a pas de tour 99. " + aRounds;
+        QTest::newRow("round not drawn yet") << false << "4" << "Le tableau A n'a pas de tour 4. " + aRounds;
+        QTest::newRow("largest 32-bit number") << false << "2147483647"
+                                               << "Le tableau A n'a pas de tour 2147483647. " + aRounds;
+        QTest::newRow("past every integer") << false << "99999999999999999999"
+                                            << "Le tableau A n'a pas de tour 99999999999999999999. " + aRounds;
+        QTest::newRow("not a whole number") << false << "2.5" << DrawPrintRoundRefusedText();
+        QTest::newRow("empty") << false << "" << DrawPrintRoundRefusedText();
+        QTest::newRow("table B, round 1") << true << "1" << QString();
+        QTest::newRow("table B, one round")
+            << true << "2" << QStringLiteral("Le tableau B n'a pas de tour 2. Tapez le numéro de l'un de ses tours : 1.");
+        QTest::newRow("table B not drawn yet")
+            << true << "1" << QStringLiteral("Le tableau B n'a encore aucun tour tiré : il n'y a rien à imprimer.");
+    }
+    void printBoxPrintsOnlyARoundThatExists()
+    {
+        QFETCH(bool, tableB);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TestDatabase db;
+        BoxScript boxes;
+        const int c = InsertCompetition(2);
+        InsertTeams(c, 6, 3, 2);
+        addScore(c, Table::A, 1, 1, 1, 2);
+        addScore(c, Table::A, 1, 2, 3, 4);
+        addScore(c, Table::A, 1, 3, 5, 6);
+        addScore(c, Table::A, 2, 4, 1, WaitingTeam);
+        addScore(c, Table::A, 3, 5, 1, WaitingTeam);
+        if (qstrcmp(QTest::currentDataTag(), "table B not drawn yet") != 0)
+            addScore(c, Table::B, 1, 1, 2, 4);
+        auto* draws = qobject_cast<DrawWindow*>(showWindow(QStringLiteral("Tirages")));
+        QVERIFY(draws);
+        QTest::mouseClick(draws->imprimer_, Qt::LeftButton);
+        auto* box = qobject_cast<DrawPrintBox*>(findWindow(QStringLiteral("I_tirage")));
+        QVERIFY(box);
+        (tableB ? box->option2_ : box->option1_)->setChecked(true);
+        PrintCapture capture;
+        if (!refusal.isEmpty())
+            boxes.answer(Answer::Ok);
+        box->tour_->setFocus();
+        box->tour_->setText(typed);
+        QTest::keyClick(box->tour_, Qt::Key_Return);
+        if (refusal.isEmpty()) {
+            QVERIFY(boxes.texts.isEmpty());
+            QCOMPARE(capture.dialogsShown, 1);
+            QVERIFY(!findWindow(QStringLiteral("I_tirage")));
+        } else {
+            QCOMPARE(boxes.texts, QStringList{refusal});
+            QCOMPARE(capture.dialogsShown, 0);
+            QVERIFY(capture.documents.empty());
+            QCOMPARE(findWindow(QStringLiteral("I_tirage")), box);   // the box stays for another round
+            QCOMPARE(box->tour_->selectedText(), box->tour_->text());
+        }
+        QVERIFY(boxes.unexpected.isEmpty());
+        closeWindow(QStringLiteral("I_tirage"));
+        closeWindow(QStringLiteral("Tirages"));
+    }
 };
 
 QTEST_MAIN(TestDrawPrint)

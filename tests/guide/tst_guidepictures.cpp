@@ -65,6 +65,9 @@ void TestGuidePictures::picturesProgramMakesEveryLinkedPicture()
     p.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // What the program's dialogs and fonts keep for the user stays in the run's folder.
+    for (const char* kept : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        env.insert(QLatin1String(kept), dir.filePath(QStringLiteral("home/") + QLatin1String(kept)));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(GUIDEPICTURES_PROGRAM), {folder, pictures});
     QVERIFY2(p.waitForStarted(), "the pictures program did not start");

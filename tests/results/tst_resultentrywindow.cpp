@@ -7,6 +7,7 @@
 #include "results/resultentrywindow.h"
 #include "results/resultswindows.h"
 #include "tests/support/placeholders.h"
+#include "tests/support/realboxes.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 
@@ -52,6 +53,7 @@ private slots:
     void replacingAStoredResultAsksOnce();
     void replaceQuestionNamesTheStoredResult_data();
     void replaceQuestionNamesTheStoredResult();
+    void replaceQuestionDefaultsToNon_data();
     void replaceQuestionDefaultsToNon();
     void unknownTeamAndRefusedInput();
     void editingATeamBoxDropsTheShownMatch();
@@ -278,7 +280,7 @@ void TestResultEntryWindow::doubleClickWin()
 }
 
 // Every way into a match that holds a result asks once before replacing it; Non
-// keeps the stored result and what the boxes hold.
+// keeps the stored result, and the boxes show it again.
 void TestResultEntryWindow::replacingAStoredResultAsksOnce_data()
 {
     QTest::addColumn<int>("path");
@@ -356,11 +358,15 @@ void TestResultEntryWindow::replacingAStoredResultAsksOnce()
         QCOMPARE(s.s2.toInt(), 7);
         QVERIFY(s.typed);
         QCOMPARE(finalRow(), 1);
-        // The input stays for the operator to mend.
+        // The boxes show the stored result, not the figures refused.
         QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("1"));
         QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("2"));
-        QCOMPARE(child<QLineEdit>("Score1")->text(), path == 1 ? QStringLiteral("9") : QStringLiteral("5"));
-        QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("13"));
+        QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("13"));
+        QCOMPARE(child<QLineEdit>("Score2")->text(), QStringLiteral("7"));
+        QCOMPARE(win_->shownMatch(), 1);
+        QCOMPARE(win_->scoreTyped(), s.typed);
+        // The focus goes back where the operator was, the figure ready to be typed over.
+        QCOMPARE(win_->focusWidget(), child<QWidget>(path == 1 ? "Equipe2" : "Score1"));
     }
     QVERIFY(boxes_->unexpected.isEmpty());
 }
@@ -397,37 +403,65 @@ void TestResultEntryWindow::replaceQuestionNamesTheStoredResult()
     QCOMPARE(scores(c, Table::A, 2).s1.toInt(), s1);
 }
 
-// Through a real message box: Enter takes Non, nothing is written, and the focus
-// comes back to the score box with the input kept.
+// Through a real message box: Enter takes Non, nothing is written, and the boxes show
+// the stored result with the focus back in the score box that asked, its figure
+// selected for a new one. A second Enter and a careless Oui keep the stored result.
+void TestResultEntryWindow::replaceQuestionDefaultsToNon_data()
+{
+    QTest::addColumn<int>("s1");
+    QTest::addColumn<int>("s2");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("box");      // where the refused figure is typed
+    QTest::addColumn<QString>("shown1");   // the stored result in the score boxes
+    QTest::addColumn<QString>("shown2");
+    QTest::newRow("typed, first box") << 13 << 6 << true << "Score1" << "13" << "6";
+    QTest::newRow("typed, second box") << 13 << 6 << true << "Score2" << "13" << "6";
+    QTest::newRow("special result") << 13 << -2 << true << "Score2" << "13" << msg(44);
+    QTest::newRow("double-click win") << 9 << 13 << false << "Score1" << "9" << "13";
+}
+
 void TestResultEntryWindow::replaceQuestionDefaultsToNon()
 {
+    QFETCH(int, s1);
+    QFETCH(int, s2);
+    QFETCH(bool, typed);
+    QFETCH(QString, box);
+    QFETCH(QString, shown1);
+    QFETCH(QString, shown2);
     const int c = DrawnCompetition(4);
-    exec("UPDATE scores SET score_1 = 13, score_2 = 6, score_reel = 1 WHERE concours = ? AND rencontre = 2", {c});
+    exec("UPDATE scores SET score_1 = ?, score_2 = ?, score_reel = ? WHERE concours = ? AND rencontre = 2",
+         {s1, s2, typed ? 1 : 0, c});
+    const QStringList stored = TableRows("scores");
     QVERIFY(open());
     type("Equipe1", QStringLiteral("4"));
     boxes_.reset();   // real boxes from here on
-    QString seen, defaultText;
-    bool closed = false;
-    std::function<void()> closeBox = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(20, closeBox);
-            return;
-        }
-        seen = box->text();
-        defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
-        QTest::keyClick(box, Qt::Key_Return);
-        closed = true;
-    };
-    QTimer::singleShot(20, closeBox);
-    type("Score1", QStringLiteral("8"));
-    QVERIFY(closed);
-    QCOMPARE(seen, QStringLiteral("Ce match a déjà un résultat (13:6). Voulez-vous le remplacer ?"));
-    QCOMPARE(defaultText, QStringLiteral("Non"));
-    QCOMPARE(scores(c, Table::A, 2).s1.toInt(), 13);
-    QCOMPARE(scores(c, Table::A, 2).s2.toInt(), 6);
-    QCOMPARE(child<QLineEdit>("Score1")->text(), QStringLiteral("8"));
-    QTRY_COMPARE(win_->focusWidget(), child<QWidget>("Score1"));
+    {
+        RealBoxes real;
+        real.press(Qt::Key_Return);
+        type(box.toLatin1().constData(), QStringLiteral("8"));
+        QTRY_COMPARE(real.pending(), 0);
+        QCOMPARE(real.texts.size(), 1);
+        QVERIFY(real.texts.first().endsWith(QStringLiteral("Voulez-vous le remplacer ?")));
+        QVERIFY(real.unexpected.isEmpty());
+        QCOMPARE(TableRows("scores"), stored);
+        QCOMPARE(child<QLineEdit>("Equipe1")->text(), QStringLiteral("3"));
+        QCOMPARE(child<QLineEdit>("Equipe2")->text(), QStringLiteral("4"));
+        QCOMPARE(child<QLineEdit>("Score1")->text(), shown1);
+        QCOMPARE(child<QLineEdit>("Score2")->text(), shown2);
+        QCOMPARE(win_->scoreTyped(), typed);
+        auto* asked = child<QLineEdit>(box.toLatin1().constData());
+        QTRY_COMPARE(win_->focusWidget(), static_cast<QWidget*>(asked));
+        QCOMPARE(asked->selectedText(), asked->text());
+
+        // Enter again, and Oui to whatever is asked: the stored result stands.
+        real.click(QMessageBox::Yes).click(QMessageBox::Yes);
+        QTest::keyClick(win_->focusWidget(), Qt::Key_Return);
+        QTest::qWait(100);
+        const auto after = scores(c, Table::A, 2);
+        QCOMPARE(after.s1.toInt(), s1);
+        QCOMPARE(after.s2.toInt(), s2);
+        QCOMPARE(after.typed, typed);
+    }
     boxes_ = std::make_unique<BoxScript>();
 }
 

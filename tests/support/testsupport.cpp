@@ -146,6 +146,20 @@ QStringList TableRows(const QString& table, const QString& where)
     return rows;
 }
 
+QHash<QString, QStringList> AllTableRows()
+{
+    QStringList tables;
+    {
+        SqlRows q = exec("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+        while (q.next())
+            tables << q.value(0).toString();
+    }
+    QHash<QString, QStringList> rows;
+    for (const QString& t : tables)
+        rows.insert(t, TableRows(t));
+    return rows;
+}
+
 void AddMatch(int competition, Table table, int round, int match, int team1, int team2, const QVariant& score1,
               const QVariant& score2, bool typed, bool called)
 {

@@ -4,6 +4,7 @@
 #include "core/codes.h"
 #include "platform/dialogs.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
@@ -44,6 +45,8 @@ private:
 // Every row of a table (of those the condition keeps, when given), as sorted
 // texts: the fields joined by '|', a null as <null>.
 QStringList TableRows(const QString& table, const QString& where = QString());
+// Every row of every table of the file (TableRows of each), by table name.
+QHash<QString, QStringList> AllTableRows();
 // The first column of the statement's first row as an integer (0 when none).
 int ScalarInt(const QString& sql, const QVariantList& values = {});
 // Gives message n that text in the active language's rows of the file, then loads
