@@ -38,15 +38,10 @@ quint64 gTransactionCount = 0;
 std::vector<std::function<void()>> gRestores;
 std::vector<std::function<void()>> gCommitted;   // run once the outermost transaction has committed
 
-// The file the connection has open, as the system names it.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-};
 QByteArray gNamedPath;           // the open file's path, encoded once for stat()
-int gOpenDescriptor = -1;        // SQLite's descriptor of that file; -1 when it cannot be had
-FileIdentity gOpenedFile;        // what was open at the connection's open, when the descriptor cannot be had
-bool gOpenedKnown = false;
+// What was at the path when the connection opened, for when SQLite's own file cannot
+// be asked (unknown when nothing could be had).
+SqliteLocks::FileIdentity gOpenedFile;
 // Set once the file at the path is no longer the open one: writing has stopped.
 bool gWritesStopped = false;
 bool gFileGone = false;          // nothing at all is at the path (moved away, deleted)
@@ -236,43 +231,26 @@ std::unique_ptr<DatabaseLock> gLock;
 QString gNotice;
 NoticeTeller gTeller;
 
-// The descriptor that SQLite's unix file of the connection's main database holds, or
-// -1. SQLite gives its file object (SQLITE_FCNTL_FILE_POINTER) but no accessor for the
-// descriptor: the unix file begins with its methods, its VFS, its inode record and then
-// the descriptor, and it is read only when the VFS it names is the connection's own
-// unix VFS.
-int descriptorOf(sqlite3* handle)
+// The file that SQLite holds open as the connection's main database, asked of its
+// own descriptor (platform/sqlitelocks.h): nothing is opened.
+SqliteLocks::FileIdentity openFileIdentity()
 {
-    struct UnixFileStart {
-        const sqlite3_io_methods* methods;
-        sqlite3_vfs* vfs;
-        void* inode;
-        int descriptor;
-    };
     sqlite3_file* file = nullptr;
-    sqlite3_vfs* vfs = nullptr;
-    if (!handle || sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
-        || !file->pMethods || sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK
-        || !vfs || !vfs->zName || std::strncmp(vfs->zName, "unix", 4) != 0)
-        return -1;
-    const auto* start = reinterpret_cast<const UnixFileStart*>(file);
-    return start->vfs == vfs ? start->descriptor : -1;
+    sqlite3* h = handleOf(connection());
+    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK)
+        return {};
+    return SqliteLocks::identityOf(file);
 }
 
-// Remembers which file the connection has just opened: SQLite's descriptor of it, or,
-// when that cannot be had, the file at the path now.
+// Remembers which file the connection has just opened: the one SQLite holds, or, when
+// that cannot be had, the file at the path now.
 void rememberOpenFile(const QString& file)
 {
     gNamedPath = QFile::encodeName(file);
-    gOpenedKnown = false;
-    gOpenDescriptor = descriptorOf(handleOf(connection()));
+    gOpenedFile = openFileIdentity();
     struct stat st{};
-    if (gOpenDescriptor >= 0 && (::fstat(gOpenDescriptor, &st) != 0 || !S_ISREG(st.st_mode)))
-        gOpenDescriptor = -1;
-    if (gOpenDescriptor < 0 && ::stat(gNamedPath.constData(), &st) != 0)
-        return;
-    gOpenedFile = {st.st_dev, st.st_ino};
-    gOpenedKnown = true;
+    if (!gOpenedFile.known && ::stat(gNamedPath.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        gOpenedFile = {true, st.st_dev, st.st_ino};
 }
 
 enum class PathHolds { OpenFile, OtherFile, Nothing };
@@ -280,12 +258,12 @@ enum class PathHolds { OpenFile, OtherFile, Nothing };
 // What the database's path holds now: the file the connection has open, another file, or nothing.
 PathHolds pathHolds()
 {
-    if (!gOpenedKnown)
+    SqliteLocks::FileIdentity opened = openFileIdentity();
+    if (!opened.known)
+        opened = gOpenedFile;
+    if (!opened.known)
         return PathHolds::OpenFile;
-    FileIdentity opened = gOpenedFile;
     struct stat st{};
-    if (gOpenDescriptor >= 0 && ::fstat(gOpenDescriptor, &st) == 0)
-        opened = {st.st_dev, st.st_ino};
     if (::stat(gNamedPath.constData(), &st) != 0)
         // A folder that no longer lets the program look in it says nothing of the file.
         return errno == ENOENT || errno == ENOTDIR ? PathHolds::Nothing : PathHolds::OpenFile;
@@ -360,8 +338,7 @@ void closeConnection()
                 sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         db.close();
     }
-    gOpenDescriptor = -1;
-    gOpenedKnown = false;
+    gOpenedFile = {};
     JournalMarker::finish();
     gDepth = 0;
     gDoomed = false;
