@@ -80,6 +80,8 @@ bool ParseBenchOptions(const QStringList& args, BenchOptions* options, QString* 
             o.quiet = true;
         } else if (a == "--profile-sql") {
             o.profileSql = true;
+        } else if (a == "--plans") {
+            o.plans = true;
         } else {
             return fail(QStringLiteral("unknown argument %1 (see --help)").arg(a));
         }
@@ -100,7 +102,7 @@ QString BenchUsage()
     return QStringLiteral(
         "Usage: varlune-bench [--teams N[,N...]] [--tables A|AB] [--cadrage] [--seed S]\n"
         "                     [--db PATH] [--repeat K] [--continue] [--check] [--quiet]\n"
-        "                     [--profile-sql] [--windows]\n"
+        "                     [--profile-sql] [--plans] [--windows]\n"
         "\n"
         "Plays whole competitions through the program's own logic, without a window,\n"
         "on a real database file, and prints per operation kind the count, median,\n"
@@ -140,5 +142,7 @@ QString BenchUsage()
         "  --check        only check the --db file (integrity and whole operations,\n"
         "                 and the final state of every finished competition)\n"
         "  --quiet        no progress lines\n"
-        "  --profile-sql  print the statements that took the most time\n");
+        "  --profile-sql  print the statements that took the most time\n"
+        "  --plans        print, for every statement run that names the scores table,\n"
+        "                 the indexes its query plan reads it through (\"plan\" lines)\n");
 }

@@ -19,6 +19,7 @@ struct BenchOptions {
     bool checkOnly = false;    // --check: only check the file, play nothing
     bool quiet = false;        // --quiet: no per-run progress lines
     bool profileSql = false;   // --profile-sql: time spent per SQL statement
+    bool plans = false;        // --plans: the query plan of each statement on scores
     bool help = false;
 };
 

@@ -365,6 +365,10 @@ private:
         }
         ++(p.table == Table::A ? result_.resultsA : result_.resultsB);
         pools_.remove(p.table, p.match);
+        // The bench's own look-ups, outside the timing, read in one read transaction
+        // (they write nothing) so that a result's lock calls are the program's own and
+        // one read of the bench's.
+        exec("BEGIN DEFERRED");
         if (!built_[TableIndex(p.table)]) {
             // The table's first result moved its byes on too.
             built_[TableIndex(p.table)] = true;
@@ -374,6 +378,7 @@ private:
         }
         if (p.table == Table::A && tables_ == 2 && drawnB_)
             discoverTeam(pools_, competition_, Table::B, done.loser);
+        exec("COMMIT");
         return true;
     }
 

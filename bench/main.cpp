@@ -230,7 +230,7 @@ int runBench(int argc, char** argv)
               << (options.cadrage ? ", cadrage" : "") << ", seed " << options.seed << ", repeat " << options.repeat
               << (options.windows ? ", through the windows" : "") << Qt::endl;
         seedRandom(options.seed);
-        if (options.profileSql && !StartSqlProfile())
+        if ((options.profileSql || options.plans) && !StartSqlProfile())
             err() << "varlune-bench: the SQL profile cannot be started" << Qt::endl;
         sizes.push_back(SizeFigures{teams, {}});
         OperationTimings& timings = sizes.back().timings;
@@ -272,6 +272,9 @@ int runBench(int argc, char** argv)
         if (options.profileSql)
             for (const QString& line : SqlProfileLines(40))
                 out() << "sql " << line << Qt::endl;
+        if (options.plans)
+            for (const QString& line : SqlPlanLines(QStringLiteral("scores")))
+                out() << "plan " << line << Qt::endl;
         if (!problems.isEmpty())
             break;
     }

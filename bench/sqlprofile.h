@@ -9,3 +9,8 @@ bool StartSqlProfile();
 // The statements by total time, the first `top` of them, one line each:
 // total ms, count, mean µs, statement text.
 QStringList SqlProfileLines(int top);
+// Every statement counted that names the table (a word of its text), one line
+// each: how its plan reads the table, each reading as the index it uses, "rowid"
+// or SCAN (every row), comma-separated ("-" when it never reads it, an insert
+// say), then " | " and the statement (--plans).
+QStringList SqlPlanLines(const QString& table);

@@ -237,12 +237,12 @@ void recordRoundReached(int competition, Table table, const std::vector<int>& te
 
 } // namespace
 
-void AdvanceWinner(int competition, Table table, int match, int team)
+void AdvanceWinner(int competition, Table table, int match, int team, int roundCount)
 {
     if (team <= 0)
         throw ProgressionError(QStringLiteral("Seule une équipe réelle peut passer au tour suivant."));
     Transaction t;
-    const int bound = stepBound(competition, table);
+    const int bound = roundCount > 0 ? roundCount : stepBound(competition, table);
     int from = match;
     NextMatch next;
     for (int step = 0;; ++step) {

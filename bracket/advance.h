@@ -23,7 +23,9 @@ public:
 
 // Moves the team out of the match it won (or its bye) into its next match of the
 // template, passing straight through byes, and records the round reached.
-void AdvanceWinner(int competition, Table table, int match, int team);
+// roundCount: the table's stored round count when the caller has read it in its
+// transaction (bounds the steps), 0 to have it read here.
+void AdvanceWinner(int competition, Table table, int match, int team, int roundCount = 0);
 
 // After a table's first result, the teams with a bye in that round move on to the
 // matches the template just built (bracket) gives them, in one write: the rows they

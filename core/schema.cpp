@@ -40,11 +40,9 @@ const char* const kSchema[] = {
     "CREATE INDEX " INDEX_SCORES_EQUIPEKEY2 " ON scores (concours, tableau, tour, Equipe_2)",
     "CREATE INDEX scores_rencontre ON scores (concours, tableau, rencontre)",
     // Result entry: a team's matches by its second place, and cheap counts of the
-    // matches still to play, of the counted results of a round and of a table's results.
+    // matches still to play and of a table's results.
     "CREATE INDEX " INDEX_SCORES_EQUIPE2 " ON scores (concours, tableau, Equipe_2)",
     "CREATE INDEX " INDEX_SCORES_PENDING " ON scores (concours, tableau, tour) WHERE score_1 IS NULL AND Equipe_2 > 0",
-    "CREATE INDEX " INDEX_SCORES_COUNTED " ON scores (concours, tableau, tour)"
-    " WHERE score_1 > 0 AND score_2 > 0 AND Equipe_1 > 0 AND Equipe_2 > 0",
     "CREATE INDEX scores_played ON scores (concours, tableau) WHERE score_1 IS NOT NULL AND score_2 IS NOT NULL",
 
     "CREATE TABLE tnequipes ("
@@ -115,6 +113,9 @@ void UpgradeDatabase()
     // The index on (concours, tableau, tour) is a prefix of scores_EquipeKey1,
     // which serves every look-up it served: files of earlier versions lose it.
     exec("DROP INDEX IF EXISTS scores_tirage");
+    // No statement reads the index of a round's counted results any more, and every
+    // result wrote into it: files of earlier versions lose it.
+    exec("DROP INDEX IF EXISTS scores_counted");
     // Files of earlier versions sorted the licences with their case: their
     // indexes are made again as the licence look-ups now read them.
     const struct {

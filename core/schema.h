@@ -14,13 +14,12 @@ class RowChanges;
 #define INDEX_SCORES_EQUIPEKEY1 "scores_EquipeKey1"
 #define INDEX_SCORES_EQUIPEKEY2 "scores_EquipeKey2"
 #define INDEX_SCORES_PENDING "scores_pending"
-#define INDEX_SCORES_COUNTED "scores_counted"
 
 // Every index above: a statement that names one fails when the file lacks it, so
 // each must be one that the schema creates.
 inline constexpr const char* kHintedIndexes[] = {
     INDEX_EQUIPES_ENGAGE,    INDEX_SCORES_EQUIPES, INDEX_SCORES_EQUIPE2, INDEX_SCORES_EQUIPEKEY1,
-    INDEX_SCORES_EQUIPEKEY2, INDEX_SCORES_PENDING, INDEX_SCORES_COUNTED,
+    INDEX_SCORES_EQUIPEKEY2, INDEX_SCORES_PENDING,
 };
 
 // Creates every table, index and default, and the reference data (disciplines,

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* const kMatchColumns = SCORES_ROW_COLUMNS;
-
 // The match of a scores row.
 MatchRow matchOf(const ScoresRow& s)
 {
@@ -28,6 +26,7 @@ MatchRow matchOf(const ScoresRow& s)
     r.score1 = s.score1;
     r.score2 = s.score2;
     r.typed = s.typed;
+    r.rowid = s.rowid;
     return r;
 }
 
@@ -56,15 +55,22 @@ std::optional<MatchRow> findTeamMatch(int competition, int team, TeamMatch which
     if (competition <= 0 || team <= 0)
         return std::nullopt;
     const bool pending = which == TeamMatch::FirstPending;
-    // Fixed texts: the scores a place's row holds, and the order of the rounds.
-    const QLatin1String scores(pending ? "score_1 IS NULL AND score_2 IS NULL" : "score_1 <> ? AND score_2 <> ?");
-    const QLatin1String order(pending ? "" : " DESC");
-    const QString sql = QStringLiteral("SELECT * FROM (SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES
-                                       " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 > 0 AND %2"
-                                       " UNION ALL SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2
-                                       " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? AND Equipe_1 > 0 AND %2)"
-                                       " ORDER BY tour%3 LIMIT 1")
-                            .arg(QLatin1String(kMatchColumns), scores, order);
+    // Both places of the team, then the rounds; one fixed text per kind.
+    const QString sql = pending
+        ? QStringLiteral("SELECT * FROM (SELECT " SCORES_ROW_COLUMNS " FROM scores INDEXED BY " INDEX_SCORES_EQUIPES
+                         " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 > 0"
+                         " AND score_1 IS NULL AND score_2 IS NULL"
+                         " UNION ALL SELECT " SCORES_ROW_COLUMNS " FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2
+                         " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? AND Equipe_1 > 0"
+                         " AND score_1 IS NULL AND score_2 IS NULL)"
+                         " ORDER BY tour LIMIT 1")
+        : QStringLiteral("SELECT * FROM (SELECT " SCORES_ROW_COLUMNS " FROM scores INDEXED BY " INDEX_SCORES_EQUIPES
+                         " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 > 0"
+                         " AND score_1 <> ? AND score_2 <> ?"
+                         " UNION ALL SELECT " SCORES_ROW_COLUMNS " FROM scores INDEXED BY " INDEX_SCORES_EQUIPE2
+                         " WHERE concours = ? AND tableau = ? AND Equipe_2 = ? AND Equipe_1 > 0"
+                         " AND score_1 <> ? AND score_2 <> ?)"
+                         " ORDER BY tour DESC LIMIT 1");
     const Table tables[2] = {pending ? Table::A : Table::B, pending ? Table::B : Table::A};
     for (Table table : tables) {
         QVariantList values;
@@ -96,8 +102,8 @@ bool isLoserFigure(int v) { return v >= -3 && v <= 12; }
 
 std::optional<MatchRow> ReadMatch(int competition, Table table, int match)
 {
-    return firstRow(QStringLiteral("SELECT %1 FROM scores WHERE concours = ? AND tableau = ? AND rencontre = ? LIMIT 1")
-                        .arg(QLatin1String(kMatchColumns)),
+    return firstRow(QStringLiteral("SELECT " SCORES_ROW_COLUMNS " FROM scores WHERE concours = ? AND tableau = ?"
+                                   " AND rencontre = ? LIMIT 1"),
                     {competition, TableCode(table), match});
 }
 
@@ -181,14 +187,12 @@ QString ReplaceQuestionText(const MatchRow& row, int keptInTableB)
     return text;
 }
 
-ResultSaveOutcome ResolveMatch(const SaveRequest& request)
+namespace {
+
+// The match a save writes into, once the competition is known to exist.
+ResultSaveOutcome resolveMatchOf(const SaveRequest& request)
 {
     ResultSaveOutcome out;
-    if (!CompetitionExists(request.competition)) {
-        out.status = ResultSaveStatus::NoCompetition;
-        out.text = msg(91);
-        return out;
-    }
     std::optional<MatchRow> row;
     if (request.table && request.match > 0) {
         row = ReadMatch(request.competition, *request.table, request.match);
@@ -198,9 +202,9 @@ ResultSaveOutcome ResolveMatch(const SaveRequest& request)
         const Table order[2] = {request.from == SaveFrom::Score1 ? Table::B : Table::A,
                                 request.from == SaveFrom::Score1 ? Table::A : Table::B};
         for (Table table : order) {
-            auto r = firstRow(QStringLiteral("SELECT %1 FROM scores INDEXED BY " INDEX_SCORES_EQUIPES " WHERE concours = ?"
-                                             " AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ? LIMIT 1")
-                                  .arg(QLatin1String(kMatchColumns)),
+            auto r = firstRow(QStringLiteral("SELECT " SCORES_ROW_COLUMNS " FROM scores INDEXED BY " INDEX_SCORES_EQUIPES
+                                             " WHERE concours = ? AND tableau = ? AND Equipe_1 = ? AND Equipe_2 = ?"
+                                             " LIMIT 1"),
                               {request.competition, TableCode(table), request.team1, request.team2});
             if (!r)
                 continue;
@@ -229,22 +233,39 @@ ResultSaveOutcome ResolveMatch(const SaveRequest& request)
     return out;
 }
 
-ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& request)
+ResultSaveOutcome noCompetition()
 {
-    ResultSaveOutcome out = ResolveMatch(request);
+    ResultSaveOutcome out;
+    out.status = ResultSaveStatus::NoCompetition;
+    out.text = msg(91);
+    return out;
+}
+
+// What a save decides and writes, inside the caller's transaction: each row it
+// decides from is read once, before its first write.
+ResultSaveOutcome saveInTransaction(CompetitionState& state, const SaveRequest& request)
+{
+    ResultSaveOutcome out = resolveMatchOf(request);
     if (out.status != ResultSaveStatus::Saved)
-        return out;
+        return CompetitionExists(request.competition) ? out : noCompetition();
 
     int s1 = 0, s2 = 0;
     const bool figuresRead = readWhole(request.score1, s1) && readWhole(request.score2, s2);
-    if (!figuresRead || !((s1 == 13 && isLoserFigure(s2)) || (s2 == 13 && isLoserFigure(s1)))) {
+    const bool figuresValid = figuresRead && ((s1 == 13 && isLoserFigure(s2)) || (s2 == 13 && isLoserFigure(s1)));
+    const MatchRow& row = out.row;
+    if (figuresValid) {
+        out.winner = s2 >= s1 ? row.team2 : row.team1;
+        out.loser = out.winner == row.team2 ? row.team1 : row.team2;
+    }
+    // The competition's row (and table B as the loser meets it), read once.
+    const ResultFacts facts = ReadResultFacts(request.competition, row.table, row.round, out.loser, out.correction);
+    if (!facts.found)
+        return noCompetition();
+    if (!figuresValid) {
         out.status = ResultSaveStatus::InvalidFigures;
         out.text = QStringLiteral("Le résultat doit opposer 13 points à un score de 0 à 12 ou à un résultat spécial.");
         return out;
     }
-    const MatchRow& row = out.row;
-    out.winner = s2 >= s1 ? row.team2 : row.team1;
-    out.loser = out.winner == row.team2 ? row.team1 : row.team2;
     // A stored result is never replaced unasked; the question comes before any other.
     if (out.correction == 1 && !request.replaceConfirmed) {
         out.status = ResultSaveStatus::AskReplace;
@@ -252,41 +273,52 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
             row, TableBKeptByCorrection(request.competition, row.table, row.round, out.winner, out.loser));
         return out;
     }
-
-    const auto progressionRuns = [&] {
-        return scalar("SELECT zub FROM concours WHERE concours = ?", {request.competition}).toBool();
-    };
-    // The question is asked from what is stored now; the write reads the flag again below.
-    if (progressionRuns() && request.tableB == TableBAnswer::NotAsked
-        && ResultNeedsTableBQuestion(request.competition, row.round, row.table, out.loser, out.correction)) {
+    if (facts.progressionRuns && request.tableB == TableBAnswer::NotAsked
+        && ResultNeedsTableBQuestion(facts, row.table, out.correction)) {
         out.status = ResultSaveStatus::AskTableB;
         out.text = TableBQuestionText();
         return out;
     }
 
+    exec("UPDATE scores SET score_reel = ?, score_1 = ?, score_2 = ? WHERE rowid = ?",
+         {request.typed ? 1 : 0, s1, s2, row.rowid});
+    if (facts.progressionRuns)
+        ProcessMatchResult(state, request.competition, row.round, row.table, row.match, out.winner, out.loser,
+                           out.correction, request.tableB, facts);
+    // The counters take the rows the save wrote once it has committed, before the
+    // windows that the announcement below wakes show them.
+    KeepRemainingCountsAtCommit(request.competition, {row.rowid});
+    ChangeEvents::announce({Change::Kind::Result, request.competition, row.table, row.round, row.match});
+    out.status = ResultSaveStatus::Saved;
+    return out;
+}
+
+} // namespace
+
+ResultSaveOutcome ResolveMatch(const SaveRequest& request)
+{
+    if (!CompetitionExists(request.competition))
+        return noCompetition();
+    return resolveMatchOf(request);
+}
+
+ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& request)
+{
+    ResultSaveOutcome out;
     try {
+        // One transaction from the first read to the commit: it takes the write lock
+        // first, so that the match, the correction and the table-B question are read
+        // as the writes then find them. A question ends it before any write, its lock
+        // released before the operator is asked, and the save asked again reads
+        // everything afresh.
         Transaction t;
-        // Read again under the write lock: the match may have been saved or changed
-        // since it was read (by another program on the same file, say).
-        const ResultSaveOutcome now = ResolveMatch(request);
-        if (now.status != ResultSaveStatus::Saved || now.row.table != row.table || now.row.match != row.match
-            || (now.row.hasResult() ? 1 : 0) != out.correction) {
-            out.status = ResultSaveStatus::Failed;
-            out.text = QStringLiteral("La rencontre a changé depuis qu'elle a été lue : le résultat n'a pas été "
-                                      "enregistré. Saisissez-le de nouveau.");
-            return out;
-        }
-        exec("UPDATE scores SET score_reel = ?, score_1 = ?, score_2 = ?"
-             " WHERE concours = ? AND tableau = ? AND rencontre = ?",
-             {request.typed ? 1 : 0, s1, s2, request.competition, TableCode(row.table), row.match});
-        // Read under the write lock: the competition's flag may have changed since the question.
-        // Had it been set meanwhile, the progression asks for the table-B answer it lacks.
-        if (progressionRuns())
-            ProcessMatchResult(state, request.competition, row.round, row.table, row.match, out.winner, out.loser,
-                               out.correction, request.tableB);
-        ChangeEvents::announce({Change::Kind::Result, request.competition, row.table, row.round, row.match});
+        out = saveInTransaction(state, request);
+        // A refusal or a question has written nothing: its end releases the snapshot
+        // (and leaves a transaction that it joined as it stands).
         t.commit();
     } catch (const TableBQuestionNeeded&) {
+        // The progression reached the table-B question that the reads above did
+        // not foresee: nothing is kept, and the answer is asked for.
         out.status = ResultSaveStatus::AskTableB;
         out.text = TableBQuestionText();
         return out;
@@ -299,7 +331,6 @@ ResultSaveOutcome SaveMatchResult(CompetitionState& state, const SaveRequest& re
         out.text = DatabaseErrorText(e);
         return out;
     }
-    out.status = ResultSaveStatus::Saved;
     return out;
 }
 

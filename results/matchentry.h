@@ -20,6 +20,7 @@ struct MatchRow {
     QVariant score1;    // Null = not played
     QVariant score2;
     bool typed = false; // score_reel
+    qint64 rowid = 0;   // the row it was read from
     bool hasResult() const { return !score1.isNull() && !score2.isNull(); }
     // Two real teams: neither a bye nor a place still waiting for its team.
     bool isRealMatch() const { return team1 > 0 && team2 > 0; }

@@ -13,17 +13,6 @@
 
 namespace {
 
-// The table's current round becomes round when it stood below it (read from the
-// row, inside the caller's transaction).
-void raiseCurrentRound(CompetitionState& state, int competition, Table table, int round)
-{
-    const int current = scalar(QStringLiteral("SELECT %1 FROM concours WHERE concours = ?")
-                                   .arg(ColumnsOf(table).currentRound),
-                               {competition}).toInt();
-    if (round > current)
-        StoreCurrentRound(state, competition, table, round);
-}
-
 // A waiting place of table B's round 1 that no table-A loser has filled by the
 // table's first result can never be filled any more: it becomes a bye.
 void turnWaitingPlacesIntoByes(int competition)
@@ -71,14 +60,6 @@ QString TableBQuestionText()
                           "Voulez-vous y inscrire le perdant de cette rencontre");
 }
 
-int CountFinishedMatches(int competition, Table table, int round)
-{
-    return scalar("SELECT count(*) FROM (SELECT 1 FROM scores INDEXED BY " INDEX_SCORES_COUNTED
-                  " WHERE concours = ? AND tableau = ? AND tour = ?"
-                  " AND score_1 > 0 AND score_2 > 0 AND Equipe_1 > 0 AND Equipe_2 > 0 LIMIT 2)",
-                  {competition, TableCode(table), round}).toInt();
-}
-
 bool TableBBegun(int competition)
 {
     return scalar("SELECT 1 FROM scores WHERE concours = ? AND tableau = ?"
@@ -95,32 +76,80 @@ bool StandsInTableBRoundOne(int competition, int team)
                   {competition, TableCode(Table::B), team, competition, TableCode(Table::B), team}).isValid();
 }
 
+TableBStanding ReadTableBStanding(int competition, int loser)
+{
+    // One statement: whether table B has a result, whether it is drawn, and whether
+    // the loser stands in its round 1 (by each of its two places).
+    SqlRows q = exec("SELECT"
+                     " EXISTS (SELECT 1 FROM scores WHERE concours = ? AND tableau = ?"
+                     " AND score_1 IS NOT NULL AND score_2 IS NOT NULL AND Equipe_1 <> ? AND Equipe_2 <> ?),"
+                     " EXISTS (SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1),"
+                     " EXISTS (SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_1 = ?"
+                     " UNION ALL SELECT 1 FROM scores WHERE concours = ? AND tableau = ? AND tour = 1 AND Equipe_2 = ?)",
+                     {competition, TableCode(Table::B), WaitingTeam, WaitingTeam, competition, TableCode(Table::B),
+                      competition, TableCode(Table::B), loser, competition, TableCode(Table::B), loser});
+    TableBStanding b;
+    if (q.next()) {
+        b.begun = q.value(0).toBool();
+        b.drawn = q.value(1).toBool();
+        b.loserInRoundOne = loser > 0 && q.value(2).toBool();
+    }
+    return b;
+}
+
 bool TableBQuestionApplies(int competition, int loser)
 {
-    return loser > 0 && !TableBBegun(competition) && TableDrawn(competition, Table::B)
-        && !StandsInTableBRoundOne(competition, loser);
+    return loser > 0 && ReadTableBStanding(competition, loser).questionApplies();
+}
+
+ResultFacts ReadResultFacts(int competition, Table table, int round, int loser, int correction)
+{
+    ResultFacts f;
+    SqlRows q = exec("SELECT zub, nbtours_a, nbtours_b, tourpri, tourcom FROM concours WHERE concours = ?", {competition});
+    if (!q.next())
+        return f;
+    f.found = true;
+    f.progressionRuns = q.value(0).toBool();
+    const bool a = table == Table::A;
+    f.roundCount = q.value(a ? 1 : 2).toInt();
+    f.currentRound = q.value(a ? 3 : 4).toInt();
+    f.loser = loser;
+    if (a && correction != 1 && loser > 0) {
+        int count = f.roundCount;
+        if (count == 0) {
+            const FirstRoundFigures figures = ReadFirstRoundFigures(competition, Table::A);
+            count = int(RoundStructureFromFirstRound(figures.playing, figures.byes).size());
+        }
+        // The final sends no loser anywhere: table B is not read for it.
+        if (round < count - 1) {
+            f.tableB = ReadTableBStanding(competition, loser);
+            f.tableBRead = true;
+        }
+    }
+    return f;
+}
+
+bool ResultNeedsTableBQuestion(const ResultFacts& facts, Table table, int correction)
+{
+    return table == Table::A && correction != 1 && facts.tableBRead && facts.loser > 0
+        && facts.tableB.questionApplies();
 }
 
 bool ResultNeedsTableBQuestion(int competition, int round, Table table, int loser, int correction)
 {
     if (table != Table::A || correction == 1)
         return false;
-    int count = StoredRoundCount(competition, Table::A);
-    if (count == 0) {
-        const FirstRoundFigures f = ReadFirstRoundFigures(competition, Table::A);
-        count = int(RoundStructureFromFirstRound(f.playing, f.byes).size());
-    }
-    if (round >= count - 1)
-        return false;
-    return TableBQuestionApplies(competition, loser);
+    return ResultNeedsTableBQuestion(ReadResultFacts(competition, table, round, loser, correction), table, correction);
 }
 
-void SendLoserToTableB(int competition, int loser, TableBAnswer answer)
+namespace {
+
+void sendLoserToTableB(int competition, int loser, TableBAnswer answer, const TableBStanding& b)
 {
-    if (loser <= 0 || TableBBegun(competition) || StandsInTableBRoundOne(competition, loser))
+    if (loser <= 0 || b.begun || b.loserInRoundOne)
         return;
     Transaction t;
-    if (!TableDrawn(competition, Table::B)) {
+    if (!b.drawn) {
         // A team that already takes part in table B keeps its place.
         exec("UPDATE evolution SET complement = ? WHERE concours = ? AND equipe = ? AND complement < ?",
              {LeftOutOfTableB, competition, loser, EnteredTable});
@@ -142,6 +171,15 @@ void SendLoserToTableB(int competition, int loser, TableBAnswer answer)
     }
     }
     t.commit();
+}
+
+} // namespace
+
+void SendLoserToTableB(int competition, int loser, TableBAnswer answer)
+{
+    if (loser <= 0)
+        return;
+    sendLoserToTableB(competition, loser, answer, ReadTableBStanding(competition, loser));
 }
 
 bool PlayedInTableB(int competition, int team)
@@ -212,6 +250,15 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, Tab
                         int loser, int correction, TableBAnswer answer)
 {
     Transaction t;
+    ProcessMatchResult(state, competition, round, table, match, winner, loser, correction, answer,
+                       ReadResultFacts(competition, table, round, loser, correction));
+    t.commit();
+}
+
+void ProcessMatchResult(CompetitionState& state, int competition, int round, Table table, int match, int winner,
+                        int loser, int correction, TableBAnswer answer, const ResultFacts& facts)
+{
+    Transaction t;
     if (table == Table::A && correction == 1) {
         CorrectEnteredResult(competition, table, round, winner, loser);
         t.commit();
@@ -219,7 +266,7 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, Tab
     }
     bool firstResult = false;
     BracketResult built;
-    int roundCount = StoredRoundCount(competition, table);
+    int roundCount = facts.roundCount;
     if (roundCount == 0) {
         if (table == Table::B)
             turnWaitingPlacesIntoByes(competition);
@@ -235,8 +282,8 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, Tab
     }
     // Every result that is not a correction brings the current round up to its own
     // round, whatever its kind, the final included; it never moves it back.
-    if (correction != 1)
-        raiseCurrentRound(state, competition, table, round);
+    if (correction != 1 && round > facts.currentRound)
+        StoreCurrentRound(state, competition, table, round);
     if (round >= roundCount - 1) {
         t.commit();
         return;   // the final: no advance, no loser step
@@ -246,10 +293,13 @@ void ProcessMatchResult(CompetitionState& state, int competition, int round, Tab
         t.commit();
         return;
     }
-    AdvanceWinner(competition, table, match, winner);
+    AdvanceWinner(competition, table, match, winner, roundCount);
     if (firstResult)
         AdvanceByes(competition, table, round, built.matches);
-    if (table == Table::A)
-        SendLoserToTableB(competition, loser, answer);
+    if (table == Table::A) {
+        // Table B as read before the first write: the writes above touch table A only.
+        sendLoserToTableB(competition, loser, answer,
+                          facts.tableBRead ? facts.tableB : ReadTableBStanding(competition, loser));
+    }
     t.commit();
 }

@@ -31,21 +31,48 @@ public:
 // The three lines of the table-B question.
 QString TableBQuestionText();
 
-// Counted results of a round of a table: both scores above 0 and two real teams.
-// Only tells 0, 1 or "2 or more" apart (returns at most 2).
-int CountFinishedMatches(int competition, Table table, int round);
-
 // True when a table-B match, in any round, holds a result (waiting places aside).
 bool TableBBegun(int competition);
 // True when the team stands in a round-1 match of table B.
 bool StandsInTableBRoundOne(int competition, int team);
 
+// Table B as a table-A loser meets it: begun (a result, waiting places aside),
+// drawn (a round-1 row), and the loser standing in its round 1.
+struct TableBStanding {
+    bool begun = false;
+    bool drawn = false;
+    bool loserInRoundOne = false;
+    // SendLoserToTableB would ask the operator about the loser.
+    bool questionApplies() const { return drawn && !begun && !loserInRoundOne; }
+};
+// Read in one statement.
+TableBStanding ReadTableBStanding(int competition, int loser);
+
 // True when SendLoserToTableB would ask the operator about this loser now:
 // table B drawn, not begun, and the loser not standing in its round 1. Reads only.
 bool TableBQuestionApplies(int competition, int loser);
+
+// What the progression of one result decides from, read once (inside the save's
+// transaction, before its first write): the competition's row, and for a table-A
+// result that sends its loser on, table B as the loser meets it. The progression's
+// own writes change none of it before it is used (a table-A result writes table A
+// until its loser step).
+struct ResultFacts {
+    bool found = false;            // the competition has a row
+    bool progressionRuns = false;  // zub
+    int roundCount = 0;            // the table's nbtours_a / nbtours_b, 0 = not built
+    int currentRound = 0;          // the table's tourpri / tourcom
+    int loser = 0;
+    bool tableBRead = false;       // tableB was read: a table-A result, not a correction, not the final
+    TableBStanding tableB;
+};
+ResultFacts ReadResultFacts(int competition, Table table, int round, int loser, int correction);
+
 // True when processing this table-A result would reach the loser step with the
 // question to ask (not a correction, not the final). Reads only.
 bool ResultNeedsTableBQuestion(int competition, int round, Table table, int loser, int correction);
+// The same, from the facts read for the result.
+bool ResultNeedsTableBQuestion(const ResultFacts& facts, Table table, int correction);
 
 // Table A only. Not drawn: the loser becomes a table-B candidate (-1) unless it
 // already takes part; drawn and not begun: Yes places it into round 1 (a free
@@ -72,3 +99,6 @@ void CorrectEnteredResult(int competition, Table table, int round, int winner, i
 // come back with a rollback).
 void ProcessMatchResult(CompetitionState& state, int competition, int round, Table table, int match, int winner,
                         int loser, int correction, TableBAnswer answer = TableBAnswer::NotAsked);
+// The same, from the facts read for the result before its first write.
+void ProcessMatchResult(CompetitionState& state, int competition, int round, Table table, int match, int winner,
+                        int loser, int correction, TableBAnswer answer, const ResultFacts& facts);

@@ -9,4 +9,14 @@
 // write depends on it.
 #include "core/codes.h"
 
+#include <QtGlobal>
+#include <vector>
+
 int CountRemainingMatches(int competition, Table table);
+
+// Inside an action's transaction, after its last write to scores: the counts take
+// the rows it wrote once it commits (read now, inside it, each once; the rows of
+// finished, written with a score, are known to count no more), so that the count
+// shown after the action reads nothing. A rollback keeps nothing, and the next count
+// reads those rows as they stand.
+void KeepRemainingCountsAtCommit(int competition, const std::vector<qint64>& finished);

@@ -450,13 +450,27 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM evolution WHERE concours = ?", {c}).toInt(), 6);
     }
 
-    // A file of an earlier version loses the index that another one covers.
+    // A file of an earlier version loses the indexes no statement reads: the one that
+    // another covers, the one of a round's counted results.
+    void openDropsTheIndexNoLongerUsed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("create");
+        QTest::newRow("covered") << "scores_tirage" << "CREATE INDEX scores_tirage ON scores (concours, tableau, tour)";
+        QTest::newRow("counted results")
+            << "scores_counted"
+            << "CREATE INDEX scores_counted ON scores (concours, tableau, tour)"
+               " WHERE score_1 > 0 AND score_2 > 0 AND Equipe_1 > 0 AND Equipe_2 > 0";
+    }
     void openDropsTheIndexNoLongerUsed()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, create);
         TestDatabase db;
-        exec("CREATE INDEX scores_tirage ON scores (concours, tableau, tour)");
+        exec(create);
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {name}).toInt(), 1);
         db.reopen();
-        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = 'scores_tirage'").toInt(), 0);
+        QCOMPARE(scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {name}).toInt(), 0);
     }
 
     // A file of an earlier version sorted its licences with their case: its licence
