@@ -46,6 +46,7 @@ SqliteLocks::FileIdentity gOpenedFile;
 bool gWritesStopped = false;
 bool gFileGone = false;          // nothing at all is at the path (moved away, deleted)
 QString gKeptCopy;               // the copy of the open file kept beside it; empty until made
+QStringList gJournalSetAside;    // the open file's -wal and -shm as they were moved aside
 
 sqlite3* handleOf(QSqlDatabase& db)
 {
@@ -567,6 +568,7 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
     gWritesStopped = false;
     gFileGone = false;
     gKeptCopy.clear();
+    gJournalSetAside.clear();
     QStringList sideFilesBefore;
     auto refuse = [&](OpenResult r, qint64 otherProcess = 0) {
         if (error) {
@@ -706,6 +708,10 @@ QString writesStoppedText()
     const QString left = gFileGone ? QString()
                                    : QStringLiteral("Le nouveau fichier a été laissé tel qu'il a été mis : Varlune "
                                                     "n'y a rien écrit.\n");
+    const QString setAside = gJournalSetAside.isEmpty()
+        ? QString()
+        : QStringLiteral("Le journal de l'ancien fichier a été mis de côté (%1) pour qu'aucun programme ne "
+                         "l'applique à un autre fichier mis à sa place.\n").arg(gJournalSetAside.join(QStringLiteral(", ")));
     if (gKeptCopy.isEmpty())
         return what
              + QStringLiteral("L'opération en cours n'a pas été enregistrée, et Varlune n'enregistre plus rien. Il "
@@ -714,12 +720,12 @@ QString writesStoppedText()
                               "perdu. Libérez de la place sur le disque ou rendez le dossier accessible en "
                               "écriture, puis recommencez l'opération : Varlune essaiera de nouveau de garder "
                               "la copie.\n")
-             + left.trimmed();
+             + (left + setAside).trimmed();
     const QString kept = QDir::toNativeSeparators(gKeptCopy);
     return what
          + QStringLiteral("L'opération en cours n'a pas été enregistrée, et Varlune n'enregistre plus rien. Tout ce "
                           "qui avait été enregistré jusque-là est gardé dans le fichier %1.\n").arg(kept)
-         + left
+         + left + setAside
          + (gFileGone ? QStringLiteral("Fermez Varlune. Pour reprendre ce qui a été gardé, renommez %1 en %2, "
                                        "puis relancez Varlune.").arg(kept, file)
                       : QStringLiteral("Fermez Varlune, puis relancez-le : il ouvrira le nouveau fichier. Pour "
@@ -769,6 +775,35 @@ void keepCopyOfOpenFile()
         gKeptCopy = target;
 }
 
+// Whether the process holds file open (SQLite's own descriptors, say), asked of its
+// descriptors' identities: nothing of the file is opened.
+bool heldByThisProcess(const QString& file)
+{
+    struct stat named{};
+    if (::stat(QFile::encodeName(file).constData(), &named) != 0)
+        return false;
+    const QStringList descriptors = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString& d : descriptors) {
+        bool number = false;
+        const int fd = d.toInt(&number);
+        struct stat held{};
+        if (number && ::fstat(fd, &held) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// The journal (-wal) and shared index (-shm) at the path, when they are still the
+// open file's, go aside: another program opening the new file would otherwise lay
+// the old file's pages over it. Those of another file are left alone.
+void setAsideOwnJournal()
+{
+    const QString file = QFile::decodeName(gNamedPath);
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (heldByThisProcess(file + suffix))
+            gJournalSetAside << JournalMarker::moveAside(file, {suffix});
+}
+
 // The file at the path is no longer the open one: nothing more is written, and what the
 // open file holds is kept beside the path. The running transaction was rolled back.
 void stopWriting(bool gone)
@@ -783,6 +818,7 @@ void stopWriting(bool gone)
         JournalMarker::disown(h);
     }
     keepCopyOfOpenFile();
+    setAsideOwnJournal();
 }
 
 DbError writesStoppedError()

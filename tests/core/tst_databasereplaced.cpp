@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -227,15 +228,29 @@ void TestDatabaseReplaced::actionOnAReplacedFileIsKeptBeside()
     QCOMPARE(refusal, text);
     QVERIFY(!Transaction::active());
 
+    // The old file's journal and shared index left the path at once, kept whole beside it:
+    // another program opening what is now at the path does not lay them over it.
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+    QVERIFY2(text.contains(QStringLiteral("ConcoursZub.db-wal.orphan")), qPrintable(text));
+    if (change == Change::Replaced) {
+        QProcess reader;
+        reader.start(QStringLiteral("sqlite3"),
+                     {path, QStringLiteral("SELECT count(*) FROM equipes; SELECT count(*) FROM scores;")});
+        QVERIFY(reader.waitForFinished(30000));
+        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+    }
+
     CloseAllWindows();
     Database::close();
-    // The new file, and the journal that now belongs to no open file, are as they were put:
+    // The new file, and the journal that belongs to no open file, are as they were put:
     // not even the close wrote into them.
     if (change == Change::Replaced)
         QCOMPARE(readFile(path), restored);
     else
         QVERIFY(!QFile::exists(path));
-    QCOMPARE(readFile(path + QStringLiteral("-wal")), journal);
+    QCOMPARE(readFile(path + QStringLiteral("-wal.orphan")), journal);
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
 
     // The kept copy opens as the program's file and holds everything saved before.
     QTemporaryDir elsewhere;
@@ -246,13 +261,11 @@ void TestDatabaseReplaced::actionOnAReplacedFileIsKeptBeside()
     QVERIFY(Database::writesStoppedText().isEmpty());
     Database::close();
 
-    // At the next start the new file opens as it was put: the journal left at its path,
-    // which belonged to the file no longer there, is set aside, not laid over it.
+    // At the next start the new file opens as it was put, with no journal of the old one.
     if (change == Change::Replaced) {
         setProgramFolder(folder);
         QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Opened);
-        QVERIFY2(Database::openNotice().contains(QStringLiteral("ont été mis de côté")), qPrintable(Database::openNotice()));
-        QVERIFY(QFile::exists(path + QStringLiteral("-wal.orphan")));
+        QVERIFY2(Database::openNotice().isEmpty(), qPrintable(Database::openNotice()));
     }
 }
 
