@@ -3,6 +3,7 @@
 #include "core/schema.h"
 #include "platform/database.h"
 #include "platform/rowchanges.h"
+#include "results/writtenrows.h"
 
 #include <algorithm>
 
@@ -21,9 +22,15 @@ bool ReadWrittenScoresRows(quint64* position, std::vector<ScoresRow>* rows)
     if (!ScoresChanges().rowsSince(position, kMostPlaced, &ids) || Transaction::active())
         return false;
     for (qint64 id : ids) {
+        // The rows the save read before its commit, or else read now.
         std::optional<ScoresRow> r;
-        if (!ReadScoresRow(id, &r))
+        if (const WrittenRow* w = KeptWrittenRow(id)) {
+            if (!w->exists)
+                return false;
+            r = w->row;
+        } else if (!ReadScoresRow(id, &r)) {
             return false;   // a deleted row: where its line stood is not known
+        }
         if (!r)
             continue;       // a row of neither table: no grid shows it
         rows->push_back(std::move(*r));

@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "core/schema.h"
 #include "results/remainingcount.h"
+#include "results/writtenrows.h"
 #include "core/competitions.h"
 #include "core/competitionstate.h"
 
@@ -285,8 +286,9 @@ ResultSaveOutcome saveInTransaction(CompetitionState& state, const SaveRequest& 
     if (facts.progressionRuns)
         ProcessMatchResult(state, request.competition, row.round, row.table, row.match, out.winner, out.loser,
                            out.correction, request.tableB, facts);
-    // The counters take the rows the save wrote once it has committed, before the
-    // windows that the announcement below wakes show them.
+    // The counters and the result grids take the rows the save wrote, read here once,
+    // when it has committed and the announcement below wakes them.
+    KeepWrittenScoresRows();
     KeepRemainingCountsAtCommit(request.competition, {row.rowid});
     ChangeEvents::announce({Change::Kind::Result, request.competition, row.table, row.round, row.match});
     out.status = ResultSaveStatus::Saved;

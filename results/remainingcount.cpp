@@ -4,6 +4,7 @@
 
 #include "platform/database.h"
 #include "platform/rowchanges.h"
+#include "results/writtenrows.h"
 
 #include <QSet>
 #include <utility>
@@ -49,6 +50,12 @@ struct RowState {
 RowState readRow(int competition, qint64 id)
 {
     RowState r{id, -1};
+    // The row as the save read it before its commit, when it kept it.
+    if (const WrittenRow* w = KeptWrittenRow(id)) {
+        if (w->row && w->row->competition == competition && w->row->score1.isNull() && w->row->team2 > 0)
+            r.table = TableIndex(w->row->table);
+        return r;
+    }
     SqlRows q = exec("SELECT concours, tableau, score_1 IS NULL AND Equipe_2 > 0 FROM scores WHERE rowid = ?", {id});
     if (q.next() && q.value(0).toInt() == competition && q.value(2).toInt() == 1) {
         if (const std::optional<Table> table = TableFromCode(q.value(1).toInt()))

@@ -1,13 +1,22 @@
 // What a result's save reads, seen from the statements it runs: everything between
 // its own BEGIN and COMMIT, each row it decides from read once, no lock held while the
 // table-B question waits for the operator, and the counter shown after it read from
-// the rows the save wrote, without a statement of its own.
+// the rows the save wrote, without a statement of its own, as the result grids open
+// beside the entry.
 #include "core/competitionstate.h"
 #include "core/messages.h"
 #include "platform/database.h"
+#include "platform/grid.h"
 #include "results/matchentry.h"
+#include "results/missingresultswindow.h"
+#include "results/recordedresultswindow.h"
+#include "results/resultswindows.h"
+#include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowcleanup.h"
+#include "tests/support/windowdriver.h"
 
+#include <QPushButton>
 #include <QSqlDriver>
 #include <QTest>
 #include <sqlite3.h>
@@ -100,6 +109,7 @@ private slots:
     void saveReadsInsideItsTransaction();
     void tableBQuestionHoldsNoLock();
     void counterAfterASaveRunsNoStatement();
+    void gridsAfterASaveReadNoRow();
 };
 
 void TestSaveReads::saveReadsInsideItsTransaction_data()
@@ -168,6 +178,55 @@ void TestSaveReads::counterAfterASaveRunsNoStatement()
     const auto text = [](int n) { return QStringLiteral(" %1 %2 %3").arg(msg(109)).arg(n).arg(n > 1 ? msg(4) : msg(108)); };
     QCOMPARE(a, text(counted(Table::A)));
     QCOMPARE(b, text(counted(Table::B)));
+}
+
+// The two result grids open beside the entry take the rows the save read before its
+// commit: after it, nothing reads a scores row again, and each grid shows what a
+// fill shows.
+void TestSaveReads::gridsAfterASaveReadNoRow()
+{
+    TestDatabase db;
+    RegisterResultWindows();
+    RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
+    const int c = competitionWithTableB();
+    QWidget* entry = showWindow(QStringLiteral("EResultats"));
+    QVERIFY(entry);
+    for (const char* button : {"manquants", "VALIDATION"}) {
+        auto* b = entry->findChild<QPushButton*>(QLatin1String(button));
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    auto* missing = qobject_cast<ResultGridWindow*>(findWindow(QStringLiteral("manqres")));
+    auto* recorded = qobject_cast<ResultGridWindow*>(findWindow(QStringLiteral("valresu")));
+    QVERIFY(missing && recorded && missing->isVisible() && recorded->isVisible());
+    QCOMPARE(SaveMatchResult(CompetitionState::instance(), request(c, 1, 1, 2, TableBAnswer::Yes)).status,
+             ResultSaveStatus::Saved);
+    const int fills[2] = {missing->wholeFills(), recorded->wholeFills()};
+    QStringList statements;
+    {
+        StatementLog log;
+        QCOMPARE(SaveMatchResult(CompetitionState::instance(), request(c, 2, 3, 4, TableBAnswer::Yes)).status,
+                 ResultSaveStatus::Saved);
+        statements = log.statements;
+    }
+    const qsizetype commit = statements.lastIndexOf(QStringLiteral("COMMIT"));
+    QVERIFY2(commit > 0, qPrintable(statements.join('\n')));
+    for (qsizetype k = commit + 1; k < statements.size(); ++k)
+        QVERIFY2(!statements[k].contains(QLatin1String("FROM scores WHERE rowid")), qPrintable(statements.join('\n')));
+    QCOMPARE(missing->wholeFills(), fills[0]);
+    QCOMPARE(recorded->wholeFills(), fills[1]);
+    for (ResultGridWindow* w : {missing, recorded}) {
+        QList<QStringList> updated;
+        const QList<Grid*> grids = w->findChildren<Grid*>(QStringLiteral("les_resultats"));
+        QCOMPARE(grids.size(), 2);
+        for (Grid* g : grids)
+            updated << GridContents(g);
+        QVERIFY(updated[0].size() + updated[1].size() > 2);
+        w->fillGrids();
+        for (qsizetype k = 0; k < grids.size(); ++k)
+            QCOMPARE(GridContents(grids[k]), updated[k]);
+    }
+    CloseAllWindows();
 }
 
 QTEST_MAIN(TestSaveReads)
