@@ -14,6 +14,7 @@
 #include "registration/teams.h"
 #include "results/matchentry.h"
 #include "results/resultgrids.h"
+#include "tests/support/resultrequests.h"
 #include "tests/support/testsupport.h"
 
 #include <QSignalSpy>
@@ -37,15 +38,7 @@ using Write = std::function<Change(int competition)>;
 
 ResultSaveOutcome saveResult(int c, int match, int team1, int team2, const QString& s1, const QString& s2)
 {
-    SaveRequest r;
-    r.competition = c;
-    r.table = Table::A;
-    r.match = match;
-    r.team1 = team1;
-    r.team2 = team2;
-    r.score1 = s1;
-    r.score2 = s2;
-    r.typed = true;
+    SaveRequest r = TypedTableAResult(c, match, team1, team2, s1, s2);
     r.tableB = TableBAnswer::No;
     r.replaceConfirmed = true;
     return SaveMatchResult(CompetitionState::instance(), r);

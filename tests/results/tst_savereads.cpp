@@ -12,6 +12,7 @@
 #include "results/recordedresultswindow.h"
 #include "results/resultswindows.h"
 #include "tests/support/placeholders.h"
+#include "tests/support/resultrequests.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 #include "tests/support/windowdriver.h"
@@ -66,15 +67,7 @@ int competitionWithTableB()
 
 SaveRequest request(int c, int match, int team1, int team2, TableBAnswer answer)
 {
-    SaveRequest r;
-    r.competition = c;
-    r.table = Table::A;
-    r.match = match;
-    r.team1 = team1;
-    r.team2 = team2;
-    r.score1 = QStringLiteral("13");
-    r.score2 = QStringLiteral("7");
-    r.typed = true;
+    SaveRequest r = TypedTableAResult(c, match, team1, team2, QStringLiteral("13"), QStringLiteral("7"));
     r.from = SaveFrom::Score2;
     r.tableB = answer;
     return r;
