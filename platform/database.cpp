@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -159,8 +160,7 @@ int sqliteCode(const QSqlError& e)
     return ok ? (code & 0xff) : 0;
 }
 
-// Opens the connection on a file and sets it up; throws DbError.
-void openConnection(const QString& file)
+void openConnection(const QString& file, const QString& namedPath)
 {
     QSqlDatabase& db = connection();
     db.setDatabaseName(file);
@@ -171,8 +171,11 @@ void openConnection(const QString& file)
         db.close();
         throw DbError(QStringLiteral("FOLD"));
     }
-    gPath = file;
-    rememberOpenFile(file);
+    // From here on the file is known by the name SQLite gives it, the one it builds its
+    // journal's and shared index's names from.
+    const char* own = sqlite3_db_filename(handleOf(db), "main");
+    gPath = own && *own ? QFile::decodeName(own) : file;
+    rememberOpenFile(namedPath);
 }
 
 // Sets up an open connection for the program's work.
@@ -192,7 +195,7 @@ void prepareConnection()
 
 // Closes the connection; at a clean close the log is written into the file and
 // emptied, so that the database file alone is a complete copy.
-void closeConnection()
+void closeConnection(bool checkpointFirst)
 {
     clearStatementPool();
     QSqlDatabase& db = connection();
@@ -200,7 +203,7 @@ void closeConnection()
         // Once the file at the path is another one, the journal beside it is no longer
         // the open file's to write into or remove: neither this checkpoint nor SQLite's
         // own at close runs.
-        if (gDepth == 0 && !writesStopped()) {
+        if (checkpointFirst && gDepth == 0 && !writesStopped()) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         }

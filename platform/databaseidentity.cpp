@@ -5,10 +5,11 @@
 // index (-shm). Another program may meanwhile remove or replace what is at their names.
 // Before each commit the file at the database's name must be the one the connection has
 // open (else writing stops and what the open file holds is kept beside it); after each
-// commit the journal at its name must be the one the connection writes (else the journal
-// is written into the file and the file opened again). Files are compared by device and
-// inode, asked of SQLite's own descriptors (platform/sqlitelocks.h) and of the names
-// through stat: nothing of them is opened.
+// commit the journal and the shared index at their names must be the ones the connection
+// uses (else the journal is written into the file and the file opened again). Files are
+// compared by device and inode, asked of SQLite's own descriptors (platform/sqlitelocks.h)
+// and of SQLite's own names for them through stat: nothing of them is opened, but another
+// program's shared index that has to be built again.
 #include "platform/databaseinternal.h"
 #include "platform/journalmarker.h"
 #include "platform/sqlitelocks.h"
@@ -19,7 +20,10 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray gNamedPath;           // the open file's path, encoded once for stat()
@@ -96,30 +100,85 @@ bool heldByThisProcess(const QString& file)
 // the old file's pages over it. Those of another file are left alone.
 void setAsideOwnJournal()
 {
-    const QString file = QFile::decodeName(gNamedPath);
+    const QString file = Database::path();
     for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
         if (heldByThisProcess(file + suffix))
             gJournalSetAside << JournalMarker::moveAside(file, {suffix});
 }
 
-// The journal at the file's name is the one the connection writes: the same device
-// and inode as the descriptor SQLite holds (asked of the descriptor, and of the name
-// through stat, so that nothing of the files is opened). A file of that name made
-// since by another program (a viewer's new journal) is not it.
-bool journalStillInPlace()
+// SQLite's own name for one of the open file's side files: the journal (-wal) or the
+// shared index (-shm), built from the name SQLite gives the file.
+QByteArray sideFileName(const char* suffix)
 {
-    const QByteArray name = QFile::encodeName(Database::path() + QStringLiteral("-wal"));
+    sqlite3* h = handle();
+    const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
+    if (!file || !*file)
+        return QFile::encodeName(Database::path()) + suffix;
+    if (qstrcmp(suffix, "-wal") == 0)
+        return QByteArray(sqlite3_filename_wal(file));
+    return QByteArray(file) + suffix;
+}
+
+enum class SideFile { InPlace, Gone, Other };
+
+// The journal at its name is the one the connection writes: the same device and inode
+// as the descriptor SQLite holds (asked of the descriptor, and of the name through stat,
+// so that nothing of the files is opened). A file of that name made since by another
+// program (a viewer's new journal) is not it.
+SideFile journalAtItsName()
+{
     struct stat onDisk;
-    if (::stat(name.constData(), &onDisk) != 0)
-        return false;
+    if (::stat(sideFileName("-wal").constData(), &onDisk) != 0)
+        return SideFile::Gone;
     sqlite3_file* journal = nullptr;
     sqlite3* h = handle();
     if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK)
-        return true;
+        return SideFile::InPlace;
     const SqliteLocks::FileIdentity written = SqliteLocks::identityOf(journal);
     if (!written.known)
-        return true;   // no journal open to compare with: the name is all there is
-    return written.device == onDisk.st_dev && written.inode == onDisk.st_ino;
+        return SideFile::InPlace;   // no journal open to compare with: the name is all there is
+    return written.device == onDisk.st_dev && written.inode == onDisk.st_ino ? SideFile::InPlace : SideFile::Other;
+}
+
+// The shared index at its name is the one SQLite has mapped: one of the files SQLite holds
+// a descriptor of (the locks layer keeps their identities). Another program that found no
+// index there (a cleaner removed it) made its own, which indexes the journal as it stood
+// then and not the commits made since through the connection's.
+SideFile sharedIndexAtItsName()
+{
+    struct stat onDisk;
+    if (::stat(sideFileName("-shm").constData(), &onDisk) != 0)
+        return errno == ENOENT ? SideFile::Gone : SideFile::InPlace;
+    const std::optional<bool> held = SqliteLocks::holdsFile(onDisk.st_dev, onDisk.st_ino);
+    return held.value_or(true) ? SideFile::InPlace : SideFile::Other;
+}
+
+// Another program's shared index at the name: its header is cleared, under the index's
+// writer lock, so that the next connection to read it (that program's, or the one this
+// program opens next) builds the index again from the journal, which holds every commit.
+// Only the header is written: the file stays as long as it is, for whoever has it mapped.
+void rebuildForeignSharedIndex()
+{
+    const QByteArray name = sideFileName("-shm");
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat st{};
+    const int kHeaders = 96;   // the index header, twice
+    if (::fstat(fd, &st) == 0 && st.st_size >= kHeaders) {
+        struct flock writer = {};
+        writer.l_type = F_WRLCK;
+        writer.l_whence = SEEK_SET;
+        writer.l_start = 120;   // the writer's lock byte of the index
+        writer.l_len = 1;
+        const int op = SqliteLocks::descriptionLocks() ? F_OFD_SETLK : F_SETLK;
+        for (int tries = 0; tries < 250 && ::fcntl(fd, op, &writer) != 0; ++tries)
+            ::usleep(20000);   // a writer of that program's: up to the connection's busy time
+        const char zeros[kHeaders] = {};
+        if (::pwrite(fd, zeros, kHeaders, 0) != kHeaders)
+            qWarning("the shared index %s could not be cleared", name.constData());
+    }
+    ::close(fd);   // lets the lock go
 }
 }
 
@@ -149,6 +208,8 @@ void rememberOpenFile(const QString& namedPath)
 
 void forgetOpenFile() { gOpenedFile = {}; }
 
+QString namedPath() { return QFile::decodeName(gNamedPath); }
+
 PathHolds pathHolds()
 {
     SqliteLocks::FileIdentity opened = openFileIdentity();
@@ -177,7 +238,7 @@ void keepCopyOfOpenFile()
 {
     if (!gKeptCopy.isEmpty())
         return;
-    const QString base = QFile::decodeName(gNamedPath) + QStringLiteral(".remplacé-")
+    const QString base = Database::path() + QStringLiteral(".remplacé-")
                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = base;
     for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-journal")); ++n)
@@ -206,39 +267,67 @@ DbError writesStoppedError()
     return DbError(QStringLiteral("writes stopped: the database file was replaced under the program"), 0);
 }
 
-// A journal removed (or replaced) by another program still takes the connection's writes
-// (the connection holds it open), but nothing on disk would bring them back after a
-// crash: they are written into the file through the connection, and the file is opened
-// again with a journal of its own.
+// A journal or shared index removed (or replaced) by another program: the connection
+// still writes into its own, but nothing on disk would bring those writes back after a
+// crash, and another program's index hides them. Everything is written into the file
+// through the connection, and the file is opened again with a journal and an index of its
+// own. The recovery's own commits (the marker's) do not run the check again; a recovery
+// that leaves the files still not in place says so once and does not try again at once.
 void checkJournalAfterCommit()
 {
+    static bool recovering = false;
+    static bool toldNotMended = false;
     const QString file = Database::path();
-    if (file.isEmpty() || !isOpen() || journalStillInPlace())
+    if (recovering || file.isEmpty() || !isOpen())
         return;
-    JournalRecovery how = JournalRecovery::Mended;
+    const SideFile journal = journalAtItsName();
+    const SideFile index = sharedIndexAtItsName();
+    if (journal == SideFile::InPlace && index == SideFile::InPlace)
+        return;
+    struct Guard {
+        Guard() { recovering = true; }
+        ~Guard() { recovering = false; }
+    } guard;
+    const SideFileLoss lost = journal != SideFile::InPlace ? SideFileLoss::Journal : SideFileLoss::SharedIndex;
+    if (index == SideFile::Other)
+        rebuildForeignSharedIndex();
     try {
-        // busy is 0 when every frame of the journal reached the file.
-        SqlRows r = exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        const bool written = r.next() && r.value(0).toInt() == 0;
+        // A journal of the connection's own still at its name may be another program's too:
+        // it is written into the file but kept whole, so that any index built from it is right.
+        SqlRows r = exec(journal == SideFile::InPlace ? QStringLiteral("PRAGMA wal_checkpoint(FULL)")
+                                                      : QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // busy 0, and every frame of the journal copied into the file.
+        const bool written = r.next() && r.value(0).toInt() == 0 && r.value(1).toInt() == r.value(2).toInt();
         if (!written)
             throw DbError(QStringLiteral("checkpoint busy"), SQLITE_BUSY);
     } catch (const DbError& e) {
-        qWarning("journal removed, checkpoint failed: %s", e.what());
+        qWarning("side file removed, checkpoint failed: %s", e.what());
         if (gTeller)
-            gTeller(journalRemovedText(file, JournalRecovery::NotWritten));
+            gTeller(journalRemovedText(file, lost, JournalRecovery::NotWritten));
         return;
     }
+    JournalRecovery how = JournalRecovery::Mended;
     try {
-        closeConnection();
-        openConnection(file);
+        const QString named = namedPath();
+        // A journal shared with another program's index is not emptied at close: an index
+        // built from it meanwhile would name frames it no longer has.
+        closeConnection(journal != SideFile::InPlace);
+        openConnection(file, named);
         prepareConnection();
         JournalMarker::start(handle(), file);   // the new journal's marker
+        if (journalAtItsName() != SideFile::InPlace || sharedIndexAtItsName() != SideFile::InPlace)
+            how = JournalRecovery::NotMended;
     } catch (const DbError& e) {
-        qWarning("journal removed, reopen failed: %s", e.what());
+        qWarning("side file removed, reopen failed: %s", e.what());
         how = JournalRecovery::WrittenNotReopened;
     }
+    if (how == JournalRecovery::NotMended) {
+        if (toldNotMended)
+            return;
+        toldNotMended = true;
+    }
     if (gTeller)
-        gTeller(journalRemovedText(file, how));
+        gTeller(journalRemovedText(file, lost, how));
 }
 
 }

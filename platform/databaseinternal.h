@@ -25,18 +25,22 @@ bool registerFolding(QSqlDatabase& db);
 int sqliteCode(const QSqlError& e);
 
 // The connection (database.cpp).
-// Opens the connection on a file and sets it up; throws DbError.
-void openConnection(const QString& file);
+// Opens the connection on a file (its links already followed) and sets it up; throws
+// DbError. namedPath is the name the operator knows the file by (a link, say): the
+// replaced-file check follows it.
+void openConnection(const QString& file, const QString& namedPath);
 // Sets up an open connection for the program's work.
 void prepareConnection();
-// Closes the connection; at a clean close the log is written into the file first.
-void closeConnection();
+// Closes the connection; at a clean close the log is written into the file and emptied
+// first (unless checkpointFirst is false; SQLite's own close may still do it).
+void closeConnection(bool checkpointFirst = true);
 
 // The open file, known by identity (databaseidentity.cpp).
 // Remembers which file the connection has just opened, and under which name the
 // operator knows it (a link is followed: what it points to now is what it names).
 void rememberOpenFile(const QString& namedPath);
 void forgetOpenFile();
+QString namedPath();
 enum class PathHolds { OpenFile, OtherFile, Nothing };
 // What the name the operator knows the file by holds now.
 PathHolds pathHolds();
@@ -62,8 +66,10 @@ QString refusalText(OpenResult r, const QString& path, qint64 otherProcess, cons
 QString foreignJournalSetAsideText(const QString& path, const QStringList& moved);
 QString orphanJournalsSetAsideText(const QString& folder, const QStringList& moved);
 QString writesStoppedText(const QString& file, bool gone, const QString& keptCopy, const QStringList& setAside);
-enum class JournalRecovery { Mended, WrittenNotReopened, NotWritten };
-QString journalRemovedText(const QString& file, JournalRecovery how);
+// Which side file another program removed or replaced, and how far the recovery went.
+enum class SideFileLoss { Journal, SharedIndex };
+enum class JournalRecovery { Mended, NotMended, WrittenNotReopened, NotWritten };
+QString journalRemovedText(const QString& file, SideFileLoss lost, JournalRecovery how);
 QString sharedMemoryFaultText(const QString& file);
 
 }

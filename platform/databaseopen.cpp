@@ -14,7 +14,11 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <sqlite3.h>
+#include <climits>
+#include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 using namespace Database;
@@ -102,6 +106,34 @@ FileVerdict checkExistingFile(const QString& path, const QList<Database::TableCo
     return verdict;
 }
 
+// The file a path reaches: its links followed (the file's own, a dangling one included,
+// and its folders'), "." and ".." resolved. SQLite opens that file and builds the names of
+// its journal and shared index beside it; the program's own side files go there too.
+QString fileReachedBy(const QString& path)
+{
+    QByteArray target = QFile::encodeName(path);
+    // As many links as the system follows before it gives up (ELOOP).
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(target.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(target.constData(), link, sizeof link);
+        if (n <= 0 || n >= ssize_t(sizeof link))
+            break;
+        const QByteArray to(link, n);
+        const qsizetype slash = target.lastIndexOf('/');
+        target = to.startsWith('/') || slash < 0 ? to : target.left(slash + 1) + to;
+    }
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    char real[PATH_MAX];
+    if (!::realpath(folder.constData(), real))
+        return QFile::decodeName(target);   // a folder that is not there: the open refuses it
+    const QByteArray base(real);
+    return QFile::decodeName(base + (base.endsWith('/') ? "" : "/") + target.mid(slash + 1));
+}
+
 // The lock beside the open database: one program at a time writes a folder's file.
 std::unique_ptr<DatabaseLock> gLock;
 QString gNotice;
@@ -165,8 +197,11 @@ namespace Database {
 
 QString openNotice() { return gNotice; }
 
-OpenResult open(const QString& path, QString* error, const Schema& schema)
+OpenResult open(const QString& namedPath, QString* error, const Schema& schema)
 {
+    // The file and every file beside it (the lock, the journal, the marker) are those of
+    // the file the name reaches: a link is followed once, here, as SQLite follows it.
+    const QString path = fileReachedBy(namedPath);
     // Before any connection: SQLite's locks are then held so that no other part of
     // the process can drop them (platform/sqlitelocks.h).
     SqliteLocks::install();
@@ -247,7 +282,7 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
         const QString building = path + QStringLiteral(".creation");
         removeDatabaseFiles(building);
         try {
-            openConnection(building);
+            openConnection(building, building);
             prepareConnection();
             Transaction t;
             schema.create();
@@ -264,7 +299,7 @@ OpenResult open(const QString& path, QString* error, const Schema& schema)
         }
     }
     try {
-        openConnection(path);
+        openConnection(path, namedPath);
         checkWritable();
         prepareConnection();
         if (schema.upgrade) {

@@ -128,27 +128,35 @@ QString writesStoppedText(const QString& path, bool gone, const QString& keptCop
                                   "relancer Varlune.").arg(kept, file));
 }
 
-QString journalRemovedText(const QString& path, JournalRecovery how)
+QString journalRemovedText(const QString& path, SideFileLoss lost, JournalRecovery how)
 {
     const QString file = QDir::toNativeSeparators(path);
+    const QString what = lost == SideFileLoss::Journal
+        ? QStringLiteral("Un autre programme a supprimé le journal de la base de données %1 pendant que "
+                         "Varlune l'utilisait").arg(file)
+        : QStringLiteral("Un autre programme a supprimé ou remplacé le fichier %1-shm, l'index du journal de la "
+                         "base de données %1, pendant que Varlune l'utilisait").arg(file);
     switch (how) {
     case JournalRecovery::Mended:
-        return QStringLiteral("Un autre programme a supprimé le journal de la base de données %1 pendant que "
-                              "Varlune l'utilisait.\nVarlune a reporté son contenu dans le fichier et l'a rouvert : "
-                              "rien de ce qui a été enregistré n'est perdu.\nFermez le programme qui lit ce fichier "
-                              "(sauvegarde, visionneuse) tant que Varlune est ouvert.").arg(file);
+        return what + QStringLiteral(".\nVarlune a reporté le journal dans le fichier et l'a rouvert : rien de ce "
+                                     "qui a été enregistré n'est perdu.\nFermez le programme qui lit ce fichier "
+                                     "(sauvegarde, visionneuse) tant que Varlune est ouvert.");
+    case JournalRecovery::NotMended:
+        return what + QStringLiteral(".\nVarlune a reporté le journal dans le fichier et l'a rouvert : rien de ce "
+                                     "qui a été enregistré n'est perdu. Mais un autre programme garde encore le "
+                                     "fichier ouvert : Varlune reportera chaque enregistrement dans le fichier "
+                                     "tant que cela dure.\nFermez le programme qui lit ce fichier (sauvegarde, "
+                                     "visionneuse), puis fermez Varlune et relancez-le.");
     case JournalRecovery::WrittenNotReopened:
-        return QStringLiteral("Un autre programme a supprimé le journal de la base de données %1 pendant que "
-                              "Varlune l'utilisait.\nVarlune a reporté son contenu dans le fichier : rien de ce qui "
-                              "a été enregistré n'est perdu. Le fichier n'a pas pu être rouvert : fermez Varlune, "
-                              "puis relancez-le.").arg(file);
+        return what + QStringLiteral(".\nVarlune a reporté le journal dans le fichier : rien de ce qui a été "
+                                     "enregistré n'est perdu. Le fichier n'a pas pu être rouvert : fermez Varlune, "
+                                     "puis relancez-le.");
     case JournalRecovery::NotWritten:
         break;
     }
-    return QStringLiteral("Un autre programme a supprimé le journal de la base de données %1 pendant que "
-                          "Varlune l'utilisait, et Varlune n'a pas pu en reporter le contenu dans le "
-                          "fichier.\nNe fermez pas Varlune : fermez d'abord les programmes qui lisent ce "
-                          "fichier (sauvegarde, visionneuse), puis enregistrez encore une fois.").arg(file);
+    return what + QStringLiteral(", et Varlune n'a pas pu reporter le journal dans le fichier.\nNe fermez pas "
+                                 "Varlune : fermez d'abord les programmes qui lisent ce fichier (sauvegarde, "
+                                 "visionneuse), puis enregistrez encore une fois.");
 }
 
 QString sharedMemoryFaultText(const QString& path)

@@ -177,6 +177,14 @@ void install()
 
 bool descriptionLocks() { return gOfd.load() == Ofd::Present; }
 
+std::optional<bool> holdsFile(dev_t device, ino_t inode)
+{
+    if (gOfd.load() != Ofd::Present)
+        return std::nullopt;
+    const std::lock_guard<std::mutex> hold(gMutex);
+    return gRoutes.count(FileKey{device, inode}) > 0;
+}
+
 FileIdentity identityOf(sqlite3_file* file)
 {
     FileIdentity id;

@@ -17,6 +17,7 @@
 // one description of the process, a duplicate of the first descriptor SQLite locked
 // it through, kept open until SQLite has closed every descriptor it locked the file
 // through. Where the system has no OFD locks, the POSIX calls are made as before.
+#include <optional>
 #include <sys/types.h>
 
 struct sqlite3_file;
@@ -38,4 +39,9 @@ struct FileIdentity {
 // the descriptor itself: nothing is opened). Unknown when file is null or install()
 // has not run.
 FileIdentity identityOf(sqlite3_file* file);
+
+// Whether SQLite holds a descriptor of that file open now that it has locked through (the
+// database, its -shm), told from what the layer keeps: no system call. Nothing is known
+// where the system has no OFD locks.
+std::optional<bool> holdsFile(dev_t device, ino_t inode);
 }

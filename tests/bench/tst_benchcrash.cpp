@@ -3,6 +3,7 @@
 #include "bench/bracketcheck.h"
 #include "core/schema.h"
 #include "platform/database.h"
+#include "tests/support/outsideview.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 namespace {
 QString benchPath() { return qEnvironmentVariable("VARLUNE_BENCH"); }
@@ -129,6 +131,68 @@ KilledRun runAndKill(const QStringList& args, int delayMs, KillMoments& moments)
     r.endedWell = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     r.output = QString::fromUtf8(p.readAll());
     return r;
+}
+// The results played, as a reader in another process counts them (the real sqlite3 tool).
+const char* kPlayedSql = "SELECT count(*) FROM scores WHERE score_1 IS NOT NULL AND score_2 IS NOT NULL"
+                         " AND score_1 <> -9 AND Equipe_2 > 0";
+int playedFromOutside(const QString& file)
+{
+    bool ok = false;
+    const int n = AskFromOutside(file, QString::fromLatin1(kPlayedSql)).toInt(&ok);
+    return ok ? n : -1;
+}
+
+// A bench run in the background, killed (SIGKILL) when the object goes unless it ended.
+class BackgroundBench {
+public:
+    explicit BackgroundBench(const QStringList& args)
+    {
+        p_.setProcessChannelMode(QProcess::MergedChannels);
+        p_.start(benchPath(), args);
+        p_.waitForStarted();
+    }
+    ~BackgroundBench() { kill(); }
+    bool running() const { return p_.state() == QProcess::Running; }
+    QString output() { return QString::fromUtf8(p_.readAll()); }
+    // Waits, while the bench runs, until an outside reader counts more than that many results.
+    bool waitForResults(const QString& file, int moreThan)
+    {
+        for (int i = 0; i < 1200 && running(); ++i) {
+            // Not before the bench has put its file in place: the tool would make an empty one.
+            if (QFileInfo::exists(file) && playedFromOutside(file) > moreThan)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+    void kill()
+    {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+    }
+private:
+    QProcess p_;
+};
+
+// A folder laid out as a club may keep its competitions elsewhere: the program's folder,
+// and the file the database's name there reaches.
+struct Layout {
+    QString folder;   // the program's
+    QString file;     // the database file itself
+};
+Layout layOut(const QTemporaryDir& base, bool linkedFile)
+{
+    const QDir dir(base.path());
+    dir.mkdir(QStringLiteral("ailleurs"));
+    if (linkedFile) {
+        dir.mkdir(QStringLiteral("programme"));
+        QFile::link(dir.filePath(QStringLiteral("ailleurs/concours.db")), dir.filePath(QStringLiteral("programme/ConcoursZub.db")));
+        return {dir.filePath(QStringLiteral("programme")), dir.filePath(QStringLiteral("ailleurs/concours.db"))};
+    }
+    QFile::link(dir.filePath(QStringLiteral("ailleurs")), dir.filePath(QStringLiteral("programme")));
+    return {dir.filePath(QStringLiteral("programme")), dir.filePath(QStringLiteral("ailleurs/ConcoursZub.db"))};
 }
 }
 
@@ -435,6 +499,89 @@ private slots:
                                                        .arg(killed).arg(runs)));
         QVERIFY2(setAside > 0, "a killed run's journal was set aside");
         qInfo("%d kills, %d journals set aside", killed, setAside);
+    }
+
+    // A club keeps its competitions in another folder, through a link: the program's
+    // ConcoursZub.db a link to a file there, or the program's folder itself a link. The
+    // bench plays there, is killed amid the results, and carries on: the journal and the
+    // lock are beside the file itself, the file opens, no result an outside reader saw
+    // before the kill is lost, and the bracket finishes.
+    void linkedDatabaseSurvivesAKill_data()
+    {
+        QTest::addColumn<bool>("linkedFile");
+        QTest::newRow("the file a link to another folder") << true;
+        QTest::newRow("the folder a link") << false;
+    }
+    void linkedDatabaseSurvivesAKill()
+    {
+        QFETCH(bool, linkedFile);
+        QTemporaryDir base;
+        const Layout layout = layOut(base, linkedFile);
+        const QString db = QDir(layout.folder).filePath(QStringLiteral("ConcoursZub.db"));
+        const QStringList args{"--teams", "256", "--tables", "AB", "--seed", "41", "--quiet", "--db", db};
+        int seen = -1;
+        {
+            BackgroundBench bench(args);
+            QVERIFY2(bench.waitForResults(layout.file, 40), qPrintable(bench.output()));
+            QVERIFY(QFileInfo(layout.file + "-wal").isFile());
+            QVERIFY(QFileInfo(layout.file + ".lock").isFile());
+            if (linkedFile)
+                for (const char* beside : {"ConcoursZub.db-wal", "ConcoursZub.db-shm", "ConcoursZub.db.lock"})
+                    QVERIFY2(!QFileInfo::exists(QDir(layout.folder).filePath(QLatin1String(beside))), beside);
+            seen = playedFromOutside(layout.file);
+            QVERIFY(bench.running());
+        }   // killed
+        QVERIFY(QFileInfo(db).isSymLink() == linkedFile);
+        {
+            OpenedFile file(layout.folder);
+            QVERIFY2(file.ok(), qPrintable(file.error()));
+            QVERIFY2(playedMatches() >= seen, qPrintable(QStringLiteral("%1 results seen, %2 kept").arg(seen).arg(playedMatches())));
+            QVERIFY(CheckCrashInvariants().isEmpty());
+        }
+        const BenchRun last = runBench(args + QStringList{"--continue"});
+        QVERIFY2(last.exitCode == 0, qPrintable(last.output));
+        OpenedFile file(layout.folder);
+        QVERIFY2(file.ok(), qPrintable(file.error()));
+        QVERIFY(CompetitionFinished(competitions().last()));
+        QVERIFY(QFileInfo(db).isSymLink() == linkedFile);
+    }
+
+    // A cleaner removes the -shm under the bench, and a viewer then opens the file and
+    // keeps it open. The bench writes on; an outside reader counts its results; a kill -9;
+    // the next start, the viewer still open, opens the file with every result counted,
+    // and the bench carries on to a finished bracket.
+    void removedSharedIndexUnderTheBenchLosesNothing()
+    {
+        QTemporaryDir dir;
+        const QString db = dbArg(dir);
+        const QStringList args{"--teams", "1024", "--tables", "AB", "--seed", "42", "--quiet", "--db", db};
+        std::optional<OutsideViewer> viewer;
+        int seen = -1;
+        {
+            BackgroundBench bench(args);
+            QVERIFY2(bench.waitForResults(db, 20), qPrintable(bench.output()));
+            QVERIFY(QFile::remove(db + "-shm"));
+            viewer.emplace(db);
+            QVERIFY(!viewer->ask(QString::fromLatin1(kPlayedSql)).isEmpty());
+            const int before = playedFromOutside(db);
+            QVERIFY2(bench.waitForResults(db, before + 50), qPrintable(bench.output()));
+            seen = playedFromOutside(db);
+            QVERIFY(bench.running());
+        }   // killed
+        {
+            OpenedFile file(dir.path());
+            QVERIFY2(file.ok(), qPrintable(file.error()));
+            QVERIFY2(playedMatches() >= seen, qPrintable(QStringLiteral("%1 results seen, %2 kept").arg(seen).arg(playedMatches())));
+            QVERIFY(CheckCrashInvariants().isEmpty());
+            QCOMPARE(scalar("PRAGMA quick_check").toString(), QStringLiteral("ok"));
+        }
+        QCOMPARE(viewer->ask(QString::fromLatin1(kPlayedSql)).toInt(), playedFromOutside(db));
+        viewer.reset();
+        const BenchRun last = runBench(args + QStringList{"--continue"});
+        QVERIFY2(last.exitCode == 0, qPrintable(last.output));
+        OpenedFile file(dir.path());
+        QVERIFY2(file.ok(), qPrintable(file.error()));
+        QVERIFY(CompetitionFinished(competitions().last()));
     }
 
     // Killed while it creates its database, the program leaves either no database

@@ -201,7 +201,8 @@ void TestDatabaseReplaced::actionOnAReplacedFileIsKeptBeside()
     // One box per action, the same each time: what happened, where the copy is, what to do.
     const QString kept = Database::keptCopyPath();
     QVERIFY(QFileInfo(kept).fileName().startsWith(QStringLiteral("ConcoursZub.db.remplacé-")));
-    QCOMPARE(QFileInfo(kept).absolutePath(), QFileInfo(path).absolutePath());
+    // Beside it, however the folder is reached.
+    QCOMPARE(QFileInfo(kept).canonicalPath(), QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath());
     QCOMPARE(boxes.texts.size(), 2);
     QCOMPARE(boxes.texts[1], boxes.texts[0]);
     QCOMPARE(boxes.requests[0].icon, Icon::Critical);

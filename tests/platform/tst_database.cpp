@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -114,6 +115,91 @@ private slots:
         }
         QCOMPARE(scalar("SELECT COUNT(*) FROM concours").toInt(), 3);
         QCOMPARE(CompetitionsAfterKill(file), 3);
+    }
+    // Another program (a cleaner, a sync tool) removes the -shm while the program works,
+    // and a viewer may then open the file and keep it open with an index of its own, which
+    // ends where the journal stood then. Two competitions saved after that, a kill -9, and
+    // a start while the viewer still holds the file: both are there, with the one saved
+    // before and the one saved after the start, and each recovery said so once.
+    void removedSharedIndexLosesNothing_data()
+    {
+        QTest::addColumn<bool>("viewer");
+        QTest::newRow("a viewer holds the file") << true;
+        QTest::newRow("no viewer") << false;
+    }
+    void removedSharedIndexLosesNothing()
+    {
+        QFETCH(bool, viewer);
+        std::optional<TestDatabase> db(std::in_place);
+        const QString file = Database::path();
+        Database::close();   // the child process is the program on the file
+        int toParent[2], toChild[2];
+        QVERIFY(::pipe(toParent) == 0 && ::pipe(toChild) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int told = 0;
+            Database::setNoticeTeller([&](const QString& text) {
+                told += text.contains(QStringLiteral("rien de ce qui a été enregistré n'est perdu")) ? 1 : 100;
+            });
+            QString error;
+            if (OpenProgramDatabase(&error) != Database::OpenResult::Opened)
+                ::_exit(2);
+            try {
+                auto save = [] {
+                    Transaction t;
+                    InsertCompetition();
+                    t.commit();
+                };
+                save();
+                char step = 'a';
+                if (::write(toParent[1], &step, 1) != 1 || ::read(toChild[0], &step, 1) != 1)
+                    ::_exit(4);
+                save();
+                save();
+                step = char('0' + std::min(told, 9));
+                if (::write(toParent[1], &step, 1) != 1)
+                    ::_exit(4);
+            } catch (const DbError&) {
+                ::_exit(3);
+            }
+            for (;;)
+                ::pause();   // killed there
+        }
+        QVERIFY(child > 0);
+        char step = 0;
+        QCOMPARE(::read(toParent[0], &step, 1), ssize_t(1));
+        QVERIFY(QFile::remove(file + "-shm"));
+        std::optional<OutsideViewer> view;
+        if (viewer) {
+            view.emplace(file);
+            QCOMPARE(view->ask(QStringLiteral("SELECT count(*) FROM concours")), QStringLiteral("1"));
+        }
+        QCOMPARE(::write(toChild[1], "g", 1), ssize_t(1));
+        QCOMPARE(::read(toParent[0], &step, 1), ssize_t(1));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+            ::close(fd);
+        QCOMPARE(step, '1');   // the first save after the removal recovered, and said so once
+        if (viewer)
+            QCOMPARE(view->ask(QStringLiteral("SELECT count(*) FROM concours")), QStringLiteral("3"));
+        QString error;
+        QVERIFY2(OpenProgramDatabase(&error) == Database::OpenResult::Opened, qPrintable(error));
+        QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 3);
+        {
+            Transaction t;
+            InsertCompetition();
+            t.commit();
+        }
+        QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 4);
+        if (viewer)
+            QCOMPARE(view->ask(QStringLiteral("SELECT count(*) FROM concours")), QStringLiteral("4"));
+        Database::close();
+        view.reset();
+        QVERIFY2(OpenProgramDatabase(&error) == Database::OpenResult::Opened, qPrintable(error));
+        QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 4);
+        QCOMPARE(scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     }
     // Another file put in place of the database (written beside it, then renamed over
     // it): the commit is rolled back, what the open file held is kept beside the path,

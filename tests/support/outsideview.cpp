@@ -1,6 +1,7 @@
 #include "tests/support/outsideview.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -122,4 +123,49 @@ int CompetitionsAfterKill(const QString& path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("after-kill"));
     return count;
+}
+
+struct OutsideViewer::Process {
+    QProcess tool;
+};
+
+OutsideViewer::OutsideViewer(const QString& path) : p_(new Process)
+{
+    p_->tool.setProcessChannelMode(QProcess::MergedChannels);
+    p_->tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path});
+    p_->tool.waitForStarted();
+}
+
+OutsideViewer::~OutsideViewer()
+{
+    p_->tool.closeWriteChannel();
+    if (!p_->tool.waitForFinished(10000))
+        p_->tool.kill();
+    p_->tool.waitForFinished();
+    delete p_;
+}
+
+QString OutsideViewer::ask(const QString& sql)
+{
+    const QByteArray end("-- answered --");
+    p_->tool.write(sql.toUtf8() + ";\n.print " + end + "\n");
+    QByteArray out;
+    while (!out.contains(end) && p_->tool.waitForReadyRead(10000))
+        out += p_->tool.readAll();
+    if (!out.contains(end))
+        return QString();
+    return QString::fromUtf8(out.left(out.indexOf(end))).trimmed();
+}
+
+QString AskFromOutside(const QString& path, const QString& sql)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), path, sql});
+    if (!tool.waitForFinished(10000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(tool.readAll()).trimmed();
 }

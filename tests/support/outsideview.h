@@ -20,3 +20,23 @@ OutsideView LookFromOutside(const QString& path, bool read = true);
 // disk, by a child process, and the competitions counted in the copy (-1 when the
 // copy fails or cannot be read).
 int CompetitionsAfterKill(const QString& path);
+
+// Another program that opens the file and keeps it open (a viewer): the real sqlite3
+// tool, reading from a pipe, its connection open from its first statement until the
+// object goes.
+class OutsideViewer {
+public:
+    explicit OutsideViewer(const QString& path);
+    ~OutsideViewer();
+    OutsideViewer(const OutsideViewer&) = delete;
+    OutsideViewer& operator=(const OutsideViewer&) = delete;
+    // Runs one statement in the viewer and gives what it printed (its error included),
+    // trimmed; empty when the tool did not answer.
+    QString ask(const QString& sql);
+private:
+    struct Process;
+    Process* p_;
+};
+
+// What one statement prints in the sqlite3 tool run once on the file (an outside reader).
+QString AskFromOutside(const QString& path, const QString& sql);

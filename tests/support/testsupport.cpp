@@ -7,6 +7,8 @@
 #include "platform/database.h"
 #include "platform/random.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,10 +16,38 @@
 #include <QTest>
 #include <sqlite3.h>
 
+namespace {
+// The program's folder inside the test's temporary one, laid out as VARLUNE_TEST_LAYOUT
+// says: as a club may keep its competitions elsewhere than beside the program.
+//   (unset)        the folder itself;
+//   linked-file    ConcoursZub.db a link (relative) to a file not yet made in another folder;
+//   linked-folder  the folder a link to another folder.
+QString laidOutProgramFolder(const QString& base)
+{
+    const QString layout = qEnvironmentVariable("VARLUNE_TEST_LAYOUT");
+    const QDir dir(base);
+    if (layout == QLatin1String("linked-file")) {
+        if (!dir.mkdir(QStringLiteral("programme")) || !dir.mkdir(QStringLiteral("ailleurs"))
+            || !QFile::link(QStringLiteral("../ailleurs/concours.db"), dir.filePath(QStringLiteral("programme/ConcoursZub.db"))))
+            qFatal("linked-file layout not made in %s", qPrintable(base));
+        return dir.filePath(QStringLiteral("programme"));
+    }
+    if (layout == QLatin1String("linked-folder")) {
+        if (!dir.mkdir(QStringLiteral("ailleurs")) || !QFile::link(dir.filePath(QStringLiteral("ailleurs")), dir.filePath(QStringLiteral("programme"))))
+            qFatal("linked-folder layout not made in %s", qPrintable(base));
+        return dir.filePath(QStringLiteral("programme"));
+    }
+    if (!layout.isEmpty())
+        qFatal("VARLUNE_TEST_LAYOUT %s: no such layout", qPrintable(layout));
+    return base;
+}
+}
+
 TestDatabase::TestDatabase(unsigned seed)
 {
     QVERIFY2(dir_.isValid(), "temporary folder");
-    setProgramFolder(dir_.path());
+    folder_ = laidOutProgramFolder(dir_.path());
+    setProgramFolder(folder_);
     installDatabaseNoticeBoxes();
     QString error;
     const auto r = OpenProgramDatabase(&error);

@@ -19,11 +19,14 @@ public:
     // reference data), loads the texts and clears the competition state.
     explicit TestDatabase(unsigned seed = 12345);
     ~TestDatabase();
-    QString folder() const { return dir_.path(); }
+    // The program's folder (a link to another folder, or holding a link to the file, in
+    // the layouts VARLUNE_TEST_LAYOUT names); Database::path() is the file it reaches.
+    QString folder() const { return folder_; }
     // Closes and reopens the same file (as a restart of the program does).
     void reopen();
 private:
     QTemporaryDir dir_;
+    QString folder_;
 };
 
 // Answers message boxes in order and records what they said. A box that comes
