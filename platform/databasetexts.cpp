@@ -52,13 +52,17 @@ QString refusalText(OpenResult r, const QString& path, qint64 otherProcess, cons
             QStringList names;
             for (const QString& j : journals)
                 names << QFileInfo(j).fileName();
-            // The journal may belong to another state of the file (a copy put back beside a
-            // killed run's journal): restoring the copy again would change nothing.
-            return QStringLiteral("La base de données %1 est endommagée.\nDes fichiers de journal sont à côté "
-                                  "d'elle : %2. Fermez Varlune, mettez-les de côté (déplacez-les dans un autre "
-                                  "dossier), puis relancez Varlune. Si la base est encore endommagée, restaurez une "
-                                  "copie de ce fichier, sans fichiers de journal à côté d'elle. Le fichier n'a pas "
-                                  "été modifié.")
+            // A file that reads as damaged beside its journal is most often read through another
+            // program's index that does not match the journal: the journal holds the latest
+            // results, and setting it aside would lose them.
+            return QStringLiteral("La base de données %1 est endommagée, ou se lit ainsi à cause d'un autre "
+                                  "programme qui l'a ouverte.\nDes fichiers de journal sont à côté d'elle : %2. Ils "
+                                  "peuvent contenir les derniers enregistrements : ne les supprimez pas et ne les "
+                                  "déplacez pas. Fermez les autres programmes qui ont ce fichier ouvert (sauvegarde, "
+                                  "visionneuse, synchronisation), puis relancez Varlune. Si la base se lit encore "
+                                  "comme endommagée alors qu'aucun autre programme n'est ouvert, gardez les fichiers "
+                                  "de journal avec elle : copiez la base et tous ses fichiers de journal ensemble, "
+                                  "dans un même dossier, avant toute autre démarche. Le fichier n'a pas été modifié.")
                 .arg(file, names.join(QStringLiteral(", ")));
         }
         return QStringLiteral("La base de données %1 est endommagée.\nFermez Varlune et restaurez une copie "

@@ -545,7 +545,9 @@ private slots:
     // Without the marker (a file of an earlier version) a copy beside a foreign
     // journal cannot be told from the journal's own file: SQLite lays the journal
     // over it and the start-up check finds it damaged. The box names the journal
-    // files and says to move them aside; done, the copy opens as it was.
+    // files and never advises what would lose a journal's results: it says to close the
+    // other programs and start again, and to copy the journals with the file. Moved
+    // aside all the same, the copy opens as it was.
     void damagedFileNamesTheJournalsBesideIt()
     {
         QTemporaryDir dir, saved;
@@ -573,8 +575,11 @@ private slots:
         QVERIFY(!std::unique_ptr<MainWindow>(MainWindow::start()));
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(boxes.texts[0].contains(QStringLiteral("est endommagée")), qPrintable(boxes.texts[0]));
-        for (const char* said : {"ConcoursZub.db-wal", "ConcoursZub.db-shm", "mettez-les de côté"})
+        for (const char* said : {"ConcoursZub.db-wal", "ConcoursZub.db-shm", "Fermez les autres programmes qui ont ce fichier ouvert",
+                                 "copiez la base et tous ses fichiers de journal ensemble"})
             QVERIFY2(boxes.texts[0].contains(QString::fromUtf8(said)), qPrintable(boxes.texts[0]));
+        for (const char* never : {"mettez-les de côté", "sans fichiers de journal"})
+            QVERIFY2(!boxes.texts[0].contains(QString::fromUtf8(never)), qPrintable(boxes.texts[0]));
         QTemporaryDir aside;
         for (const char* name : {"ConcoursZub.db-wal", "ConcoursZub.db-shm"})
             QVERIFY(QFile::rename(killed.filePath(name), aside.filePath(name)));
