@@ -10,6 +10,7 @@
 #include "core/windowids.h"
 #include "platform/database.h"
 #include "tests/core/startupfixture.h"
+#include "tests/support/outsideview.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 #include "tests/support/windowdriver.h"
@@ -97,6 +98,7 @@ private slots:
     }
     void actionOnAReplacedFileIsKeptBeside_data();
     void actionOnAReplacedFileIsKeptBeside();
+    void removedSharedIndexUnderResultEntry();
 };
 
 void TestDatabaseReplaced::actionOnAReplacedFileIsKeptBeside_data()
@@ -268,6 +270,42 @@ void TestDatabaseReplaced::actionOnAReplacedFileIsKeptBeside()
         QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Opened);
         QVERIFY2(Database::openNotice().isEmpty(), qPrintable(Database::openNotice()));
     }
+}
+
+
+// A cleaner removes the -shm while results are typed, and a viewer then opens the file
+// and keeps it open with an index of its own. The next result typed is saved as any
+// other (the boxes clear), one box says the index was mended and nothing is lost, and
+// from then on the viewer and any other reader see every result saved.
+void TestDatabaseReplaced::removedSharedIndexUnderResultEntry()
+{
+    TestDatabase db;
+    const QString file = Database::path();
+    DrawnCompetition(8);
+    QVERIFY(showAndSettle(WindowId::ResultEntry));
+    const QString played = QStringLiteral("SELECT count(*) FROM scores WHERE tour = 1 AND score_1 IS NOT NULL");
+    auto typeResult = [](const char* team, const char* loserPoints) {
+        TypeInto(control<QLineEdit>(WindowId::ResultEntry, "Equipe1"), QString::fromLatin1(team));
+        TypeInto(control<QLineEdit>(WindowId::ResultEntry, "Score1"), QString::fromLatin1(loserPoints));
+        QVERIFY(control<QLineEdit>(WindowId::ResultEntry, "Equipe1")->text().isEmpty());   // saved
+    };
+    typeResult("1", "7");
+    QVERIFY(QFile::remove(file + QStringLiteral("-shm")));
+    OutsideViewer viewer(file);
+    QCOMPARE(viewer.ask(played), QStringLiteral("1"));
+    BoxScript boxes;
+    typeResult("3", "5");
+    typeResult("5", "9");
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.requests[0].icon, Icon::Information);
+    QVERIFY2(boxes.texts[0].contains(QDir::toNativeSeparators(file) + QStringLiteral("-shm")), qPrintable(boxes.texts[0]));
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("rien de ce qui a été enregistré n'est perdu")), qPrintable(boxes.texts[0]));
+    QCOMPARE(ScalarInt(played), 3);
+    QCOMPARE(viewer.ask(played), QStringLiteral("3"));
+    QCOMPARE(AskFromOutside(file, played), QStringLiteral("3"));
+    typeResult("7", "11");
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(viewer.ask(played), QStringLiteral("4"));
 }
 
 QTEST_MAIN(TestDatabaseReplaced)
