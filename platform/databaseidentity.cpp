@@ -30,6 +30,7 @@ QByteArray gNamedPath;           // the open file's path, encoded once for stat(
 // What was at the path when the connection opened, for when SQLite's own file cannot
 // be asked (unknown when nothing could be had).
 SqliteLocks::FileIdentity gOpenedFile;
+SqliteLocks::FileIdentity gJournal;   // the journal the connection writes, once it has one
 // Set once the file at the path is no longer the open one: writing has stopped.
 bool gWritesStopped = false;
 bool gFileGone = false;          // nothing at all is at the path (moved away, deleted)
@@ -130,14 +131,17 @@ SideFile journalAtItsName()
     struct stat onDisk;
     if (::stat(sideFileName("-wal").constData(), &onDisk) != 0)
         return SideFile::Gone;
-    sqlite3_file* journal = nullptr;
-    sqlite3* h = handle();
-    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK)
-        return SideFile::InPlace;
-    const SqliteLocks::FileIdentity written = SqliteLocks::identityOf(journal);
-    if (!written.known)
-        return SideFile::InPlace;   // no journal open to compare with: the name is all there is
-    return written.device == onDisk.st_dev && written.inode == onDisk.st_ino ? SideFile::InPlace : SideFile::Other;
+    // The connection keeps the journal it opened until it closes: asked once it is open.
+    if (!gJournal.known) {
+        sqlite3_file* journal = nullptr;
+        sqlite3* h = handle();
+        if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK)
+            return SideFile::InPlace;
+        gJournal = SqliteLocks::identityOf(journal);
+        if (!gJournal.known)
+            return SideFile::InPlace;   // no journal open to compare with: the name is all there is
+    }
+    return gJournal.device == onDisk.st_dev && gJournal.inode == onDisk.st_ino ? SideFile::InPlace : SideFile::Other;
 }
 
 // The shared index at its name is the one SQLite has mapped: one of the files SQLite holds
@@ -206,15 +210,19 @@ void rememberOpenFile(const QString& namedPath)
         gOpenedFile = {true, st.st_dev, st.st_ino};
 }
 
-void forgetOpenFile() { gOpenedFile = {}; }
+void forgetOpenFile()
+{
+    gOpenedFile = {};
+    gJournal = {};
+}
 
 QString namedPath() { return QFile::decodeName(gNamedPath); }
 
 PathHolds pathHolds()
 {
-    SqliteLocks::FileIdentity opened = openFileIdentity();
-    if (!opened.known)
-        opened = gOpenedFile;
+    // SQLite keeps the descriptor it opened the file with until the connection closes:
+    // what it held then, it holds now.
+    const SqliteLocks::FileIdentity opened = gOpenedFile;
     if (!opened.known)
         return PathHolds::OpenFile;
     struct stat st{};
