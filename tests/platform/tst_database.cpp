@@ -201,6 +201,40 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM concours").toInt(), 4);
         QCOMPARE(scalar("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     }
+    // The database a link to a file kept elsewhere, the link pointed at another file while
+    // the program runs (a copy of it): that is another file put in place of the database,
+    // and writing stops with its copy kept beside the file the program had open.
+    void repointedLinkIsAReplacedFile()
+    {
+        QTemporaryDir base;
+        const QDir dir(base.path());
+        QVERIFY(dir.mkdir("programme") && dir.mkdir("ailleurs"));
+        const QString link = dir.filePath("programme/ConcoursZub.db");
+        QVERIFY(QFile::link(dir.filePath("ailleurs/a.db"), link));
+        setProgramFolder(dir.filePath("programme"));
+        QString error;
+        QVERIFY2(OpenProgramDatabase(&error) == Database::OpenResult::Created, qPrintable(error));
+        QCOMPARE(Database::path(), dir.filePath("ailleurs/a.db"));
+        auto save = [] {
+            Transaction t;
+            InsertCompetition();
+            t.commit();
+        };
+        save();
+        QVERIFY(QFile::copy(dir.filePath("ailleurs/a.db"), dir.filePath("ailleurs/b.db")));
+        QVERIFY(QFile::remove(link) && QFile::link(dir.filePath("ailleurs/b.db"), link));
+        QString text;
+        try {
+            save();
+        } catch (const DbError& e) {
+            text = DatabaseErrorText(e);
+        }
+        QVERIFY2(text.startsWith(QStringLiteral("Un autre programme a remplacé la base de données ")), qPrintable(text));
+        QCOMPARE(QFileInfo(Database::keptCopyPath()).absolutePath(), dir.filePath("ailleurs"));
+        Database::close();
+        QVERIFY(QFileInfo(link).isSymLink());
+        setProgramFolder(QString());
+    }
     // Another file put in place of the database (written beside it, then renamed over
     // it): the commit is rolled back, what the open file held is kept beside the path,
     // and from then on every write (a transaction, a statement outside one, the
