@@ -114,6 +114,8 @@ private slots:
     void importsFiles();
     void readsEveryEncodingOrRefusesWhatIsNotText_data();
     void readsEveryEncodingOrRefusesWhatIsNotText();
+    void readsWideFilesOfOtherScriptsWithoutAMark_data();
+    void readsWideFilesOfOtherScriptsWithoutAMark();
     void theMixedTeamsAnswerComesInAndGoesBack_data();
     void theMixedTeamsAnswerComesInAndGoesBack();
     void aPlanThatNoLongerFitsWritesNothing();
@@ -494,6 +496,29 @@ void TestTeamImport::readsEveryEncodingOrRefusesWhatIsNotText()
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ?", {c}), 3);
     QCOMPARE(text("SELECT group_concat(societe, '/') FROM (SELECT societe FROM societes ORDER BY codesoc)"),
              club1 + "/" + club2);
+}
+
+void TestTeamImport::readsWideFilesOfOtherScriptsWithoutAMark_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("UTF-16LE") << int(Encoding::Utf16LE);
+    QTest::newRow("UTF-16BE") << int(Encoding::Utf16BE);
+    QTest::newRow("UTF-32LE") << int(Encoding::Utf32LE);
+    QTest::newRow("UTF-32BE") << int(Encoding::Utf32BE);
+}
+
+// Names of other scripts leave fewer NULs in UTF-16 than Latin letters do: the bars, the
+// digits of the licences and the line ends are enough to tell the encoding.
+void TestTeamImport::readsWideFilesOfOtherScriptsWithoutAMark()
+{
+    QFETCH(int, encoding);
+    const QStringList written{QStringLiteral("Клуб Москва|Иванов|Иван|123456|Петров|Пётр|654321|"),
+                              QStringLiteral("北京俱乐部|王|伟|123457|李|娜|654322"),
+                              QStringLiteral("Όμιλος Αθηνών|Παπαδόπουλος|Νίκος|123458|Ζαχαρίου|Ελένη|654323|")};
+    QStringList lines;
+    QCOMPARE(ReadImportFile(writeFile(db_->folder(), encoded(written.join("\r\n"), Encoding(encoding), false)), lines),
+             ImportFileStatus::Read);
+    QCOMPARE(lines, written);
 }
 
 void TestTeamImport::theMixedTeamsAnswerComesInAndGoesBack_data()
