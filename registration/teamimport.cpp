@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/database.h"
 #include "platform/textclean.h"
+#include "platform/textfile.h"
 #include "platform/textfold.h"
 
 #include <QFile>
@@ -166,12 +167,16 @@ ImportFileStatus ReadImportFile(const QString& path, QStringList& lines)
         return ImportFileStatus::Unreadable;
     if (bytes.size() > kMaxImportFileSize)
         return ImportFileStatus::TooLarge;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        // UTF-16, as a text editor saves "Unicode": its mark tells which byte comes first.
-        QStringDecoder utf16(bytes.at(0) == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                             QStringDecoder::Flag::Stateless);
-        lines = splitLines(QString(utf16.decode(bytes.mid(2))));
+    const TextFileContent content = DecodeTextFile(bytes);
+    switch (content.kind) {
+    case TextFileKind::NotText:
+        return ImportFileStatus::NotText;
+    case TextFileKind::Wide:
+        // As a text editor saves "Unicode": read whole.
+        lines = splitLines(content.text);
         return ImportFileStatus::Read;
+    case TextFileKind::EightBit:
+        break;
     }
     const QList<QByteArray> raw = splitLines(bytes);
     lines.reserve(raw.size());

@@ -32,11 +32,13 @@ QString DecodeImportText(const QByteArray& bytes);
 // nothing is opened, so SQLite's locks and the journal are left as they are.
 bool IsDatabaseFile(const QString& path);
 
-enum class ImportFileStatus { Read, Missing, TooLarge, Unreadable, DatabaseFile };
+enum class ImportFileStatus { Read, Missing, TooLarge, Unreadable, DatabaseFile, NotText };
 // The lines of the file, line ends removed: CR LF, LF CR, LF and CR alone each end a
-// line (an empty line stands between two line ends). A file that starts with a
-// UTF-16 byte-order mark is read whole as UTF-16; any other file has each line decoded
-// on its own, so that one line in another encoding leaves the others as they are.
+// line (an empty line stands between two line ends). A file in UTF-16 or UTF-32, with
+// its byte-order mark or without, is read whole in it (platform/textfile.h); any other
+// file has each line decoded on its own, so that one line in another encoding leaves
+// the others as they are. A file that is not text (a program or a picture: a NUL or
+// another control but tab and the line ends) gives NotText and no line.
 // The database's own files (IsDatabaseFile) are refused before anything is opened.
 ImportFileStatus ReadImportFile(const QString& path, QStringList& lines);
 

@@ -41,6 +41,41 @@ QString databaseFileRefusal(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+// Why the file cannot be imported; empty when it was read.
+QString fileRefusal(ImportFileStatus status, const QString& path)
+{
+    switch (status) {
+    case ImportFileStatus::Read:
+        break;
+    case ImportFileStatus::Missing:
+        // Renamed, moved or deleted since it was chosen.
+        return QStringLiteral("Le fichier ") + path + QStringLiteral(" est introuvable : il a été renommé, déplacé ou "
+                                                                     "supprimé depuis qu'il a été choisi. Rien n'a été "
+                                                                     "importé.");
+    case ImportFileStatus::TooLarge:
+        return QStringLiteral("Le fichier ") + path + QStringLiteral(" est trop volumineux pour une liste d'équipes : "
+                                                                     "rien n'a été importé.");
+    case ImportFileStatus::DatabaseFile:
+        return databaseFileRefusal(path);
+    case ImportFileStatus::Unreadable:
+        return QStringLiteral("Le fichier ") + path + QStringLiteral(" ne peut pas être lu : rien n'a été importé.");
+    case ImportFileStatus::NotText:
+        return QStringLiteral("Le fichier %1 n'est pas un fichier texte : rien n'a été importé.")
+            .arg(QDir::toNativeSeparators(path));
+    }
+    return QString();
+}
+
+// Reads the lines of the file, or says why it cannot be imported.
+bool readFile(const QString& path, QStringList& lines)
+{
+    const QString refusal = fileRefusal(ReadImportFile(path, lines), path);
+    if (refusal.isEmpty())
+        return true;
+    messageBox(refusal, Buttons::Ok, Icon::Exclamation);
+    return false;
+}
+
 class BoxAsker : public ImportAsker {
 public:
     BoxAsker(QWidget* window, const TeamImportRequest& request) : window_(window), request_(request) {}
@@ -109,40 +144,17 @@ TeamImportOutcome ImportTeamsFromFile(QWidget* window, const TeamImportRequest& 
     if (path.isEmpty() || path == QStringLiteral("*.dat") || !QFileInfo::exists(path))
         return outcome;
     lastImportFolder() = QFileInfo(path).absolutePath();
-    if (IsDatabaseFile(path)) {
-        messageBox(databaseFileRefusal(path), Buttons::Ok, Icon::Exclamation);
+    // A file that cannot be imported (a program or a picture renamed .txt, say) is
+    // refused before the first question; it is read again once the question is answered.
+    QStringList lines;
+    if (!readFile(path, lines))
         return outcome;
-    }
 
     const Answer all = messageBox(msg(100), Buttons::YesNoCancel);
     if (all == Answer::Cancel)
         return outcome;
-
-    QStringList lines;
-    switch (ReadImportFile(path, lines)) {
-    case ImportFileStatus::Read:
-        break;
-    case ImportFileStatus::Missing:
-        // Renamed, moved or deleted since it was chosen.
-        messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" est introuvable : il a été renommé, "
-                                                                         "déplacé ou supprimé depuis qu'il a été "
-                                                                         "choisi. Rien n'a été importé."),
-                   Buttons::Ok, Icon::Exclamation);
+    if (!readFile(path, lines))
         return outcome;
-    case ImportFileStatus::TooLarge:
-        messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" est trop volumineux pour une liste "
-                                                                         "d'équipes : rien n'a été importé."),
-                   Buttons::Ok, Icon::Exclamation);
-        return outcome;
-    case ImportFileStatus::DatabaseFile:
-        messageBox(databaseFileRefusal(path), Buttons::Ok, Icon::Exclamation);
-        return outcome;
-    case ImportFileStatus::Unreadable:
-        messageBox(QStringLiteral("Le fichier ") + path + QStringLiteral(" ne peut pas être lu : rien n'a été "
-                                                                         "importé."),
-                   Buttons::Ok, Icon::Exclamation);
-        return outcome;
-    }
 
     ImportSettings settings;
     settings.competition = request.competition;

@@ -101,29 +101,32 @@ void TestStoredText::typedAndImportedTextsAreStoredClean_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<bool>("inFile");   // a line end cannot stand inside a line of the file
-    QTest::newRow("line feed") << "a\nb" << "a b" << false;
-    QTest::newRow("CR LF") << "a\r\nb" << "a b" << false;
-    QTest::newRow("tab") << "a\tb" << "a b" << true;
-    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << "a b" << true;
-    QTest::newRow("escape") << "a\x1b" "b" << "a b" << true;
-    QTest::newRow("right-to-left override") << "a\u202Eb" << "ab" << true;
-    QTest::newRow("zero-width space") << "a\u200Bb" << "ab" << true;
-    QTest::newRow("soft hyphen") << "a\u00ADb" << "ab" << true;
-    QTest::newRow("Arabic letter mark") << "a\u061Cb" << "ab" << true;
-    QTest::newRow("Mongolian vowel separator") << "a\u180Eb" << "ab" << true;
-    QTest::newRow("word joiner") << "a\u2060b" << "ab" << true;
-    QTest::newRow("variation selector") << "a\uFE0Fb" << "ab" << true;
-    QTest::newRow("tag character") << QString::fromUcs4(U"a\U000E0041b") << "ab" << true;
+    // In a team file: "read", "not text" (the file is refused), or empty (a line end
+    // cannot stand inside a line of the file).
+    QTest::addColumn<QString>("inFile");
+    const QString read = QStringLiteral("read");
+    QTest::newRow("line feed") << "a\nb" << "a b" << QString();
+    QTest::newRow("CR LF") << "a\r\nb" << "a b" << QString();
+    QTest::newRow("tab") << "a\tb" << "a b" << read;
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << "a b" << QStringLiteral("not text");
+    QTest::newRow("escape") << "a\x1b" "b" << "a b" << QStringLiteral("not text");
+    QTest::newRow("right-to-left override") << "a\u202Eb" << "ab" << read;
+    QTest::newRow("zero-width space") << "a\u200Bb" << "ab" << read;
+    QTest::newRow("soft hyphen") << "a\u00ADb" << "ab" << read;
+    QTest::newRow("Arabic letter mark") << "a\u061Cb" << "ab" << read;
+    QTest::newRow("Mongolian vowel separator") << "a\u180Eb" << "ab" << read;
+    QTest::newRow("word joiner") << "a\u2060b" << "ab" << read;
+    QTest::newRow("variation selector") << "a\uFE0Fb" << "ab" << read;
+    QTest::newRow("tag character") << QString::fromUcs4(U"a\U000E0041b") << "ab" << read;
     QTest::newRow("visible characters as typed") << "Élise " + kAccent + kEmoji << "Élise " + kAccent + kEmoji
-                                                 << true;
+                                                 << read;
 }
 
 void TestStoredText::typedAndImportedTextsAreStoredClean()
 {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    QFETCH(bool, inFile);
+    QFETCH(QString, inFile);
     const int c = InsertCompetition(1, "3 - Tête à tête");
     exec("INSERT INTO societes (societe, codesoc) VALUES (?, 1)", {"C" + stored});
     BoxScript boxes;
@@ -172,16 +175,24 @@ void TestStoredText::typedAndImportedTextsAreStoredClean()
     }
 
     // The import, into another competition.
-    if (inFile) {
+    if (!inFile.isEmpty()) {
         const int c2 = InsertCompetition(1, "3 - Tête à tête");
         const QString line = "C" + typed + "|N" + typed + "|P" + typed + "|M" + typed + "|\r\n";
-        ImportResult r;
-        importFile(writeFile(db_->folder(), line.toUtf8()), c2, &r);
-        QVERIFY2(r.committed, qPrintable(r.error));
-        QCOMPARE(r.saved, 1);
-        QCOMPARE(text("SELECT nom || '/' || prenom || '/' || licence || '/' || societe FROM equipes WHERE concours = ?",
-                      {c2}),
-                 "N" + stored + "/P" + stored + "/M" + stored + "/C" + stored);
+        const QString path = writeFile(db_->folder(), line.toUtf8());
+        QStringList lines;
+        if (inFile == "not text") {
+            // A control no text file holds: the file is a program or a picture.
+            QCOMPARE(ReadImportFile(path, lines), ImportFileStatus::NotText);
+            QVERIFY(lines.isEmpty());
+        } else {
+            ImportResult r;
+            importFile(path, c2, &r);
+            QVERIFY2(r.committed, qPrintable(r.error));
+            QCOMPARE(r.saved, 1);
+            QCOMPARE(text("SELECT nom || '/' || prenom || '/' || licence || '/' || societe FROM equipes"
+                          " WHERE concours = ?", {c2}),
+                     "N" + stored + "/P" + stored + "/M" + stored + "/C" + stored);
+        }
     }
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes"), 1);
     VERIFY_CLEAN_FROM_OUTSIDE();

@@ -13,6 +13,7 @@
 #include "tests/support/windowcleanup.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -111,6 +112,10 @@ private slots:
     void lateTeamsOfBothTablesEnterTableAOnly();
     void importsFiles_data();
     void importsFiles();
+    void readsEveryEncodingOrRefusesWhatIsNotText_data();
+    void readsEveryEncodingOrRefusesWhatIsNotText();
+    void readsWideFilesOfOtherScriptsWithoutAMark_data();
+    void readsWideFilesOfOtherScriptsWithoutAMark();
     void theMixedTeamsAnswerComesInAndGoesBack_data();
     void theMixedTeamsAnswerComesInAndGoesBack();
     void aPlanThatNoLongerFitsWritesNothing();
@@ -203,16 +208,46 @@ QString refusalName(ImportRefusal r)
     return QString();
 }
 
-QByteArray withNul(const char* before, const char* after) { return QByteArray(before) + '\0' + after; }
-
-QByteArray utf16(const QString& text, bool bigEndian)
+// A team list with letters of several scripts, a character beyond the 16-bit range
+// and an empty line, every line ended by `end` (the second one without its final bar).
+QString accentedTeamList(const QString& end)
 {
-    QByteArray bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
-    for (const QChar c : text) {
-        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    return QStringLiteral("Pétanque Ærø|Gérard|Zoé|E1|Müller|Ève|E2|") + end
+         + QStringLiteral("Club \U0001F600 Élan|Łukasz|Ñuño|E3|Straße|Jérôme|E4") + end + end
+         + QStringLiteral("Club \U0001F600 Élan|Œil|Ça|E5|Dvořák|Ἀθηνᾶ|E6|") + end;
+}
+
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+
+// The text in the encoding, with its byte-order mark or without.
+QByteArray encoded(const QString& text, Encoding encoding, bool mark)
+{
+    if (encoding == Encoding::Utf8)
+        return (mark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+    const bool big = encoding == Encoding::Utf16BE || encoding == Encoding::Utf32BE;
+    const bool wide32 = encoding == Encoding::Utf32LE || encoding == Encoding::Utf32BE;
+    QList<char32_t> units;
+    if (mark)
+        units << 0xFEFF;
+    if (wide32) {
+        for (const uint u : text.toUcs4())
+            units << u;
+    } else {
+        for (const QChar c : text)
+            units << c.unicode();
     }
+    const int size = wide32 ? 4 : 2;
+    QByteArray bytes;
+    for (const char32_t u : units)
+        for (int k = 0; k < size; ++k)
+            bytes.append(char((u >> (8 * (big ? size - 1 - k : k))) & 0xFF));
     return bytes;
+}
+
+QByteArray programBytes()
+{
+    QFile program(QFile::exists("/bin/true") ? QStringLiteral("/bin/true") : QCoreApplication::applicationFilePath());
+    return program.open(QIODevice::ReadOnly) ? program.readAll() : QByteArray();
 }
 }
 
@@ -242,16 +277,16 @@ void TestTeamImport::importsFiles_data()
         << QByteArray("\xEF\xBB\xBF" "Club 1|A|a|L1|B|b|L2|\r\n\xEF\xBB\xBF" "Club 1|C|c|\xEF\xBB\xBFL3|D|d|L4|\r\n")
         << false << none << QStringList{"Club 1|3|A/a/L1,B/b/L2", "Club 1|3|C/c/L3,D/d/L4"} << QStringList{} << none
         << none;
-    // Each run of controls is one blank, as in every stored text; a carriage return ends the line.
-    QTest::newRow("control characters")
-        << withNul("Club\t1|Du", "pont|\tJean \x0b|L\x01" "1|B|b| L2 |\r\nClub 1|\x1b|\x0b|L3|C|c|L4|\r\n") << false
+    // A tab is one blank, a run of them too, as in every stored text; a carriage return ends the line.
+    QTest::newRow("tabs")
+        << QByteArray("Club\t1|Du\tpont|\tJean \t\t|L\t1|B|b| L2 |\r\nClub 1|\t|\t\t|L3|C|c|L4|\r\n") << false
         << none << QStringList{"Club 1|3|Du pont/ Jean  /L 1,B/b/L2"} << QStringList{"2:unreadable:"} << none
         << QStringList{"ligne 2 : prénom ou licence vide"};
     QTest::newRow("UTF-16 little-endian with its mark")
-        << utf16("Club 1|Hélène|Zoé|L1|B|b|L2|\r\nClub 1|Œuvre|€|L3|D|d|L4\r\n", false) << false << none
+        << encoded("Club 1|Hélène|Zoé|L1|B|b|L2|\r\nClub 1|Œuvre|€|L3|D|d|L4\r\n", Encoding::Utf16LE, true) << false << none
         << QStringList{"Club 1|3|Hélène/Zoé/L1,B/b/L2", "Club 1|3|Œuvre/€/L3,D/d/L4"} << QStringList{} << none << none;
     QTest::newRow("UTF-16 big-endian with its mark")
-        << utf16("Club 1|Gaëlle|a|L1|B|b|L2|\n", true) << false << none << QStringList{"Club 1|3|Gaëlle/a/L1,B/b/L2"}
+        << encoded("Club 1|Gaëlle|a|L1|B|b|L2|\n", Encoding::Utf16BE, true) << false << none << QStringList{"Club 1|3|Gaëlle/a/L1,B/b/L2"}
         << QStringList{} << none << none;
     QTest::newRow("zero-width and direction marks")
         << QString("Club\u200B 1|A\u202Eb|a\u2066|L\u200D1|B|b|L2\u200F|\r\n"
@@ -280,12 +315,6 @@ void TestTeamImport::importsFiles_data()
     QTest::newRow("a licence twice on one line")
         << QByteArray("Club 1|A|a|L1|B|b|L1|\r\n") << false << none << QStringList{}
         << QStringList{"1:duplicate:L1"} << none << QStringList{"ligne 1 : licence L1 deux fois sur la ligne"};
-    QByteArray binary("\x89PNG\r\n\x1a\n");
-    for (int i = 0; i < 3000; ++i)
-        binary.append(char((i * 37 + 11) % 256));
-    // "*": every line not blank, whatever their count.
-    QTest::newRow("binary file") << binary << false << none << QStringList{} << QStringList{"*:unreadable:"} << none
-                                 << none;
     QTest::newRow("one bad byte among UTF-8 lines")
         << QByteArray("Club 1|H\xC3\xA9l\xC3\xA8ne|a|L1|B|b|L2|\r\nClub 1|Gr\xE9goire|g|L3|C|c|L4|\r\n"
                       "Club 1|Zo\xC3\xA9|z|L5|D|d|L6|\r\n")
@@ -344,12 +373,6 @@ void TestTeamImport::importsFiles()
     QStringList gotSkipped;
     for (const SkippedLine& l : plan.skipped)
         gotSkipped << QString("%1:%2:%3").arg(l.lineNumber).arg(refusalName(l.refusal), l.detail);
-    if (skipped.value(0).startsWith("*:")) {
-        QVERIFY(!gotSkipped.isEmpty());
-        for (QString& l : gotSkipped)
-            l = "*" + l.mid(l.indexOf(':'));
-        gotSkipped.removeDuplicates();
-    }
     QCOMPARE(gotSkipped, skipped);
 
     const ImportResult r = CommitTeamImport(plan);
@@ -380,6 +403,122 @@ void TestTeamImport::importsFiles()
     const QStringList textLines = text.split("\r\n");
     for (const QString& line : summary)
         QVERIFY2(textLines.contains(line), qPrintable(text));
+}
+
+
+void TestTeamImport::readsEveryEncodingOrRefusesWhatIsNotText_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("isText");
+
+    const std::pair<Encoding, const char*> encodings[] = {{Encoding::Utf8, "UTF-8"},
+                                                          {Encoding::Utf16LE, "UTF-16LE"},
+                                                          {Encoding::Utf16BE, "UTF-16BE"},
+                                                          {Encoding::Utf32LE, "UTF-32LE"},
+                                                          {Encoding::Utf32BE, "UTF-32BE"}};
+    const std::pair<const char*, const char*> ends[] = {{"\n", "LF"}, {"\r\n", "CR LF"}, {"\r", "CR"},
+                                                        {"\n\r", "LF CR"}};
+    for (const auto& [encoding, name] : encodings)
+        for (const bool mark : {true, false})
+            for (const auto& [end, endName] : ends)
+                QTest::addRow("%s %s, %s", name, mark ? "with its mark" : "without a mark", endName)
+                    << encoded(accentedTeamList(QString::fromLatin1(end)), encoding, mark) << true;
+
+    const QByteArray program = programBytes();
+    QVERIFY(program.size() > 1000);
+    QTest::newRow("a program") << program << false;
+    QByteArray picture("\x89PNG\r\n\x1a\n", 8);
+    picture += QByteArray("\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1f\xf3\xff\x61", 25);
+    for (int i = 0; i < 300; ++i)
+        picture.append(char((i * 37 + 11) % 256));
+    QTest::newRow("a picture") << picture << false;
+    const QByteArray list = accentedTeamList("\r\n").toUtf8();
+    QTest::newRow("a NUL added to UTF-8 text") << list.left(20) + '\0' + list.mid(20) << false;
+    QTest::newRow("a NUL in place of a letter of UTF-8 text") << QByteArray(list).replace(20, 1, QByteArray(1, '\0'))
+                                                              << false;
+    QTest::newRow("an escape byte in UTF-8 text") << list.left(20) + '\x1b' + list.mid(20) << false;
+    QTest::newRow("a form feed in 8-bit text") << QByteArray("Club|Gr\xE9goire|a|E1|\x0c|b|E2|\r\n") << false;
+    const QByteArray wide = encoded(accentedTeamList("\r\n"), Encoding::Utf16LE, false);
+    QTest::newRow("a NUL character in UTF-16 text") << wide.left(20) + QByteArray(2, '\0') + wide.mid(20) << false;
+    QTest::newRow("half a character in UTF-16 text") << wide.left(20) + QByteArray("\x3d\xd8", 2) + wide.mid(20)
+                                                     << false;
+}
+
+// Through the window: a text file, whatever its encoding and line ends, gives every team
+// with its names, licences and club as written, each question naming the line of the
+// file; a file that is not text is refused before any question, and nothing is stored.
+void TestTeamImport::readsEveryEncodingOrRefusesWhatIsNotText()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, isText);
+    const int c = InsertCompetition(2, "1 - Doublettes");
+    const QString path = writeFile(db_->folder(), file);
+    QVERIFY(!path.isEmpty());
+    setImportFileChooser([&](QWidget*, const QString&) { return path; });
+    auto* w = qobject_cast<TeamRegistrationWindow*>(showWindow("Eequipes"));
+    QVERIFY(w);
+
+    QStringList texts;
+    QList<Icon> icons;
+    setBoxAnswerer([&](const BoxRequest& r) {
+        texts << r.text;
+        icons << r.icon;
+        // No to message 100: every line is asked for.
+        return BoxReply{r.buttons == Buttons::Ok ? Answer::Ok
+                        : r.buttons == Buttons::YesNoCancel ? Answer::No : Answer::Yes, QString()};
+    });
+    QTest::mouseClick(w->findChild<QPushButton*>("cImport"), Qt::LeftButton);
+    setBoxAnswerer({});
+
+    if (!isText) {
+        QCOMPARE(texts, QStringList{"Le fichier " + QDir::toNativeSeparators(path)
+                                    + " n'est pas un fichier texte : rien n'a été importé."});
+        QCOMPARE(icons, QList<Icon>{Icon::Exclamation});
+        QCOMPARE(TableRows("equipes"), QStringList{});
+        QCOMPARE(TableRows("evolution"), QStringList{});
+        QCOMPARE(TableRows("societes"), QStringList{});
+        return;
+    }
+    const QString club1 = QStringLiteral("Pétanque Ærø"), club2 = QStringLiteral("Club \U0001F600 Élan");
+    QCOMPARE(texts, (QStringList{msg(100),
+                                 "Ligne 1 du fichier : société " + club1 + "\r\n\r\n" + msg(92),
+                                 "Ligne 1 du fichier : société " + club1 + ", licences E1, E2\r\n\r\n" + msg(101),
+                                 "Ligne 2 du fichier : société " + club2 + "\r\n\r\n" + msg(92),
+                                 "Ligne 2 du fichier : société " + club2 + ", licences E3, E4\r\n\r\n" + msg(101),
+                                 "Ligne 4 du fichier : société " + club2 + ", licences E5, E6\r\n\r\n" + msg(101),
+                                 "3 équipes enregistrées."}));
+    QCOMPARE(text("SELECT group_concat(player, '|') FROM (SELECT equipe || '/' || doublon || '/' || nom || '/' || prenom"
+                  " || '/' || licence || '/' || societe AS player FROM equipes WHERE concours = ? ORDER BY equipe, doublon)",
+                  {c}).split('|'),
+             (QStringList{"1/0/Gérard/Zoé/E1/" + club1, "1/1/Müller/Ève/E2/" + club1,
+                          "2/0/Łukasz/Ñuño/E3/" + club2, "2/1/Straße/Jérôme/E4/" + club2,
+                          "3/0/Œil/Ça/E5/" + club2, "3/1/Dvořák/Ἀθηνᾶ/E6/" + club2}));
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM evolution WHERE concours = ?", {c}), 3);
+    QCOMPARE(text("SELECT group_concat(societe, '/') FROM (SELECT societe FROM societes ORDER BY codesoc)"),
+             club1 + "/" + club2);
+}
+
+void TestTeamImport::readsWideFilesOfOtherScriptsWithoutAMark_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::newRow("UTF-16LE") << int(Encoding::Utf16LE);
+    QTest::newRow("UTF-16BE") << int(Encoding::Utf16BE);
+    QTest::newRow("UTF-32LE") << int(Encoding::Utf32LE);
+    QTest::newRow("UTF-32BE") << int(Encoding::Utf32BE);
+}
+
+// Names of other scripts leave fewer NULs in UTF-16 than Latin letters do: the bars, the
+// digits of the licences and the line ends are enough to tell the encoding.
+void TestTeamImport::readsWideFilesOfOtherScriptsWithoutAMark()
+{
+    QFETCH(int, encoding);
+    const QStringList written{QStringLiteral("Клуб Москва|Иванов|Иван|123456|Петров|Пётр|654321|"),
+                              QStringLiteral("北京俱乐部|王|伟|123457|李|娜|654322"),
+                              QStringLiteral("Όμιλος Αθηνών|Παπαδόπουλος|Νίκος|123458|Ζαχαρίου|Ελένη|654323|")};
+    QStringList lines;
+    QCOMPARE(ReadImportFile(writeFile(db_->folder(), encoded(written.join("\r\n"), Encoding(encoding), false)), lines),
+             ImportFileStatus::Read);
+    QCOMPARE(lines, written);
 }
 
 void TestTeamImport::theMixedTeamsAnswerComesInAndGoesBack_data()
@@ -862,7 +1001,8 @@ void TestTeamImport::theDatabasesOwnFilesAreRefusedUnopened_data()
 
 // The database or one of its files chosen as a team list is refused, told as the
 // competitions file, without a descriptor of it opened (closing one would drop
-// SQLite's locks on the file); a copy of the database is another file.
+// SQLite's locks on the file); a copy of the database is another file, refused as
+// any file that is not text.
 void TestTeamImport::theDatabasesOwnFilesAreRefusedUnopened()
 {
     QFETCH(QString, chosen);
@@ -885,7 +1025,8 @@ void TestTeamImport::theDatabasesOwnFilesAreRefusedUnopened()
     const ImportFileStatus status = ReadImportFile(path, lines);
     QCOMPARE(IsDatabaseFile(path), refused);
     if (!refused) {
-        QCOMPARE(status, ImportFileStatus::Read);
+        // Another file, opened and read: a database is no text.
+        QCOMPARE(status, ImportFileStatus::NotText);
         return;
     }
     QCOMPARE(status, ImportFileStatus::DatabaseFile);
