@@ -112,7 +112,9 @@ TextFileContent DecodeTextFile(const QByteArray& bytes)
     std::optional<Wide> wide = markedEncoding(bytes, mark);
     if (!wide) {
         if (!bytes.contains('\0')) {
-            for (const char c : bytes)
+            // Old DOS programs end their text files with Ctrl-Z: that one is the end of the text.
+            const QByteArrayView body(bytes.constData(), bytes.endsWith('\x1a') ? bytes.size() - 1 : bytes.size());
+            for (const char c : body)
                 if (isBinaryControl(uchar(c)))
                     return content;
             content.kind = TextFileKind::EightBit;

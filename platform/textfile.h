@@ -23,5 +23,6 @@ struct TextFileContent {
 // the pairs are a quarter of the characters at least and outnumber those of the other
 // side. A wide file must decode whole (no half character, nothing beyond U+10FFFF); any
 // NUL that fits no pattern, and any other control that no text holds (every control
-// below the blank but tab, line feed and carriage return, and DEL), make it no text.
+// below the blank but tab, line feed and carriage return, and DEL), make it no text; an
+// 8-bit file may end with the Ctrl-Z of old DOS programs.
 TextFileContent DecodeTextFile(const QByteArray& bytes);

@@ -424,6 +424,9 @@ void TestTeamImport::readsEveryEncodingOrRefusesWhatIsNotText_data()
                 QTest::addRow("%s %s, %s", name, mark ? "with its mark" : "without a mark", endName)
                     << encoded(accentedTeamList(QString::fromLatin1(end)), encoding, mark) << true;
 
+    QTest::newRow("UTF-8 ended with the Ctrl-Z of old DOS programs")
+        << accentedTeamList(QStringLiteral("\r\n")).toUtf8() + '\x1a' << true;
+
     const QByteArray program = programBytes();
     QVERIFY(program.size() > 1000);
     QTest::newRow("a program") << program << false;
