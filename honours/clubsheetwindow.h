@@ -16,8 +16,9 @@ class QPushButton;
 class QRadioButton;
 
 // The lines a sheet is printed from, asked when the print button is pressed: those
-// of the competition's table A or B as an open window shows them, or nullptr when
-// no open window shows them (the list is then read again, names shown).
+// of the competition's table A or B as an open window shows them, brought up to date
+// with the file, or nullptr when no open window shows them (the list is then read
+// again, names shown).
 using HonoursRowsSource = std::function<const std::vector<HonoursRow>*(int competition, Table table)>;
 
 class ClubSheetWindow : public WorkWindow {

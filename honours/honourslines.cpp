@@ -193,6 +193,7 @@ HonoursPlayers::HonoursPlayers(int competition) : competition_(competition)
 void HonoursPlayers::read()
 {
     whole_ = false;   // until every row is in, should a read fail half-way
+    ++reads_;
     position_ = playersChanges().position();
     dataVersion_ = dataVersion();
     std::unordered_map<int, Entry> old;
@@ -292,12 +293,13 @@ void HonoursMatches::readAll()
     whole_ = true;
 }
 
-void HonoursMatches::readStructure()
+bool HonoursMatches::readStructure()
 {
+    const QHash<int, int> before = std::move(entering_);
     entering_.clear();
     finalRound_ = 0;
     if (competition_ <= 0)
-        return;
+        return !before.isEmpty();
     SqlRows t = exec(QStringLiteral("SELECT tour, nbequipes FROM tnequipes WHERE concours = ? AND tableau = ?"),
                      {competition_, TableCode(table_)});
     while (t.next()) {
@@ -307,18 +309,19 @@ void HonoursMatches::readStructure()
         if (teams == 2)
             finalRound_ = std::max(finalRound_, round);
     }
+    return entering_ != before;
 }
 
-void HonoursMatches::update()
+bool HonoursMatches::update()
 {
-    readStructure();
+    const bool structure = readStructure();
     std::vector<qint64> written;
     if (!whole_ || !ScoresChanges().rowsSince(&position_, kMostReread, &written) || dataVersion() != dataVersion_) {
         readAll();
-        return;
+        return true;
     }
     if (written.empty())
-        return;
+        return structure;
     whole_ = false;
     // Every row written is taken out, then put back as it stands now when it is
     // still a match of this table.
@@ -339,6 +342,7 @@ void HonoursMatches::update()
         matches_.insert(std::upper_bound(matches_.begin(), matches_.end(), m, listOrder), m);
     }
     whole_ = true;
+    return true;
 }
 
 std::vector<HonoursRow> FillHonoursRows(int competition, Table table, bool showNames)

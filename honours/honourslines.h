@@ -96,6 +96,9 @@ public:
     // this connection or another); the sides of teams whose player is unchanged are
     // kept. Reads the database only.
     void update();
+    // How many times the players were read: a fill made from an earlier reading shows
+    // players that may have changed since.
+    quint64 reads() const { return reads_; }
 
 private:
     struct Entry {
@@ -111,6 +114,7 @@ private:
     quint64 position_ = 0;
     qint64 dataVersion_ = 0;
     bool whole_ = false;       // everything up to position_ is in
+    quint64 reads_ = 0;
     mutable std::unordered_map<int, Entry> teams_;
 };
 
@@ -130,12 +134,14 @@ public:
     int finalRound() const { return finalRound_; }
     // Brings the matches up to date with the scores rows written since the last read
     // (every row again when those cannot be told, or when another connection wrote to
-    // the file), and reads the round structure again.
-    void update();
+    // the file), and reads the round structure again. False when neither the matches
+    // nor the structure can have changed (no scores row written since, the same rounds).
+    bool update();
 
 private:
     void readAll();
-    void readStructure();
+    // False when the structure read is the one kept.
+    bool readStructure();
     int competition_ = 0;
     Table table_ = Table::A;
     quint64 position_ = 0;

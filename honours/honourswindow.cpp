@@ -1,4 +1,5 @@
 #include "honours/honourswindow.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "core/windowids.h"
 #include "core/competitionstate.h"
@@ -61,6 +62,64 @@ HonoursReading& readingOf(int competition)
         reading.competition = competition;
     }
     return reading;
+}
+
+// Which line of the list a row is, whatever its texts say: the same match, or the
+// finalist or winner row of the same final; kind -1 is the grid's header row.
+struct LineKey {
+    int kind = -1;
+    int round = 0, match = 0;
+    bool operator==(const LineKey&) const = default;
+};
+
+LineKey keyOf(const HonoursRow& r)
+{
+    return {r.kind == HonoursRowKind::Finalist ? 1 : r.kind == HonoursRowKind::Winner ? 2 : 0, r.round, r.match};
+}
+
+LineKey keyOfGridRow(const Grid* grid, const std::vector<HonoursRow>& rows, int gridRow)
+{
+    bool ok = false;
+    const int index = grid->rowData(gridRow).toInt(&ok);
+    if (gridRow < grid->fixedRows() || !ok || index < 0 || index >= int(rows.size()))
+        return {};
+    return keyOf(rows[size_t(index)]);
+}
+
+// The grid row of that line among the rows (grid row i + 1 shows rows[i]); -1 when
+// the line is gone.
+int gridRowOf(const LineKey& key, const std::vector<HonoursRow>& rows)
+{
+    if (key.kind < 0)
+        return 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (keyOf(rows[i]) == key)
+            return int(i) + 1;
+    return -1;
+}
+
+// A grid's selection, by the lines its two ends stand on.
+struct LineSelection {
+    LineKey row, rowSel;
+    int col = 0, colSel = 0;
+};
+
+LineSelection selectionOf(const Grid* grid, const std::vector<HonoursRow>& rows)
+{
+    return {keyOfGridRow(grid, rows, grid->row()), keyOfGridRow(grid, rows, grid->rowSel()), grid->col(),
+            grid->colSel()};
+}
+
+// The selection back on its lines, or none when one of its ends is gone. (A grid
+// filled again keeps its scroll position.)
+void restoreSelection(Grid* grid, const LineSelection& v, const std::vector<HonoursRow>& rows)
+{
+    const int row = gridRowOf(v.row, rows), rowSel = gridRowOf(v.rowSel, rows);
+    const bool kept = row >= 0 && rowSel >= 0;
+    grid->setRow(kept ? row : 0);
+    grid->setCol(kept ? v.col : 0);
+    grid->setRowSel(kept ? rowSel : 0);
+    grid->setColSel(kept ? v.colSel : 0);
 }
 
 Place gridPlace(Table table, bool withLines, int gridWidth)
@@ -166,6 +225,20 @@ HonoursWindow::HonoursWindow(int competition)
         buildGrid(table);
 
     layOut();
+
+    // Every write of the competition may change its lines (a result or its correction,
+    // a draw, a cancel, a late entry, a team's players or club): the grids follow, once
+    // per action.
+    on(&ChangeEvents::instance(), &ChangeEvents::committed, [this](const Changes& changes) {
+        if (std::any_of(changes.begin(), changes.end(), [this](const Change& c) { return c.competition == competition_; }))
+            followWrites();
+    });
+}
+
+void HonoursWindow::onActivated()
+{
+    // What another program wrote to the file meanwhile (its writes are not announced).
+    followWrites();
 }
 
 QString HonoursWindow::noLinesText() const
@@ -245,6 +318,8 @@ void HonoursWindow::layOut()
         left = std::max(0, std::min(left, windowWidth - noLines_->width() - 8));
         noLines_->move(left, twipsToPixels(kWindowHeight / 2));
         noLines_->show();
+    } else {
+        noLines_->hide();
     }
 }
 
@@ -257,12 +332,11 @@ void HonoursWindow::placeGrid(Table table, bool withLines)
         setTwipsGeometry(titles_[TableIndex(table)], g.left, t.top, g.width, t.height);
 }
 
-// Fills one table's grid from the database. A table whose round 1 has no match
-// leaves its grid as it was.
-void HonoursWindow::buildGrid(Table table)
+std::vector<HonoursRow> HonoursWindow::readRows(Table table)
 {
-    // The players and each table's matches are read once; a later build (a names
-    // toggle, the window opened again) reads again only what was written since.
+    // The players and each table's matches are read once; a later build (a write
+    // followed, a names toggle, the window opened again) reads again only what was
+    // written since.
     HonoursReading& reading = readingOf(competition_);
     if (!reading.players)
         reading.players = std::make_unique<HonoursPlayers>(competition_);
@@ -273,10 +347,69 @@ void HonoursWindow::buildGrid(Table table)
         matches = std::make_unique<HonoursMatches>(competition_, table);
     else
         matches->update();
-    std::vector<HonoursRow> rows = HonoursRows(*matches, showsNames(table), *reading.players);
-    if (rows.empty())
-        return;
+    playersRead_[TableIndex(table)] = reading.players->reads();
+    return HonoursRows(*matches, showsNames(table), *reading.players);
+}
+
+void HonoursWindow::buildGrid(Table table)
+{
+    showRows(table, readRows(table));
     Grid* grid = grids_[TableIndex(table)];
+    grid->setCol(0);
+    grid->setColSel(0);
+    grid->setRow(0);
+    grid->setRowSel(0);
+}
+
+void HonoursWindow::followWrites()
+{
+    // A grid is filled again only when its matches or the players it was filled from
+    // may have changed, and its lines did.
+    HonoursReading& reading = readingOf(competition_);
+    if (reading.players)
+        reading.players->update();
+    bool changed = false;
+    for (Table table : {Table::A, Table::B}) {
+        const int i = TableIndex(table);
+        std::unique_ptr<HonoursMatches>& matches = reading.matches[i];
+        const bool matchesChanged = !matches || matches->update();
+        if (!matchesChanged && reading.players && reading.players->reads() == playersRead_[i])
+            continue;
+        std::vector<HonoursRow> rows = readRows(table);
+        if (rows == rows_[i])
+            continue;
+        Grid* grid = grids_[i];
+        const LineSelection selection = selectionOf(grid, rows_[i]);
+        showRows(table, std::move(rows));
+        restoreSelection(grid, selection, rows_[i]);
+        changed = true;
+    }
+    if (changed)
+        layOut();
+}
+
+const std::vector<HonoursRow>& HonoursWindow::currentRows(Table table)
+{
+    followWrites();
+    return rows_[TableIndex(table)];
+}
+
+// Fills one table's grid with its lines. A table without lines (round 1 has no match)
+// hides its grid and title, which go back to their design places.
+void HonoursWindow::showRows(Table table, std::vector<HonoursRow> rows)
+{
+    Grid* grid = grids_[TableIndex(table)];
+    ++fills_[TableIndex(table)];
+    if (rows.empty()) {
+        rows_[TableIndex(table)].clear();
+        grid->clearRows();
+        grid->hide();
+        titles_[TableIndex(table)]->hide();
+        placeGrid(table, false);
+        const Place& t = kDesignTitle[TableIndex(table)];
+        setTwipsGeometry(titles_[TableIndex(table)], t.left, t.top, t.width, t.height);
+        return;
+    }
     placeGrid(table, true);
     grid->setFixedRows(1);
     grid->setFixedCols(1);
@@ -317,11 +450,6 @@ void HonoursWindow::buildGrid(Table table)
     rows_[TableIndex(table)] = std::move(rows);
     grid->show();
     titles_[TableIndex(table)]->show();
-
-    grid->setCol(0);
-    grid->setColSel(0);
-    grid->setRow(0);
-    grid->setRowSel(0);
 }
 
 void HonoursWindow::clearSelection(Table table)
@@ -353,6 +481,8 @@ void HonoursWindow::onGridMouse(Table table, Qt::MouseButton button, Qt::Keyboar
 
 void HonoursWindow::print()
 {
+    // The lines as the file holds them now, the selection kept on them.
+    followWrites();
     std::optional<Table> selected;
     for (Table table : {Table::A, Table::B}) {
         if (grid(table)->isVisibleTo(this) && grid(table)->rowSel() > 0) {
@@ -378,6 +508,7 @@ void HonoursWindow::print()
 
 HonoursPrintOutcome HonoursWindow::printDetailed(Table table)
 {
+    followWrites();
     if (rows_[TableIndex(table)].empty())
         return HonoursPrintOutcome::NothingToPrint;
     const Grid* grid = grids_[TableIndex(table)];
@@ -416,12 +547,12 @@ void HonoursWindow::showSheetChooser(Table table, int row, int col)
     // It opens beside the honours list, below the main window's toolbar.
     if (opening)
         PlaceWindow(chooser, BelowToolbarAt(RightOfWindow(this)));
-    // The open honours window's lines, asked again at each print: the window may have
-    // been built again (names toggled), closed, or opened again since.
+    // The open honours window's lines as the file holds them at each print: the window
+    // may have been built again (names toggled), closed, or opened again since.
     chooser->fill(competition_, table, line.first, line.second, header_,
                   [](int competition, Table table) -> const std::vector<HonoursRow>* {
                       auto* honours = qobject_cast<HonoursWindow*>(findWindow(WindowId::Honours));
-                      return honours && honours->competition() == competition ? &honours->rows(table) : nullptr;
+                      return honours && honours->competition() == competition ? &honours->currentRows(table) : nullptr;
                   });
     showWindow(WindowId::SheetChooser);
 }

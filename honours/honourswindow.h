@@ -1,6 +1,7 @@
 #pragma once
 // The honours window: tables A and B side by side, each as the list of its rounds
 // with every match, bye, match to play, finalist and winner; prints a selected range.
+// While open it follows the writes of its competition.
 #include "core/codes.h"
 #include "honours/honourslines.h"
 #include "honours/honoursprint.h"
@@ -42,8 +43,30 @@ public:
     // with the players that the "Gagnants" and "Perdants" boxes ask for.
     HonoursPrintOutcome printDetailed(Table table);
 
+    // Brings both grids up to date with what the file holds: a grid whose lines changed
+    // since it was filled is filled again, with the same names shown, its selection
+    // kept where its lines still are and its scroll position. Runs once per action
+    // committed on the competition (ChangeEvents), when the window is activated, and
+    // before a print.
+    void followWrites();
+    // The table's lines as the file holds them now (the grids brought up to date first):
+    // what a printout or a sheet started from the window prints.
+    const std::vector<HonoursRow>& currentRows(Table table);
+    // How many times the table's grid was filled: at the opening, by each names toggle
+    // and each time its lines changed.
+    int fills(Table table) const { return fills_[TableIndex(table)]; }
+
+protected:
+    void onActivated() override;
+
 private:
+    // Reads the table's lines (the rows written since the last read) and fills its
+    // grid, its selection cleared.
     void buildGrid(Table table);
+    // The table's lines as the file holds them, the reading brought up to date.
+    std::vector<HonoursRow> readRows(Table table);
+    // Fills the table's grid with the lines; a table without lines hides its grid.
+    void showRows(Table table, std::vector<HonoursRow> rows);
     // Places the grids, the window's width and what follows it from the grids' texts.
     void layOut();
     void placeGrid(Table table, bool withLines);
@@ -61,6 +84,8 @@ private:
     QLabel* titles_[2] = {};
     std::vector<HonoursRow> rows_[2];
     bool showNames_[2] = {true, true};
+    int fills_[2] = {0, 0};
+    quint64 playersRead_[2] = {0, 0};   // the players' reading each grid was filled from
     QRadioButton* option1_ = nullptr;
     QRadioButton* detail_ = nullptr;
     QCheckBox* typedit_ = nullptr;

@@ -1,6 +1,6 @@
 // The windows that follow the writes stay open beside the result entry (the missing
-// and recorded results, the table-B participation list, the entry's remaining
-// counts) while each kind of write is made: afterwards each shows exactly what the
+// and recorded results, the table-B participation list, the honours list, the entry's
+// remaining counts) while each kind of write is made: afterwards each shows exactly what the
 // same window shows when it is opened anew.
 #include "app/programwindows.h"
 #include "core/competitions.h"
@@ -93,6 +93,22 @@ QStringList shownByFollowingWindows()
             for (const QString& row : GridContents(grids[i]))
                 shown << QStringLiteral("%1 %2: %3").arg(QString(name)).arg(i).arg(row);
     }
+    // The honours list: each table's grid while it has lines, and the text shown when
+    // table A has none.
+    if (QWidget* honours = findWindow(WindowId::Honours)) {
+        for (const char* name : {"Thonneur1", "Thonneur2"}) {
+            Grid* g = FindControl<Grid>(honours, QLatin1String(name));
+            if (!g->isVisibleTo(honours))
+                shown << QStringLiteral("%1: hidden").arg(QLatin1String(name));
+            else
+                for (const QString& row : GridContents(g))
+                    shown << QStringLiteral("%1: %2").arg(QLatin1String(name), row);
+        }
+        QLabel* none = FindControl<QLabel>(honours, QStringLiteral("vide"));
+        shown << QStringLiteral("honours: ") + (none->isVisibleTo(honours) ? none->text() : QString());
+    } else {
+        shown << QStringLiteral("honours: closed");
+    }
     if (QWidget* list = findWindow(WindowId::TableBParticipation))
         for (const QString& row : GridContents(FindControl<Grid>(list, QStringLiteral("les_equipes"))))
             shown << QStringLiteral("table B: ") + row;
@@ -107,17 +123,17 @@ QStringList shownByFollowingWindows()
 }
 
 // The result entry of the current competition, and beside it the missing and recorded
-// results and the table-B list, opened through its buttons.
+// results, the table-B list and the honours list, opened through its buttons.
 bool openFollowingWindows()
 {
     QWidget* entry = showWindow(WindowId::ResultEntry);
     if (!entry)
         return false;
-    for (const char* button : {"manquants", "VALIDATION", "voirb"})
+    for (const char* button : {"manquants", "VALIDATION", "voirb", "hit"})
         ClickOn(FindControl<QPushButton>(entry, QLatin1String(button)));
     Settle();
     return WaitForWindow(WindowId::MissingResults) && WaitForWindow(WindowId::RecordedResults)
-        && WaitForWindow(WindowId::TableBParticipation);
+        && WaitForWindow(WindowId::TableBParticipation) && WaitForWindow(WindowId::Honours);
 }
 
 } // namespace
