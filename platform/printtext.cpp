@@ -8,6 +8,28 @@
 namespace {
 constexpr double kSmallestSize = 7;
 
+// The longest beginning of the text in whole characters, blanks at its end left out,
+// that fits within room once followed by the mark. The cut at each length keeps whole
+// characters and a longer cut is never narrower: the longest is found by halving.
+QString longestFitting(const Page& page, const QString& text, int room, const QString& mark)
+{
+    QString kept;
+    qsizetype low = 1, high = text.size() - 1;
+    while (low <= high) {
+        const qsizetype mid = (low + high) / 2;
+        QString cut = CutText(text, int(mid));
+        while (cut.endsWith(QLatin1Char(' ')))
+            cut.chop(1);
+        if (page.textWidth(cut + mark) <= room) {
+            kept = cut;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return kept;
+}
+
 int widthOf(const Page& page, const QStringList& texts)
 {
     int w = 0;
@@ -25,8 +47,8 @@ void PrintFitted(Page& page, const QString& text, int x, int maxRight, bool endL
     const int room = std::max(0, maxRight - x);
     while (page.textWidth(shown) > room && page.fontSize() > kSmallestSize)
         page.setFontSize(std::max(kSmallestSize, page.fontSize() - 0.5));
-    while (!shown.isEmpty() && page.textWidth(shown) > room)
-        shown.chop(1);
+    if (page.textWidth(shown) > room)
+        shown = longestFitting(page, shown, room, QString());
     page.setCurrentX(x);
     page.print(shown, false);
     const int afterX = page.currentX();
@@ -76,23 +98,7 @@ QString FitToWidth(const Page& page, const QString& text, int room)
     const QString mark(QChar(0x2026));
     if (page.textWidth(mark) > room)
         return QString();
-    // The cut at each length keeps whole characters, and a longer cut is never
-    // narrower: the longest that fits is found by halving.
-    QString kept;
-    qsizetype low = 1, high = text.size() - 1;
-    while (low <= high) {
-        const qsizetype mid = (low + high) / 2;
-        QString cut = CutText(text, int(mid));
-        while (cut.endsWith(QLatin1Char(' ')))
-            cut.chop(1);
-        if (page.textWidth(cut + mark) <= room) {
-            kept = cut;
-            low = mid + 1;
-        } else {
-            high = mid - 1;
-        }
-    }
-    return kept + mark;
+    return longestFitting(page, text, room, mark) + mark;
 }
 
 void PrintHeaderLine(Page& page, const HeaderLine& line)

@@ -7,7 +7,8 @@
 class Page;
 
 // Prints the text from x so that it ends before maxRight: a text too wide is printed
-// in a smaller size (and, beyond the smallest size, cut). The line keeps the height
+// in a smaller size (and, beyond the smallest size, cut between whole characters,
+// platform/textclean.h). The line keeps the height
 // of the size in use. endLine as for Page::print.
 void PrintFitted(Page& page, const QString& text, int x, int maxRight, bool endLine);
 // Prints the text from x (fitted up to maxRight) and leaves the cursor on the same
