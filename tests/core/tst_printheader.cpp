@@ -120,16 +120,6 @@ QVector<RecordedText> lineOf(const RecordingPage& page, int p, const Layout& lay
     return out;
 }
 
-// True when text ends between two characters of whole, as a reader sees them.
-bool endsBetweenCharacters(const QString& whole, const QString& text)
-{
-    if (!whole.startsWith(text))
-        return false;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, whole);
-    graphemes.setPosition(text.size());
-    return graphemes.isAtBoundary();
-}
-
 } // namespace
 
 class TestPrintHeader : public QObject {
@@ -246,7 +236,7 @@ void TestPrintHeader::competitionLineKeepsDateAndPlace()
         }
         QVERIFY2(shown.endsWith(ellipsis), qPrintable(where + ": " + shown));
         const QString kept = shown.chopped(1);
-        QVERIFY2(endsBetweenCharacters(categoryText, kept), qPrintable(where + ": " + shown));
+        QVERIFY2(IsWholeCharacterBeginning(categoryText, kept), qPrintable(where + ": " + shown));
         // Cut only for want of room: one more character (after the blanks, which a
         // cut leaves out) would not have fitted.
         const RecordedText& last = line.last();

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -52,17 +51,6 @@ QString pdfToText(const QString& path, bool* ran)
         return {};
     *ran = true;
     return QString::fromUtf8(proc.readAllStandardOutput());
-}
-
-// True when the text is a beginning of whole that ends between two characters as a
-// reader sees them.
-bool wholeCharactersOf(const QString& whole, const QString& text)
-{
-    if (!whole.startsWith(text))
-        return false;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, whole);
-    graphemes.setPosition(text.size());
-    return graphemes.isAtBoundary();
 }
 
 } // namespace
@@ -194,7 +182,7 @@ private slots:
                 QCOMPARE(fitted, text);
             } else if (!fitted.isEmpty()) {
                 QVERIFY2(fitted.endsWith(mark), qPrintable(where + ": " + fitted));
-                QVERIFY2(wholeCharactersOf(text, fitted.chopped(1)), qPrintable(where + ": " + fitted));
+                QVERIFY2(IsWholeCharacterBeginning(text, fitted.chopped(1)), qPrintable(where + ": " + fitted));
             } else {
                 QVERIFY2(page.textWidth(mark) > room, qPrintable(where));
             }
@@ -202,7 +190,7 @@ private slots:
             page.texts.clear();
             PrintFitted(page, text, 100, 100 + room, false);
             for (const RecordedText& t : page.texts) {
-                QVERIFY2(wholeCharactersOf(text, t.text), qPrintable(where + ": " + t.text));
+                QVERIFY2(IsWholeCharacterBeginning(text, t.text), qPrintable(where + ": " + t.text));
                 QVERIFY2(page.textWidth(t.text) <= room, qPrintable(where + ": " + t.text));
             }
             QCOMPARE(page.fontSize(), 7.0);
