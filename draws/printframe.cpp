@@ -4,8 +4,6 @@
 #include "core/state.h"
 #include "platform/page.h"
 
-#include <algorithm>
-
 namespace {
 constexpr int kPageNumberFromRight = 2200;
 }
@@ -16,20 +14,14 @@ void PrintCompetitionLine(Page& page, const CompetitionPrintHeader& header, int 
 {
     page.setFontSize(18);
     page.setFontBold(false);
-    page.setCurrentX(400);
     page.setCurrentY(300);
-    const int printable = page.printableWidth();
-    const QString discipline = DisciplineWord(header.discipline);
-    const int disciplineWidth = page.textWidth(discipline + header.category);
-    const int dx = std::max(400, std::min(disciplineX, printable - disciplineWidth));
-    const int y = page.currentY();
-
-    PrintFitted(page, header.date, 400, dx, false);
-    PrintFitted(page, QLatin1Char(' ') + header.place + QLatin1Char(' '), page.currentX(), dx, false);
-    page.setCurrentX(dx);
-    page.print(discipline, false);
-    PrintFitted(page, header.category, page.currentX(), printable, false);
-    page.setCurrentY(y);
+    HeaderLine line;
+    line.lead = {header.date, QLatin1Char(' ') + header.place + QLatin1Char(' ')};
+    line.x = 400;
+    line.word = DisciplineWord(header.discipline);
+    line.wordX = disciplineX;
+    line.tail = header.category;
+    PrintHeaderLine(page, line);
     LineBreakAndEnd(page);
 }
 

@@ -18,10 +18,11 @@ using ::CompetitionPrintHeaderOf;
 using ::PrintFitted;
 using ::LineBreakAndEnd;
 
-// The competition line of a page header, 18 pt regular at y 300: the date and the
-// place from x 400, the discipline word and the category from disciplineX (moved to
-// the left when they would run past the printable width; the place gives way to
-// them). Leaves one empty line under it, the cursor at x 0.
+// The competition line of a page header, 18 pt regular at y 300 (PrintHeaderLine):
+// the date and the place from x 400, the discipline word and the category from
+// disciplineX (moved to the left when they would run past the printable width, never
+// over the place; the category gives way). Leaves one empty line under it, the
+// cursor at x 0.
 void PrintCompetitionLine(Page& page, const CompetitionPrintHeader& header, int disciplineX);
 
 // The footer of a page, 10 pt regular at the given height: the footer text at x 400,

@@ -96,14 +96,14 @@ public:
         page_.setFontBold(false);
         page_.setFontSize(kHeaderSize);
         page_.setCurrentY(kHeaderY);
-        const QString discipline = DisciplineWord(header_.discipline);
-        const int disciplineWidth = page_.textWidth(discipline + header_.category);
-        const int disciplineX =
-            std::max(kHeaderX, std::min(page_.paperWidth() - kDisciplineFromRight, printable - disciplineWidth));
-        PrintFittedAt(page_, header_.date + QLatin1Char(' ') + header_.place + QLatin1Char(' '), kHeaderX,
-                      disciplineX - kColumnGap);
-        PrintFittedAt(page_, discipline, disciplineX, printable);
-        PrintFittedAt(page_, header_.category, page_.currentX(), printable);
+        HeaderLine line;
+        line.lead = {header_.date + QLatin1Char(' ') + header_.place + QLatin1Char(' ')};
+        line.x = kHeaderX;
+        line.word = DisciplineWord(header_.discipline);
+        line.wordX = page_.paperWidth() - kDisciplineFromRight;
+        line.gap = kColumnGap;
+        line.tail = header_.category;
+        PrintHeaderLine(page_, line);
         page_.setCurrentX(0);
         LineBreakAndEnd(page_);   // the line ends and one empty line follows
 

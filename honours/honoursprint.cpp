@@ -35,16 +35,13 @@ public:
         page_.setFontSize(18);
         page_.setFontBold(false);
         page_.setCurrentY(300);
-        PrintFitted(page_, header_.date + QLatin1Char(' ') + header_.place + QLatin1Char(' '), 400, printable,
-                    false);
-        const QString discipline = DisciplineWord(header_.discipline);
-        const int disciplineWidth = page_.textWidth(discipline + header_.category);
-        const int x = std::max(0, std::min(width - kDisciplineFromRight, printable - disciplineWidth));
-        const int y = page_.currentY();
-        page_.setCurrentX(x);
-        page_.print(discipline, false);
-        PrintFitted(page_, header_.category, page_.currentX(), printable, false);
-        page_.setCurrentY(y);
+        HeaderLine line;
+        line.lead = {header_.date + QLatin1Char(' ') + header_.place + QLatin1Char(' ')};
+        line.x = 400;
+        line.word = DisciplineWord(header_.discipline);
+        line.wordX = width - kDisciplineFromRight;
+        line.tail = header_.category;
+        PrintHeaderLine(page_, line);
         LineBreakAndEnd(page_);
 
         page_.setFontSize(28);

@@ -1,5 +1,6 @@
 #include "platform/database.h"
 #include "platform/page.h"
+#include "platform/printtext.h"
 #include "tests/support/testsupport.h"
 
 #include <QDir>
@@ -155,6 +156,45 @@ private slots:
         p.line(10, 20, 300, 400);
         QCOMPARE(p.currentX(), 300);
         QCOMPARE(p.currentY(), 400);
+    }
+
+    void textsCutToTheirRoomKeepWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("emoji") << QString::fromUtf8("😀😀 Vétérans 😀 Cat 😀😀😀 fin");
+        QTest::newRow("letters and their marks") << QString::fromUtf8("Cate\u0301gorie ve\u0301te\u0301rans de\u0301cale\u0301e");
+        QTest::newRow("flags") << QString::fromUtf8("🇫🇷🇫🇷 Équipe 🇫🇷 de France 🇫🇷🇫🇷");
+    }
+
+    void textsCutToTheirRoomKeepWholeCharacters()
+    {
+        QFETCH(QString, text);
+        const QString mark(QChar(0x2026));
+        RecordingPage page;
+        page.setFontSize(7);   // the smallest size: a fitted text too wide is cut
+        const int whole = page.textWidth(text);
+        for (int room = 0; room <= whole + 50; room += 5) {
+            const QString where = QStringLiteral("room %1").arg(room);
+            // Cut and marked: a whole-character beginning followed by the mark.
+            const QString fitted = FitToWidth(page, text, room);
+            QVERIFY2(page.textWidth(fitted) <= room, qPrintable(where));
+            if (room >= whole) {
+                QCOMPARE(fitted, text);
+            } else if (!fitted.isEmpty()) {
+                QVERIFY2(fitted.endsWith(mark), qPrintable(where + ": " + fitted));
+                QVERIFY2(IsWholeCharacterBeginning(text, fitted.chopped(1)), qPrintable(where + ": " + fitted));
+            } else {
+                QVERIFY2(page.textWidth(mark) > room, qPrintable(where));
+            }
+            // Fitted where the smallest size is still too wide: cut, unmarked.
+            page.texts.clear();
+            PrintFitted(page, text, 100, 100 + room, false);
+            for (const RecordedText& t : page.texts) {
+                QVERIFY2(IsWholeCharacterBeginning(text, t.text), qPrintable(where + ": " + t.text));
+                QVERIFY2(page.textWidth(t.text) <= room, qPrintable(where + ": " + t.text));
+            }
+            QCOMPARE(page.fontSize(), 7.0);
+        }
     }
 
     void cancelledDialogStillGivesAPage()

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <sqlite3.h>
 
 namespace {
@@ -152,6 +153,15 @@ void TableChoiceRows()
     QTest::newRow("A and B") << true << true << "A" << 3 << 1 << 0;
     QTest::newRow("B only") << false << true << "B" << 2 << 0 << 1;
     QTest::newRow("neither") << false << false << "." << 0 << 0 << 0;
+}
+
+bool IsWholeCharacterBeginning(const QString& whole, const QString& text)
+{
+    if (!whole.startsWith(text))
+        return false;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, whole);
+    graphemes.setPosition(text.size());
+    return graphemes.isAtBoundary();
 }
 
 int ScalarInt(const QString& sql, const QVariantList& values) { return scalar(sql, values).toInt(); }

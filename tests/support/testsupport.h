@@ -65,6 +65,10 @@ void AddMatches(int competition, const QString& rows);
 // Every scores row of the competition in that same form, by table and match.
 QString StoredMatches(int competition);
 
+// True when text is a beginning of whole that ends between two characters as a reader
+// sees them (a letter with its marks, an emoji, a flag kept whole).
+bool IsWholeCharacterBeginning(const QString& whole, const QString& text);
+
 // The columns and rows of a _data table over the four choices of the table A and
 // table B boxes: bool a, bool b, then what a team so entered stores: QString
 // tableau, int engage, int principal, int complement.
