@@ -155,7 +155,7 @@ void ParticipationWindow::notePress(int row)
     const int line = row - lesEquipes_->fixedRows();
     if (line < 0 || line >= int(lines_.size()) || !static_cast<ParticipationGrid*>(lesEquipes_)->linesSeen())
         return;
-    press_ = Press{row, lines_[size_t(line)].team, fills_};
+    press_ = Press{row, fills_};
 }
 
 void ParticipationWindow::releaseClick(int row)

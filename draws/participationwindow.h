@@ -37,7 +37,6 @@ private:
     // A left press on a team's line, as the operator saw it.
     struct Press {
         int row = 0;
-        int team = 0;
         quint64 fill = 0;   // the lines shown then
     };
     void notePress(int row);
