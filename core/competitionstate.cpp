@@ -44,15 +44,19 @@ int CompetitionState::load(int number)
     f.roundCountB = r->roundCountB;
     f.transferRound = r->transferRound;
     f.discipline = PlayersPerTeam(r->type);
+    const int before = f_.competition;
     keepForRollback();
     f_ = f;
+    announceIfChanged(before);
     return number;
 }
 
 void CompetitionState::clear()
 {
+    const int before = f_.competition;
     keepForRollback();
     f_ = Fields();
+    announceIfChanged(before);
 }
 
 void CompetitionState::setCurrentRound(Table table, int round)
@@ -77,4 +81,26 @@ void CompetitionState::keepForRollback()
         keptFor_ = 0;
         f_ = before;
     });
+}
+
+void CompetitionState::announceIfChanged(int before)
+{
+    if (f_.competition == before)
+        return;
+    if (!Transaction::active()) {
+        emit competitionChanged(f_.competition);
+        return;
+    }
+    // Once per transaction, against the number it started from: a competition chosen
+    // and then put back inside it announces nothing.
+    const quint64 t = Transaction::id();
+    if (t == announcingFor_)
+        return;
+    announcingFor_ = t;
+    Transaction::onCommit([this, before] {
+        announcingFor_ = 0;
+        if (f_.competition != before)
+            emit competitionChanged(f_.competition);
+    });
+    Transaction::onRollback([this] { announcingFor_ = 0; });
 }

@@ -5,12 +5,16 @@
 // it and choose a competition with load() or forget it with clear(); logic that
 // changes it takes the state as a parameter. Every change made inside a
 // Transaction is put back whole if that transaction rolls back: the state keeps one
-// copy of itself per outermost transaction that changes it.
+// copy of itself per outermost transaction that changes it. A window that shows the
+// current competition follows competitionChanged() rather than reading the number
+// again from time to time.
 #include "core/codes.h"
 
+#include <QObject>
 #include <QString>
 
-class CompetitionState {
+class CompetitionState : public QObject {
+    Q_OBJECT
 public:
     CompetitionState() = default;
     // The program's state, the one the windows show.
@@ -38,6 +42,13 @@ public:
     void setCurrentRound(Table table, int round);
     void setRoundCount(Table table, int count);
 
+signals:
+    // Another competition became the current one (0: none): at once, or, when the
+    // change is made inside a transaction, once it has committed and only if the
+    // number then differs from the one before it; never after a rollback, which puts
+    // the number back.
+    void competitionChanged(int competition);
+
 private:
     struct Fields {
         int competition = 0;
@@ -54,7 +65,10 @@ private:
     // Registers, once per outermost transaction, the restore of the fields as they
     // stand now.
     void keepForRollback();
+    // Announces competitionChanged() when the number is no longer `before`.
+    void announceIfChanged(int before);
 
     Fields f_;
-    quint64 keptFor_ = 0;   // the transaction whose restore is registered
+    quint64 keptFor_ = 0;        // the transaction whose restore is registered
+    quint64 announcingFor_ = 0;  // the transaction whose announcement is registered
 };

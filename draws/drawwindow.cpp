@@ -1,4 +1,5 @@
 #include "draws/drawwindow.h"
+#include "core/changeevents.h"
 #include "core/codes.h"
 #include "core/competitionchooser.h"
 #include "core/competitions.h"
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -182,6 +184,17 @@ DrawWindow::DrawWindow() : WorkWindow(WindowId::Draw)
 
     setTwipsGeometry(this, 0, 0, 5640, 4050);
     TranslateDraws(this);
+
+    // The window reads its competition again each time the operator comes back to
+    // it, after a write made elsewhere; the table-B list it opens writes while this
+    // window stands beside it, and its switches change table B's count and button.
+    on(&ChangeEvents::instance(), &ChangeEvents::committed, [this](const Changes& changes) {
+        const int shown = CompetitionState::instance().competition();
+        if (std::any_of(changes.begin(), changes.end(), [shown](const Change& c) {
+                return c.kind == Change::Kind::TableBSwitch && c.competition == shown;
+            }))
+            RefreshDrawWindow();
+    });
 }
 
 void DrawWindow::onActivated() { InitDrawWindow(); }

@@ -8,6 +8,8 @@ struct ParticipationLine {
     int team = 0;
     bool takesPart = false;   // complement > 0 (green); left out otherwise (red)
     QString text;             // number, first player's name and initial, club
+
+    bool operator==(const ParticipationLine&) const = default;
 };
 
 // The label of a team in the list: its number right-aligned in 3 characters (a longer

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QColor kTakesPart(0, 255, 0);
@@ -27,6 +28,10 @@ constexpr int kColourColumnTwips = 480;
 // The list keeps its colour column in sight: going to a team (the arrow keys, a
 // click on a long text) scrolls up and down only. The scroll bar still shows the
 // end of a text longer than the grid.
+//
+// It also knows whether the lines it holds have been painted: a press is taken on
+// the lines the operator saw, never on lines put in while the press waited to be
+// handled (the list read again as the press brings its window to the front).
 class ParticipationGrid : public Grid {
 public:
     using Grid::Grid;
@@ -36,6 +41,18 @@ public:
         Grid::scrollTo(index, hint);
         horizontalScrollBar()->setValue(across);
     }
+    void linesReplaced() { unseen_ = true; }
+    bool linesSeen() const { return !unseen_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        Grid::paintEvent(e);
+        unseen_ = false;
+    }
+
+private:
+    bool unseen_ = false;
 };
 }
 
@@ -52,7 +69,15 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     lesEquipes_->setRows(1);
     lesEquipes_->setColWidth(0, kColourColumnTwips);
     setTwipsGeometry(lesEquipes_, 0, 120, 3735, 6015);
-    on(lesEquipes_, &Grid::cellClicked, [this](int row, int) { ToggleRow(row); });
+    // A click switches the team whose line was under the pointer at the press, and
+    // nothing when other lines were shown before the button came up.
+    on(lesEquipes_, &Grid::mousePressed, [this](Qt::MouseButton button, Qt::KeyboardModifiers, int row, int) {
+        press_.reset();
+        if (button == Qt::LeftButton)
+            notePress(row);
+    });
+    on(lesEquipes_, &Grid::cellDoubleClicked, [this](int row, int) { notePress(row); });   // its second press
+    on(lesEquipes_, &Grid::cellClicked, [this](int row, int) { releaseClick(row); });
 
     imprimer_ = new QPushButton(this);
     imprimer_->setObjectName(QStringLiteral("imprimer"));
@@ -62,13 +87,16 @@ ParticipationWindow::ParticipationWindow() : WorkWindow(WindowId::TableBParticip
     on(imprimer_, &QPushButton::clicked, [this] { PrintParticipation(); });
 
     setTwipsGeometry(this, 0, 0, 4050, 6570);
-    // A saved result can send a team to table B or take it back (a corrected
-    // table-A result), a team saved or deleted enters or leaves the list, a switch
-    // changes a team's colour: it reads again at each such write of its competition,
-    // whether the window is active or not.
+    // The list shows the current competition, whether the window is active or not:
+    // it reads again when another competition becomes current (chosen in any
+    // window), and at each write of its competition that changes a team's
+    // participation: a saved result can send a team to table B or take it back (a
+    // corrected table-A result), a team saved or deleted enters or leaves the list,
+    // a switch changes a team's colour.
+    on(&CompetitionState::instance(), &CompetitionState::competitionChanged, [this] { FillTableBParticipation(); });
     on(&ChangeEvents::instance(), &ChangeEvents::committed, [this](const Changes& changes) {
         using Kind = Change::Kind;
-        const int shown = CompetitionState::instance().competition();
+        const int shown = shown_;
         const bool teams = std::any_of(changes.begin(), changes.end(), [shown](const Change& c) {
             return c.competition == shown
                 && (c.kind == Kind::Result || c.kind == Kind::LateEntry || c.kind == Kind::TeamSaved
@@ -89,12 +117,21 @@ void ParticipationWindow::resizeEvent(QResizeEvent* e)
 
 void ParticipationWindow::FillTableBParticipation()
 {
+    const int competition = CompetitionState::instance().competition();
     std::vector<ParticipationLine> lines;
     try {
-        lines = ListTableBParticipation(CompetitionState::instance().competition());
+        lines = ListTableBParticipation(competition);
     } catch (const DbError& e) {
         ShowDatabaseError(e);   // not left to the guard: the list is emptied, not left as it was
     }
+    // The same lines of the same competition stay as they are, with the line pressed,
+    // the selection and the scroll position.
+    if (competition == shown_ && lines == lines_)
+        return;
+    shown_ = competition;
+    lines_ = lines;
+    ++fills_;
+    static_cast<ParticipationGrid*>(lesEquipes_)->linesReplaced();
     std::vector<QStringList> texts;
     std::vector<QVariant> data;
     texts.reserve(lines.size());
@@ -113,20 +150,45 @@ void ParticipationWindow::FillTableBParticipation()
     WidenToShowGrid(this, lesEquipes_);
 }
 
+void ParticipationWindow::notePress(int row)
+{
+    const int line = row - lesEquipes_->fixedRows();
+    if (line < 0 || line >= int(lines_.size()) || !static_cast<ParticipationGrid*>(lesEquipes_)->linesSeen())
+        return;
+    press_ = Press{row, fills_};
+}
+
+void ParticipationWindow::releaseClick(int row)
+{
+    const std::optional<Press> press = std::exchange(press_, std::nullopt);
+    if (!press || press->row != row || press->fill != fills_)
+        return;   // the header, or the lines were read again since the press
+    ToggleRow(row);
+}
+
 void ParticipationWindow::ToggleRow(int row)
 {
-    if (row < lesEquipes_->fixedRows() || row >= lesEquipes_->rows())
+    const int line = row - lesEquipes_->fixedRows();
+    if (line < 0 || line >= int(lines_.size()))
         return;
-    const QVariant team = lesEquipes_->rowData(row);
-    if (!team.isValid())
-        return;
+    // The team and the competition of the line as shown, never read back from its text.
+    const int team = lines_[size_t(line)].team;
     lesEquipes_->setRow(row);
-    switch (ToggleTableBParticipation(CompetitionState::instance().competition(), team.toInt())) {
+    const SwitchStep step = ToggleTableBParticipation(shown_, team);
+    // The switch's announcement has read the list again already; the line keeps
+    // its new colour whether or not it came that way.
+    auto colour = [&](bool takesPart) {
+        if (size_t(line) >= lines_.size() || lines_[size_t(line)].team != team)
+            return;
+        lines_[size_t(line)].takesPart = takesPart;
+        lesEquipes_->setCellBackColor(row, 0, takesPart ? kTakesPart : kLeftOut);
+    };
+    switch (step) {
     case SwitchStep::NowTakesPart:
-        lesEquipes_->setCellBackColor(row, 0, kTakesPart);
+        colour(true);
         break;
     case SwitchStep::NowLeftOut:
-        lesEquipes_->setCellBackColor(row, 0, kLeftOut);
+        colour(false);
         break;
     case SwitchStep::TableBDrawn:
         messageBox(SwitchRefusedText(), Buttons::Ok, Icon::Exclamation);

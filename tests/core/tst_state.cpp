@@ -6,6 +6,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QtTest>
+#include <utility>
 
 namespace {
 void insertCompetition(int number, const QString& type, int abc, const QVariant& category,
@@ -33,6 +34,7 @@ private slots:
     void rollbackPutsTheWholeStateBack();
     void eachTransactionKeepsItsOwnCopy();
     void loadAndClearFollowTheCompetitionChosen();
+    void anotherCompetitionIsAnnouncedOnceSettled();
     void tableCodes_data();
     void tableCodes();
 };
@@ -291,6 +293,64 @@ void TestState::loadAndClearFollowTheCompetitionChosen()
     }                             // rolled back: 4 comes back
     QCOMPARE(state.competition(), 4);
     QVERIFY(state.holds(4));
+}
+
+// The windows that show the current competition learn that another one became
+// current: once, with its number, when nothing can take the change back any more.
+void TestState::anotherCompetitionIsAnnouncedOnceSettled()
+{
+    TestDatabase db;
+    insertCompetition(3, QStringLiteral("1 - Doublettes"), 1, QStringLiteral("Open"));
+    insertCompetition(4, QStringLiteral("1 - Doublettes"), 1, QStringLiteral("Open"));
+    CompetitionState state;
+    QList<int> announced;
+    QObject::connect(&state, &CompetitionState::competitionChanged, [&](int c) { announced << c; });
+    auto take = [&] { return std::exchange(announced, {}); };
+
+    QCOMPARE(state.load(3), 3);
+    QCOMPARE(take(), QList<int>{3});
+    state.load(3);                       // the same one read again
+    state.setCurrentRound(Table::A, 5);
+    state.load(99);                      // refused
+    QCOMPARE(take(), QList<int>{});
+    state.load(0);                       // the highest: 4
+    QCOMPARE(take(), QList<int>{4});
+    state.clear();
+    QCOMPARE(take(), QList<int>{0});
+    state.load(4);
+    take();
+    {
+        Transaction t;
+        state.load(3);
+        {
+            Transaction inner;
+            state.clear();
+            state.load(3);
+            inner.commit();
+        }
+        QCOMPARE(take(), QList<int>{});  // not before the commit
+        t.commit();
+    }
+    QCOMPARE(take(), QList<int>{3});     // once, with the number it ends with
+    {
+        Transaction t;
+        state.load(4);
+    }                                    // rolled back: 3 stays, nothing said
+    QCOMPARE(state.competition(), 3);
+    QCOMPARE(take(), QList<int>{});
+    {
+        Transaction t;
+        state.load(4);
+        state.load(3);                   // put back before the commit
+        t.commit();
+    }
+    QCOMPARE(take(), QList<int>{});
+    {
+        Transaction t;
+        state.clear();
+        t.commit();
+    }
+    QCOMPARE(take(), QList<int>{0});
 }
 
 void TestState::tableCodes_data()

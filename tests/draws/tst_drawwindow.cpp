@@ -3,12 +3,14 @@
 #include "core/state.h"
 #include "draws/drawswindows.h"
 #include "draws/drawwindow.h"
+#include "draws/participationwindow.h"
 #include "draws/tabledraw.h"
 #include "platform/database.h"
 #include "results/matchentry.h"
 #include "tests/support/placeholders.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
+#include "tests/support/windowdriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -359,6 +361,39 @@ private slots:
         QTest::mouseClick(w->tourC_, Qt::RightButton);
         QCOMPARE(boxes.texts.last(), CancelRefusedText());
         QCOMPARE(rowsOf(c, Table::B), 7);
+        QVERIFY(boxes.unexpected.isEmpty());
+    }
+
+    // The table-B list opened by "B" stands beside the window and writes: after each
+    // switch made in it, table B's line and draw button show the teams taking part.
+    void followsTheSwitchesOfItsTableBList()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int c = InsertCompetition(2);
+        InsertTeams(c, 4, 3);
+        exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe > 1", {c});
+        DrawWindow* w = openDrawWindow();
+        QVERIFY(w);
+        QTest::mouseClick(w->voirb_, Qt::LeftButton);
+        auto* list = qobject_cast<ParticipationWindow*>(WaitForWindow(QStringLiteral("TableauB")));
+        QVERIFY(list);
+        QVERIFY(!w->command2_->isVisible());   // one team takes part
+        QVERIFY(w->tourC_->text().isEmpty());
+        struct Step {
+            int team;   // switched
+            int takingPart;
+        };
+        for (const Step& step : {Step{2, 2}, Step{3, 3}, Step{1, 2}, Step{2, 1}, Step{4, 2}}) {
+            ClickCell(list->lesEquipes_, step.team, 1);   // the teams' lines, by number
+            QCOMPARE(ScalarInt("SELECT count(*) FROM evolution WHERE concours = ? AND complement = 1", {c}),
+                     step.takingPart);
+            const QString line = step.takingPart > 1 ? msg(16) + QStringLiteral(": %1  équipes").arg(step.takingPart)
+                                                     : QString();
+            QCOMPARE(w->tourC_->text(), line);
+            QCOMPARE(w->command2_->isVisible(), step.takingPart > 1);
+            QCOMPARE(w->label2_->text(), QStringLiteral("4 ") + msg(74));
+        }
         QVERIFY(boxes.unexpected.isEmpty());
     }
 

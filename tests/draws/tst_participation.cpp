@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/windowdriver.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -158,6 +159,66 @@ private slots:
         QCOMPARE(boxes.texts, QStringList{SwitchRefusedText()});
         QCOMPARE(complementOf(c, 234), 1);
         QCOMPARE(g->cellBackColor(1, 0), QColor(0, 255, 0));
+        closeWindow(QStringLiteral("TableauB"));
+    }
+
+    // The list shows the current competition as soon as another becomes current, and
+    // a click switches the team of the line the operator pressed on, in the
+    // competition the list showed then: not when the lines were read again between
+    // the press and the release, nor on lines put in and not painted yet (those the
+    // press was aimed at are gone); once painted, the line seen is the one switched.
+    void clickSwitchesTheLineSeen()
+    {
+        TestDatabase db;
+        BoxScript boxes;
+        const int first = InsertCompetition(2);
+        const int second = InsertCompetition(2);
+        addTeam(first, 13, 1, {"Bee"}, "Les Amis");
+        addTeam(first, 14, 1, {"Cee"}, "Les Amis");
+        addTeam(second, 12, 1, {"Dee"}, "Boule d'or");
+        addTeam(second, 13, -1, {"Eff"}, "Boule d'or");
+        auto file = [] {
+            return scalar("SELECT group_concat(concours || ':' || equipe || '=' || complement, ' ')"
+                          " FROM (SELECT * FROM evolution ORDER BY concours, equipe)").toString();
+        };
+        const QString untouched = file();
+        auto listed = [](ParticipationWindow* w) {
+            QList<int> teams;
+            for (int r = w->lesEquipes_->fixedRows(); r < w->lesEquipes_->rows(); ++r)
+                teams << w->lesEquipes_->rowData(r).toInt();
+            return teams;
+        };
+        CompetitionState::instance().load(first);
+        auto* w = qobject_cast<ParticipationWindow*>(showWindow(QStringLiteral("TableauB")));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        Settle();
+        Grid* g = w->lesEquipes_;
+        QCOMPARE(listed(w), (QList<int>{13, 14}));
+        const QPoint line1 = g->visualRect(g->model()->index(1, 1)).center();
+
+        // Pressed on the first's 13; the second becomes current before the release.
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, line1);
+        CompetitionState::instance().load(second);
+        QCOMPARE(listed(w), (QList<int>{12, 13}));
+        QCOMPARE(g->cellBackColor(2, 0), QColor(255, 0, 0));
+        QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, line1);
+        QCOMPARE(file(), untouched);
+
+        // The first's lines put back in and pressed before they were painted.
+        CompetitionState::instance().load(first);
+        QCOMPARE(listed(w), (QList<int>{13, 14}));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, line1);
+        QCOMPARE(file(), untouched);
+
+        // Seen, line 1 is the first's 13.
+        Settle();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, line1);
+        QCOMPARE(complementOf(first, 13), -1);
+        QCOMPARE(complementOf(second, 13), -1);
+        QCOMPARE(complementOf(second, 12), 1);
+        QCOMPARE(g->cellBackColor(1, 0), QColor(255, 0, 0));
+        QVERIFY(boxes.unexpected.isEmpty());
         closeWindow(QStringLiteral("TableauB"));
     }
 

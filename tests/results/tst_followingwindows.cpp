@@ -1,8 +1,10 @@
 // The windows that show one competition follow the operator's choice of another in
 // the result entry and the draw window, and the table-B participation list follows
-// every saved result, through the program's real windows.
+// every saved result and the competition chosen in any window, through the
+// program's real windows.
 #include "app/programwindows.h"
 #include "core/competitionstate.h"
+#include "core/mainwindow.h"
 #include "core/windowids.h"
 #include "draws/participationwindow.h"
 #include "honours/honourswindow.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -50,6 +53,7 @@ private slots:
     void choosingAnotherCompetition_data();
     void choosingAnotherCompetition();
     void participationFollowsSavedResults();
+    void participationFollowsTheCompetitionChosen();
 };
 
 void TestFollowingWindows::choosingAnotherCompetition_data()
@@ -124,6 +128,65 @@ void TestFollowingWindows::participationFollowsSavedResults()
     QCOMPARE(ScalarInt("SELECT score_2 FROM scores WHERE concours = ? AND rencontre = 1", {c}), 13);
     QCOMPARE(listedTeams(list), QList<int>{1});
     QVERIFY(findWindow(WindowId::TableBParticipation));
+    QVERIFY(boxes.unexpected.isEmpty());
+}
+
+// The list opened from the draw window on one competition, another chosen in the team
+// registration: the list shows the other one at once, and a click on a line
+// switches the team seen there, nothing else in the file.
+void TestFollowingWindows::participationFollowsTheCompetitionChosen()
+{
+    TestDatabase db;
+    BoxScript boxes;
+    const int first = InsertCompetition(2);
+    InsertTeams(first, 16, 3);
+    // Team 8 left out, 13 to 16 taking part.
+    exec("UPDATE evolution SET complement = 0 WHERE concours = ? AND equipe < 13", {first});
+    exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe = 8", {first});
+    InsertCompetition(2);
+    const int other = InsertCompetition(2);
+    InsertTeams(other, 16, 3);
+    // Teams 14 to 16 left out, the others in table A only.
+    exec("UPDATE evolution SET complement = 0 WHERE concours = ? AND equipe < 14", {other});
+    exec("UPDATE evolution SET complement = -1 WHERE concours = ? AND equipe >= 14", {other});
+    auto file = [] {
+        return scalar("SELECT group_concat(concours || ':' || equipe || '=' || complement, ' ')"
+                      " FROM (SELECT * FROM evolution ORDER BY concours, equipe)").toString();
+    };
+    const QString before = file();
+
+    std::unique_ptr<MainWindow> main(MainWindow::start());
+    QVERIFY(main);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    ClickOn(FindControl<QWidget>(main.get(), QStringLiteral("f_tirages")));
+    QWidget* draws = WaitForWindow(WindowId::Draw);
+    QVERIFY(draws);
+    typeInto(draws, "listconcours", QString::number(first));
+    ClickOn(FindControl<QPushButton>(draws, QStringLiteral("voirb")));
+    auto* list = qobject_cast<ParticipationWindow*>(WaitForWindow(WindowId::TableBParticipation));
+    QVERIFY(list);
+    QCOMPARE(listedTeams(list), (QList<int>{8, 13, 14, 15, 16}));
+
+    ClickOn(FindControl<QWidget>(main.get(), QStringLiteral("f_equipes")));
+    QWidget* teams = WaitForWindow(WindowId::TeamRegistration);
+    QVERIFY(teams);
+    QLineEdit* reference = FindControl<QLineEdit>(teams, QStringLiteral("référence"));
+    QVERIFY(reference);
+    TypeInto(reference, QString::number(other));
+    QCOMPARE(CompetitionState::instance().competition(), other);
+    QVERIFY(findWindow(WindowId::TableBParticipation) == list);
+    // Shown while the operator still works in the team registration.
+    QCOMPARE(listedTeams(list), (QList<int>{14, 15, 16}));
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(list->lesEquipes_->cellBackColor(r, 0), QColor(255, 0, 0));
+
+    // Line 1 is the other's 14, left out: the click puts it in, and only it.
+    ClickCell(list->lesEquipes_, 1, 1);
+    QString expected = before;
+    expected.replace(QStringLiteral("%1:14=-1").arg(other), QStringLiteral("%1:14=1").arg(other));
+    QCOMPARE(file(), expected);
+    QCOMPARE(list->lesEquipes_->cellBackColor(1, 0), QColor(0, 255, 0));
     QVERIFY(boxes.unexpected.isEmpty());
 }
 
