@@ -9,7 +9,8 @@
 const QStringList& NavigationWorkWindows();
 
 void ShowCompetitionRecord();
-// Loads the clubs list, shows the team registration, then the clubs list beside it.
+// Loads the clubs list, shows the team registration, then the clubs list beside it;
+// the registration window is left the active one.
 void ShowTeamRegistration();
 void OpenPlayerPreRegistration();
 void ShowDrawWindow();

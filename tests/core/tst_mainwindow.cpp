@@ -7,10 +7,13 @@
 #include "platform/windows.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
+#include "tests/support/windowdriver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -89,6 +92,38 @@ Command commandNamed(const QString& name)
         {"OpenPlayerPreRegistration", OpenPlayerPreRegistration}, {"ShowDrawWindow", ShowDrawWindow},
         {"ShowResultEntry", ShowResultEntry}, {"ShowAboutBox", ShowAboutBox}};
     return commands.value(name);
+}
+
+// The program's main window, started on the test's database, shown and active.
+std::unique_ptr<MainWindow> startMainWindow()
+{
+    std::unique_ptr<MainWindow> w(MainWindow::start());
+    if (w) {
+        w->show();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            w.reset();
+    }
+    return w;
+}
+
+// A toolbar button or a menu command of the main window, the main window active first
+// as when the operator clicks it.
+void runCommand(MainWindow* main, const QString& control)
+{
+    ActivateWindowOf(main);
+    if (auto* b = main->findChild<QToolButton*>(control))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else if (auto* a = main->findChild<QAction*>(control))
+        a->trigger();
+    else
+        QFAIL(qPrintable("no control " + control));
+    Settle(40);
+}
+
+QString focusedControl()
+{
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->window()->objectName() + '/' + f->objectName() : QString();
 }
 
 QStringList closes(const QStringList& names)
@@ -273,6 +308,40 @@ private slots:
             QFAIL("no such control");
         QVERIFY(findWindow(shown));
         QVERIFY(findWindow(shown)->isVisible());
+    }
+
+    // The teams command leaves the registration window active, the clubs list beside
+    // it: the cursor is in the first licence box, and what is typed at once goes there.
+    // Shown again while open, the window keeps what was typed.
+    void teamCommandLeavesTheCursorInTheFirstLicence()
+    {
+        TestDatabase db;
+        RegisterProgramWindows();
+        InsertCompetition();
+        std::unique_ptr<MainWindow> w = startMainWindow();
+        QVERIFY(w);
+        runCommand(w.get(), "f_equipes");
+        QWidget* teams = WaitForWindow("Eequipes");
+        QVERIFY(teams);
+        QVERIFY(WaitForWindow("Listesoc"));
+        QVERIFY(QTest::qWaitForWindowActive(teams));
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/LicenceJ(0)"));
+        QTest::keyClicks(QApplication::focusWidget(), "0412999");
+        auto* licence = FindControl<QLineEdit>(teams, "LicenceJ(0)");
+        QCOMPARE(licence->text(), QStringLiteral("0412999"));
+        QVERIFY(FindControl<QLineEdit>(teams, "Société")->text().isEmpty());
+
+        // The operator goes to the clubs list, then clicks the teams button again.
+        QWidget* clubs = findWindow("Listesoc");
+        ActivateWindowOf(clubs);
+        FindControl<QLineEdit>(clubs, "Recherche")->setFocus();
+        runCommand(w.get(), "f_equipes");
+        QCOMPARE(findWindow("Eequipes"), teams);
+        QCOMPARE(findWindow("Listesoc"), clubs);
+        QVERIFY(clubs->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(teams));
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/LicenceJ(0)"));
+        QCOMPARE(licence->text(), QStringLiteral("0412999"));
     }
 
     void captionsAndHiddenEntries()
