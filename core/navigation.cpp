@@ -83,7 +83,7 @@ void OpenPlayerPreRegistration()
 {
     hideAboutBox();
     closeColumn(allBut({}));
-    showWindow(WindowId::PlayerRegistration);
+    openWindow(WindowId::PlayerRegistration);
 }
 
 void ShowDrawWindow()

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/twips.h"
 #include "platform/windows.h"
+#include "registration/players.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 #include "tests/support/windowdriver.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -342,6 +344,79 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(teams));
         QCOMPARE(focusedControl(), QStringLiteral("Eequipes/LicenceJ(0)"));
         QCOMPARE(licence->text(), QStringLiteral("0412999"));
+    }
+
+    // The pre-registration window stays open through the other commands; its menu
+    // command, run again, starts a new entry: the number list read again and the next
+    // number proposed, the licence, name and first name emptied, the club kept, the
+    // cursor in the licence box; nothing typed is written.
+    void playerWindowOpenedAgainStartsANewEntry_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<bool>("storedShown");
+        QTest::newRow("teams, half-typed") << "f_equipes" << false;
+        QTest::newRow("draws, half-typed") << "f_tirages" << false;
+        QTest::newRow("results, half-typed") << "f_resultats" << false;
+        QTest::newRow("competition, half-typed") << "f_concours" << false;
+        QTest::newRow("draws, a stored player shown") << "f_tirages" << true;
+    }
+    void playerWindowOpenedAgainStartsANewEntry()
+    {
+        QFETCH(QString, between);
+        QFETCH(bool, storedShown);
+        TestDatabase db;
+        RegisterProgramWindows();
+        InsertTeams(InsertCompetition(), 4);
+        exec("INSERT INTO societes (societe, codesoc) VALUES ('Club Z', 90)");
+        PlayerForm stored;
+        stored.number = 1;
+        stored.club = "Club Z";
+        stored.licence = "P1";
+        stored.nom = "Martin";
+        stored.prenom = "Jeanne";
+        QCOMPARE(SavePlayer(stored).status, PlayerSaveStatus::Saved);
+        const QStringList players = TableRows("equipes", "concours = 0");
+        std::unique_ptr<MainWindow> w = startMainWindow();
+        QVERIFY(w);
+        BoxScript boxes;
+
+        runCommand(w.get(), "mnu_joueurs");
+        QWidget* p = WaitForWindow("Ejoueurs");
+        QVERIFY(p);
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/Société"));
+        auto* number = FindControl<QLineEdit>(p, "Equipe");
+        auto* club = FindControl<QLineEdit>(p, "Société");
+        auto* licence = FindControl<QLineEdit>(p, "LicenceJ(0)");
+        auto* name = FindControl<QLineEdit>(p, "NomJ(0)");
+        auto* firstName = FindControl<QLineEdit>(p, "PrénomJ(0)");
+        auto* remove = FindControl<QPushButton>(p, "SupprimerC");
+        QCOMPARE(number->text(), QStringLiteral("0002"));
+        if (storedShown) {
+            TypeInto(number, "1");
+            QCOMPARE(name->text(), QStringLiteral("Martin"));
+            QVERIFY(remove->isVisibleTo(p));
+        } else {
+            TypeInto(club, "Club Z");
+            TypeInto(licence, "L9");
+            TypeInto(name, "Dupont");
+            QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/PrénomJ(0)"));
+        }
+
+        runCommand(w.get(), between);
+        QCOMPARE(findWindow("Ejoueurs"), p);
+        runCommand(w.get(), "mnu_joueurs");
+        QCOMPARE(findWindow("Ejoueurs"), p);
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QCOMPARE(number->text(), QStringLiteral("0002"));
+        QVERIFY(licence->text().isEmpty());
+        QVERIFY(name->text().isEmpty());
+        QVERIFY(firstName->text().isEmpty());
+        QCOMPARE(club->text(), QStringLiteral("Club Z"));
+        QVERIFY(!remove->isVisibleTo(p));
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/LicenceJ(0)"));
+        QCOMPARE(TableRows("equipes", "concours = 0"), players);
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
     }
 
     void captionsAndHiddenEntries()
