@@ -6,6 +6,7 @@
 #include "platform/twips.h"
 #include "platform/windows.h"
 #include "registration/players.h"
+#include "tests/support/realboxes.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
 #include "tests/support/windowdriver.h"
@@ -417,6 +418,92 @@ private slots:
         QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/LicenceJ(0)"));
         QCOMPARE(TableRows("equipes", "concours = 0"), players);
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
+    }
+
+    // The guide's steps where a club is created on the way: Enter answers Oui and the
+    // cursor goes to the first player's name (not to the licence), in the player window
+    // after the club and in the team window before Ok.
+    void clubCreatedOnTheWayLeavesTheCursorInTheFirstName()
+    {
+        TestDatabase db;
+        RegisterProgramWindows();
+        InsertCompetition();
+        std::unique_ptr<MainWindow> w = startMainWindow();
+        QVERIFY(w);
+        RealBoxes boxes;
+        auto typeHere = [](const QString& text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(3 * RealBoxes::kReactivationDelay);
+        };
+
+        runCommand(w.get(), "mnu_joueurs");
+        QWidget* p = WaitForWindow("Ejoueurs");
+        QVERIFY(p && QTest::qWaitForWindowActive(p));
+        boxes.press(Qt::Key_Return);
+        typeHere("Club Neuf");
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains("n'existe pas"));
+        QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes WHERE societe = 'Club Neuf'"), 1);
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/NomJ(0)"));
+        ClickOn(FindControl<QLineEdit>(p, "LicenceJ(0)"));
+        typeHere("0412999");
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/NomJ(0)"));
+        typeHere("Dupont");
+        typeHere("Paul");
+        ClickOn(FindControl<QPushButton>(p, "Okc"));
+        QCOMPARE(TableRows("equipes", "concours = 0").size(), 1);
+        QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0 AND licence = '0412999' "
+                           "AND nom = 'Dupont' AND societe = 'Club Neuf'"), 1);
+        QVERIFY(FindControl<QLineEdit>(p, "Société")->text().isEmpty());
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/Okc"));
+
+        runCommand(w.get(), "f_equipes");
+        QWidget* teams = WaitForWindow("Eequipes");
+        QVERIFY(teams && QTest::qWaitForWindowActive(teams));
+        for (const char* field : {"0412700", "Garcia", "Lucas", "0412701", "Fabre", "Hugo"})
+            typeHere(QString::fromUtf8(field));
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/Société"));
+        boxes.press(Qt::Key_Return);
+        typeHere("Club Autre");
+        QCOMPARE(boxes.texts.size(), 2);
+        QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes WHERE societe = 'Club Autre'"), 1);
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/NomJ(0)"));
+        ClickOn(FindControl<QPushButton>(teams, "Okc"));
+        QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours > 0 AND societe = 'Club Autre'"), 2);
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/LicenceJ(0)"));
+        QCOMPARE(boxes.unexpected, QStringList());
+    }
+
+    // After a draw its button is gone; the draws button of the main window reads the
+    // window again and brings it back, and Enter on the redraw question keeps the draw.
+    void drawsButtonBringsTheDrawButtonBack()
+    {
+        TestDatabase db;
+        RegisterProgramWindows();
+        const int c = InsertCompetition();
+        InsertTeams(c, 6);
+        std::unique_ptr<MainWindow> w = startMainWindow();
+        QVERIFY(w);
+        RealBoxes boxes;
+        runCommand(w.get(), "f_tirages");
+        QWidget* draws = WaitForWindow("Tirages");
+        QVERIFY(draws);
+        auto* drawA = FindControl<QPushButton>(draws, "Command1");
+        QVERIFY(drawA->isVisible());
+        ClickOn(drawA);
+        const QString drawn = StoredMatches(c);
+        QVERIFY(!drawn.isEmpty());
+        QVERIFY(!drawA->isVisible());
+        runCommand(w.get(), "f_tirages");
+        QCOMPARE(findWindow("Tirages"), draws);
+        QVERIFY(drawA->isVisible());
+        boxes.press(Qt::Key_Return);
+        ClickOn(drawA);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains("le tirage a déjà été fait"));
+        QCOMPARE(StoredMatches(c), drawn);
+        QCOMPARE(boxes.unexpected, QStringList());
     }
 
     void captionsAndHiddenEntries()
