@@ -123,6 +123,15 @@ void runCommand(MainWindow* main, const QString& control)
     Settle(40);
 }
 
+// Runs the command, then gives its window once it is shown and active (nullptr if it
+// does not become so).
+QWidget* openByCommand(MainWindow* main, const QString& control, const QString& window)
+{
+    runCommand(main, control);
+    QWidget* w = WaitForWindow(window);
+    return w && QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
 QString focusedControl()
 {
     QWidget* f = QApplication::focusWidget();
@@ -323,11 +332,9 @@ private slots:
         InsertCompetition();
         std::unique_ptr<MainWindow> w = startMainWindow();
         QVERIFY(w);
-        runCommand(w.get(), "f_equipes");
-        QWidget* teams = WaitForWindow("Eequipes");
+        QWidget* teams = openByCommand(w.get(), "f_equipes", "Eequipes");
         QVERIFY(teams);
         QVERIFY(WaitForWindow("Listesoc"));
-        QVERIFY(QTest::qWaitForWindowActive(teams));
         QCOMPARE(focusedControl(), QStringLiteral("Eequipes/LicenceJ(0)"));
         QTest::keyClicks(QApplication::focusWidget(), "0412999");
         auto* licence = FindControl<QLineEdit>(teams, "LicenceJ(0)");
@@ -381,10 +388,8 @@ private slots:
         QVERIFY(w);
         BoxScript boxes;
 
-        runCommand(w.get(), "mnu_joueurs");
-        QWidget* p = WaitForWindow("Ejoueurs");
+        QWidget* p = openByCommand(w.get(), "mnu_joueurs", "Ejoueurs");
         QVERIFY(p);
-        QVERIFY(QTest::qWaitForWindowActive(p));
         QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/Société"));
         auto* number = FindControl<QLineEdit>(p, "Equipe");
         auto* club = FindControl<QLineEdit>(p, "Société");
@@ -437,9 +442,8 @@ private slots:
             QTest::qWait(3 * RealBoxes::kReactivationDelay);
         };
 
-        runCommand(w.get(), "mnu_joueurs");
-        QWidget* p = WaitForWindow("Ejoueurs");
-        QVERIFY(p && QTest::qWaitForWindowActive(p));
+        QWidget* p = openByCommand(w.get(), "mnu_joueurs", "Ejoueurs");
+        QVERIFY(p);
         boxes.press(Qt::Key_Return);
         typeHere("Club Neuf");
         QCOMPARE(boxes.texts.size(), 1);
@@ -458,9 +462,8 @@ private slots:
         QVERIFY(FindControl<QLineEdit>(p, "Société")->text().isEmpty());
         QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/Okc"));
 
-        runCommand(w.get(), "f_equipes");
-        QWidget* teams = WaitForWindow("Eequipes");
-        QVERIFY(teams && QTest::qWaitForWindowActive(teams));
+        QWidget* teams = openByCommand(w.get(), "f_equipes", "Eequipes");
+        QVERIFY(teams);
         for (const char* field : {"0412700", "Garcia", "Lucas", "0412701", "Fabre", "Hugo"})
             typeHere(QString::fromUtf8(field));
         QCOMPARE(focusedControl(), QStringLiteral("Eequipes/Société"));
@@ -486,8 +489,7 @@ private slots:
         std::unique_ptr<MainWindow> w = startMainWindow();
         QVERIFY(w);
         RealBoxes boxes;
-        runCommand(w.get(), "f_tirages");
-        QWidget* draws = WaitForWindow("Tirages");
+        QWidget* draws = openByCommand(w.get(), "f_tirages", "Tirages");
         QVERIFY(draws);
         auto* drawA = FindControl<QPushButton>(draws, "Command1");
         QVERIFY(drawA->isVisible());
