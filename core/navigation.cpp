@@ -69,9 +69,13 @@ void ShowTeamRegistration()
     // The registration window may refuse to open, or close itself at once, when
     // there is no competition to register teams for; the clubs list stands beside
     // it and is not left behind alone.
-    if (findWindow(teams))
+    if (QWidget* registration = findWindow(teams)) {
         showWindow(clubs);
-    else if (!clubsWereOpen)
+        // The list stands beside the window the teams are typed in, which keeps the
+        // activation: the cursor waits in its first licence box.
+        if (registration->isVisible())
+            registration->activateWindow();
+    } else if (!clubsWereOpen)
         closeWindow(clubs);
 }
 
@@ -79,7 +83,7 @@ void OpenPlayerPreRegistration()
 {
     hideAboutBox();
     closeColumn(allBut({}));
-    showWindow(WindowId::PlayerRegistration);
+    openWindow(WindowId::PlayerRegistration);
 }
 
 void ShowDrawWindow()

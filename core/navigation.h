@@ -9,8 +9,11 @@
 const QStringList& NavigationWorkWindows();
 
 void ShowCompetitionRecord();
-// Loads the clubs list, shows the team registration, then the clubs list beside it.
+// Loads the clubs list, shows the team registration, then the clubs list beside it;
+// the registration window is left the active one.
 void ShowTeamRegistration();
+// The pre-registration window stays open through the other commands; opened again
+// by this one, it starts a new entry (the window says what it keeps).
 void OpenPlayerPreRegistration();
 void ShowDrawWindow();
 // A result entry that cannot open now (no competition yet) is passed over quietly;

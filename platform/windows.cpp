@@ -138,6 +138,13 @@ QWidget* showWindow(const QString& name)
     return w;
 }
 
+QWidget* openWindow(const QString& name)
+{
+    if (auto* open = qobject_cast<WorkWindow*>(findWindow(name)))
+        open->guard([open] { open->onOpenedAgain(); });
+    return showWindow(name);
+}
+
 void setWindowPlacer(std::function<void(QWidget*)> placer) { gPlacer = std::move(placer); }
 
 void closeWindow(const QString& name)

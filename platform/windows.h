@@ -94,6 +94,9 @@ public:
 protected:
     // Runs inside guard().
     virtual void onActivated() {}
+    // A command of the main window shows the window while it is open already
+    // (openWindow()): runs inside guard(), before the window is shown and activated.
+    virtual void onOpenedAgain() {}
     // The window's event filter, run inside guard() (an event whose handling
     // failed counts as handled). Override this in place of eventFilter().
     virtual bool filterEvent(QObject* watched, QEvent* e) { return QWidget::eventFilter(watched, e); }
@@ -102,6 +105,7 @@ protected:
     // Override to refuse closing; the default accepts.
     virtual bool canClose() { return true; }
 private:
+    friend QWidget* openWindow(const QString& name);
     bool eventFilter(QObject* watched, QEvent* e) final;
     void noteActivation();
     bool closing_ = false;
@@ -120,6 +124,9 @@ QWidget* findWindow(const QString& name);
 QWidget* loadWindow(const QString& name);
 // Loads when needed, then shows modeless and brings to the front.
 QWidget* showWindow(const QString& name);
+// Shows the window as the main window's commands do: as showWindow(), a work window
+// that is open already being told first that it is opened again (onOpenedAgain()).
+QWidget* openWindow(const QString& name);
 // Called with each window that showWindow() has just shown, to correct its place
 // on the screen (the program keeps its windows off the main window's toolbar).
 void setWindowPlacer(std::function<void(QWidget*)> placer);

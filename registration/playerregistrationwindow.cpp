@@ -99,6 +99,14 @@ void PlayerRegistrationWindow::InitPlayerRegistration()
         licenceBox(0)->setFocus();
 }
 
+void PlayerRegistrationWindow::onOpenedAgain()
+{
+    // What was typed and not saved is not kept as a player: the number list is read
+    // again and the next number proposed; the club, birth date and sex stay for the
+    // next player.
+    guarded([this] { InitPlayerRegistration(); });
+}
+
 void PlayerRegistrationWindow::PrepareNewPlayerEntry()
 {
     clearBoxes();

@@ -23,6 +23,8 @@ public:
 
 protected:
     bool filterEvent(QObject* watched, QEvent* e) override;
+    // Opened again from the main window's menu: a new entry, as at its first activation.
+    void onOpenedAgain() override;
 
 private:
     friend void TranslatePlayerRegistration(PlayerRegistrationWindow* w);

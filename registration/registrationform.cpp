@@ -282,6 +282,7 @@ void RegistrationForm::onActivated()
 {
     // Only the first activation starts a new entry: coming back from the clubs list
     // (or any other window) finds the entry as it was left, the picked club in it.
+    // The player window's own menu command starts a new one (onOpenedAgain()).
     if (!initialised_) {
         guarded([this] {
             initialised_ = true;

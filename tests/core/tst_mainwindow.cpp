@@ -5,12 +5,18 @@
 #include "platform/database.h"
 #include "platform/twips.h"
 #include "platform/windows.h"
+#include "registration/players.h"
+#include "tests/support/realboxes.h"
 #include "tests/support/testsupport.h"
 #include "tests/support/windowcleanup.h"
+#include "tests/support/windowdriver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -89,6 +95,47 @@ Command commandNamed(const QString& name)
         {"OpenPlayerPreRegistration", OpenPlayerPreRegistration}, {"ShowDrawWindow", ShowDrawWindow},
         {"ShowResultEntry", ShowResultEntry}, {"ShowAboutBox", ShowAboutBox}};
     return commands.value(name);
+}
+
+// The program's main window, started on the test's database, shown and active.
+std::unique_ptr<MainWindow> startMainWindow()
+{
+    std::unique_ptr<MainWindow> w(MainWindow::start());
+    if (w) {
+        w->show();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            w.reset();
+    }
+    return w;
+}
+
+// A toolbar button or a menu command of the main window, the main window active first
+// as when the operator clicks it.
+void runCommand(MainWindow* main, const QString& control)
+{
+    ActivateWindowOf(main);
+    if (auto* b = main->findChild<QToolButton*>(control))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else if (auto* a = main->findChild<QAction*>(control))
+        a->trigger();
+    else
+        QFAIL(qPrintable("no control " + control));
+    Settle(40);
+}
+
+// Runs the command, then gives its window once it is shown and active (nullptr if it
+// does not become so).
+QWidget* openByCommand(MainWindow* main, const QString& control, const QString& window)
+{
+    runCommand(main, control);
+    QWidget* w = WaitForWindow(window);
+    return w && QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
+QString focusedControl()
+{
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->window()->objectName() + '/' + f->objectName() : QString();
 }
 
 QStringList closes(const QStringList& names)
@@ -273,6 +320,192 @@ private slots:
             QFAIL("no such control");
         QVERIFY(findWindow(shown));
         QVERIFY(findWindow(shown)->isVisible());
+    }
+
+    // The teams command leaves the registration window active, the clubs list beside
+    // it: the cursor is in the first licence box, and what is typed at once goes there.
+    // Shown again while open, the window keeps what was typed.
+    void teamCommandLeavesTheCursorInTheFirstLicence()
+    {
+        TestDatabase db;
+        RegisterProgramWindows();
+        InsertCompetition();
+        std::unique_ptr<MainWindow> w = startMainWindow();
+        QVERIFY(w);
+        QWidget* teams = openByCommand(w.get(), "f_equipes", "Eequipes");
+        QVERIFY(teams);
+        QVERIFY(WaitForWindow("Listesoc"));
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/LicenceJ(0)"));
+        QTest::keyClicks(QApplication::focusWidget(), "0412999");
+        auto* licence = FindControl<QLineEdit>(teams, "LicenceJ(0)");
+        QCOMPARE(licence->text(), QStringLiteral("0412999"));
+        QVERIFY(FindControl<QLineEdit>(teams, "Société")->text().isEmpty());
+
+        // The operator goes to the clubs list, then clicks the teams button again.
+        QWidget* clubs = findWindow("Listesoc");
+        ActivateWindowOf(clubs);
+        FindControl<QLineEdit>(clubs, "Recherche")->setFocus();
+        runCommand(w.get(), "f_equipes");
+        QCOMPARE(findWindow("Eequipes"), teams);
+        QCOMPARE(findWindow("Listesoc"), clubs);
+        QVERIFY(clubs->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(teams));
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/LicenceJ(0)"));
+        QCOMPARE(licence->text(), QStringLiteral("0412999"));
+    }
+
+    // The pre-registration window stays open through the other commands; its menu
+    // command, run again, starts a new entry: the number list read again and the next
+    // number proposed, the licence, name and first name emptied, the club kept, the
+    // cursor in the licence box; nothing typed is written.
+    void playerWindowOpenedAgainStartsANewEntry_data()
+    {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<bool>("storedShown");
+        QTest::newRow("teams, half-typed") << "f_equipes" << false;
+        QTest::newRow("draws, half-typed") << "f_tirages" << false;
+        QTest::newRow("results, half-typed") << "f_resultats" << false;
+        QTest::newRow("competition, half-typed") << "f_concours" << false;
+        QTest::newRow("draws, a stored player shown") << "f_tirages" << true;
+    }
+    void playerWindowOpenedAgainStartsANewEntry()
+    {
+        QFETCH(QString, between);
+        QFETCH(bool, storedShown);
+        TestDatabase db;
+        RegisterProgramWindows();
+        InsertTeams(InsertCompetition(), 4);
+        exec("INSERT INTO societes (societe, codesoc) VALUES ('Club Z', 90)");
+        PlayerForm stored;
+        stored.number = 1;
+        stored.club = "Club Z";
+        stored.licence = "P1";
+        stored.nom = "Martin";
+        stored.prenom = "Jeanne";
+        QCOMPARE(SavePlayer(stored).status, PlayerSaveStatus::Saved);
+        const QStringList players = TableRows("equipes", "concours = 0");
+        std::unique_ptr<MainWindow> w = startMainWindow();
+        QVERIFY(w);
+        BoxScript boxes;
+
+        QWidget* p = openByCommand(w.get(), "mnu_joueurs", "Ejoueurs");
+        QVERIFY(p);
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/Société"));
+        auto* number = FindControl<QLineEdit>(p, "Equipe");
+        auto* club = FindControl<QLineEdit>(p, "Société");
+        auto* licence = FindControl<QLineEdit>(p, "LicenceJ(0)");
+        auto* name = FindControl<QLineEdit>(p, "NomJ(0)");
+        auto* firstName = FindControl<QLineEdit>(p, "PrénomJ(0)");
+        auto* remove = FindControl<QPushButton>(p, "SupprimerC");
+        QCOMPARE(number->text(), QStringLiteral("0002"));
+        if (storedShown) {
+            TypeInto(number, "1");
+            QCOMPARE(name->text(), QStringLiteral("Martin"));
+            QVERIFY(remove->isVisibleTo(p));
+        } else {
+            TypeInto(club, "Club Z");
+            TypeInto(licence, "L9");
+            TypeInto(name, "Dupont");
+            QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/PrénomJ(0)"));
+        }
+
+        runCommand(w.get(), between);
+        QCOMPARE(findWindow("Ejoueurs"), p);
+        runCommand(w.get(), "mnu_joueurs");
+        QCOMPARE(findWindow("Ejoueurs"), p);
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QCOMPARE(number->text(), QStringLiteral("0002"));
+        QVERIFY(licence->text().isEmpty());
+        QVERIFY(name->text().isEmpty());
+        QVERIFY(firstName->text().isEmpty());
+        QCOMPARE(club->text(), QStringLiteral("Club Z"));
+        QVERIFY(!remove->isVisibleTo(p));
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/LicenceJ(0)"));
+        QCOMPARE(TableRows("equipes", "concours = 0"), players);
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
+    }
+
+    // The guide's steps where a club is created on the way: Enter answers Oui and the
+    // cursor goes to the first player's name (not to the licence), in the player window
+    // after the club and in the team window before Ok.
+    void clubCreatedOnTheWayLeavesTheCursorInTheFirstName()
+    {
+        TestDatabase db;
+        RegisterProgramWindows();
+        InsertCompetition();
+        std::unique_ptr<MainWindow> w = startMainWindow();
+        QVERIFY(w);
+        RealBoxes boxes;
+        auto typeHere = [](const QString& text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(3 * RealBoxes::kReactivationDelay);
+        };
+
+        QWidget* p = openByCommand(w.get(), "mnu_joueurs", "Ejoueurs");
+        QVERIFY(p);
+        boxes.press(Qt::Key_Return);
+        typeHere("Club Neuf");
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains("n'existe pas"));
+        QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes WHERE societe = 'Club Neuf'"), 1);
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/NomJ(0)"));
+        ClickOn(FindControl<QLineEdit>(p, "LicenceJ(0)"));
+        typeHere("0412999");
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/NomJ(0)"));
+        typeHere("Dupont");
+        typeHere("Paul");
+        ClickOn(FindControl<QPushButton>(p, "Okc"));
+        QCOMPARE(TableRows("equipes", "concours = 0").size(), 1);
+        QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours = 0 AND licence = '0412999' "
+                           "AND nom = 'Dupont' AND societe = 'Club Neuf'"), 1);
+        QVERIFY(FindControl<QLineEdit>(p, "Société")->text().isEmpty());
+        QCOMPARE(focusedControl(), QStringLiteral("Ejoueurs/Okc"));
+
+        QWidget* teams = openByCommand(w.get(), "f_equipes", "Eequipes");
+        QVERIFY(teams);
+        for (const char* field : {"0412700", "Garcia", "Lucas", "0412701", "Fabre", "Hugo"})
+            typeHere(QString::fromUtf8(field));
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/Société"));
+        boxes.press(Qt::Key_Return);
+        typeHere("Club Autre");
+        QCOMPARE(boxes.texts.size(), 2);
+        QCOMPARE(ScalarInt("SELECT COUNT(*) FROM societes WHERE societe = 'Club Autre'"), 1);
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/NomJ(0)"));
+        ClickOn(FindControl<QPushButton>(teams, "Okc"));
+        QCOMPARE(ScalarInt("SELECT COUNT(*) FROM equipes WHERE concours > 0 AND societe = 'Club Autre'"), 2);
+        QCOMPARE(focusedControl(), QStringLiteral("Eequipes/LicenceJ(0)"));
+        QCOMPARE(boxes.unexpected, QStringList());
+    }
+
+    // After a draw its button is gone; the draws button of the main window reads the
+    // window again and brings it back, and Enter on the redraw question keeps the draw.
+    void drawsButtonBringsTheDrawButtonBack()
+    {
+        TestDatabase db;
+        RegisterProgramWindows();
+        const int c = InsertCompetition();
+        InsertTeams(c, 6);
+        std::unique_ptr<MainWindow> w = startMainWindow();
+        QVERIFY(w);
+        RealBoxes boxes;
+        QWidget* draws = openByCommand(w.get(), "f_tirages", "Tirages");
+        QVERIFY(draws);
+        auto* drawA = FindControl<QPushButton>(draws, "Command1");
+        QVERIFY(drawA->isVisible());
+        ClickOn(drawA);
+        const QString drawn = StoredMatches(c);
+        QVERIFY(!drawn.isEmpty());
+        QVERIFY(!drawA->isVisible());
+        runCommand(w.get(), "f_tirages");
+        QCOMPARE(findWindow("Tirages"), draws);
+        QVERIFY(drawA->isVisible());
+        boxes.press(Qt::Key_Return);
+        ClickOn(drawA);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains("le tirage a déjà été fait"));
+        QCOMPARE(StoredMatches(c), drawn);
+        QCOMPARE(boxes.unexpected, QStringList());
     }
 
     void captionsAndHiddenEntries()

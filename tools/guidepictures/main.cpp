@@ -293,6 +293,17 @@ void competitionStep(QWidget* main)
     Settle();
 }
 
+// The guide says where the cursor is when a window opens: the box of that name.
+void expectCursorIn(QWidget* w, const QString& box)
+{
+    Settle(60);
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != child<QWidget>(w, box))
+        fail(QStringLiteral("the cursor is not in %1 of %2 but in %3")
+                 .arg(box, w->objectName(), focus ? focus->window()->objectName() + '/' + focus->objectName()
+                                                  : QStringLiteral("no box")));
+}
+
 void registerPlayer(QWidget* w, const QString& club, const Player& p, bool female)
 {
     TypeInto(child<QLineEdit>(w, QStringLiteral("Société")), club);
@@ -309,6 +320,7 @@ void playersStep(QWidget* main)
 {
     trigger(main, QStringLiteral("mnu_joueurs"));
     QWidget* w = window(QStringLiteral("Ejoueurs"));
+    expectCursorIn(w, QStringLiteral("Société"));
     expect(QStringLiteral("Cette société n'existe pas"), QMessageBox::Yes, QStringLiteral("club-a-creer"));
     registerPlayer(w, QString::fromUtf8("Boule d'Or"), {"0412345", "Martin", "Jeanne"}, true);
     TypeInto(child<QLineEdit>(w, QStringLiteral("Société")), QString::fromUtf8("Boule d'Or"));
@@ -363,6 +375,7 @@ void registrationStep(QWidget* main)
     ClickOn(child<QWidget>(main, QStringLiteral("f_equipes")));
     QWidget* w = window(QStringLiteral("Eequipes"));
     window(QStringLiteral("Listesoc"));
+    expectCursorIn(w, QStringLiteral("LicenceJ(0)"));
     shot(w, QStringLiteral("equipes-vide"));
 
     // The licences of pre-registered players bring their names and club.
