@@ -80,6 +80,8 @@ private slots:
     void locksOutliveWhatTheProcessCloses_data();
     void locksOutliveWhatTheProcessCloses();
     void theProgramsConnectionsWorkTogether();
+    void aConnectionOpenedFirstClosesFirst_data();
+    void aConnectionOpenedFirstClosesFirst();
     void closingTheDatabaseKeepsNoDescriptorOfItsFiles();
 };
 
@@ -174,6 +176,57 @@ void TestSqliteLocks::theProgramsConnectionsWorkTogether()
     checkStillLocked(file);
     saveOne();
     QCOMPARE(CompetitionsAfterKill(file), 4);
+}
+
+// A connection of the process that opened the file before the program's own and
+// closes first (a read-only one, as the check at open is, or a read-write one): SQLite
+// took the file's shared lock through that connection's descriptor and keeps the
+// descriptor open while the program's connection needs the lock. The locks stay
+// one process's locks: outsiders still see them, and the program's clean close,
+// alone on the file then, takes the exclusive lock it needs to write the journal
+// into the file and remove it with the -shm.
+void TestSqliteLocks::aConnectionOpenedFirstClosesFirst_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only") << true;
+    QTest::newRow("read-write") << false;
+}
+
+void TestSqliteLocks::aConnectionOpenedFirstClosesFirst()
+{
+    QFETCH(bool, readOnly);
+    TestDatabase db;
+    const QString file = Database::path();
+    saveOne();
+    Database::close();
+    QVERIFY(!QFileInfo::exists(file + "-wal"));
+    {
+        QSqlDatabase first = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("first"));
+        first.setDatabaseName(file);
+        if (readOnly)
+            first.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(first.open());
+        {
+            QSqlQuery q(first);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM concours")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        db.reopen();
+        first.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first"));
+    checkStillLocked(file);
+    saveOne();
+    checkStillLocked(file);
+    QCOMPARE(CompetitionsAfterKill(file), 2);
+
+    Database::close();
+    QVERIFY2(!QFileInfo::exists(file + "-wal"), "the journal written into the file and removed at the close");
+    QVERIFY2(!QFileInfo::exists(file + "-shm"), "the -shm removed at the close");
+    const OutsideView view = LookFromOutside(file, false);
+    QVERIFY(view.ran && !view.fileLocked);
+    db.reopen();
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM concours"), 2);
 }
 
 // The descriptions that carry the locks go with the connection: none is left open
