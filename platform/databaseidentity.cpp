@@ -21,7 +21,6 @@
 #include <sqlite3.h>
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,8 +152,10 @@ SideFile sharedIndexAtItsName()
     struct stat onDisk;
     if (::stat(sideFileName("-shm").constData(), &onDisk) != 0)
         return errno == ENOENT ? SideFile::Gone : SideFile::InPlace;
-    const std::optional<bool> held = SqliteLocks::holdsFile(onDisk.st_dev, onDisk.st_ino);
-    return held.value_or(true) ? SideFile::InPlace : SideFile::Other;
+    // Without description locks the layer keeps no identities: the name is all there is.
+    if (!SqliteLocks::descriptionLocks())
+        return SideFile::InPlace;
+    return SqliteLocks::holdsFile(onDisk.st_dev, onDisk.st_ino) ? SideFile::InPlace : SideFile::Other;
 }
 
 // Another program's shared index at the name: its header is cleared, under the index's

@@ -32,9 +32,16 @@ struct Route {
     int fd = -1;
     int users = 0;
 };
+// One of SQLite's descriptors, known from the first time it was seen (its first lock
+// call, or an fstat SQLite made of it) until SQLite closes it: a descriptor's file
+// does not change while it is open, so it is asked once.
+struct Seen {
+    FileKey file;
+    bool routed = false;   // counted among its route's users
+};
 std::mutex gMutex;
 std::map<FileKey, Route> gRoutes;
-std::unordered_map<int, FileKey> gUsers;   // SQLite's descriptor -> its file
+std::unordered_map<int, Seen> gSeen;   // SQLite's open descriptors
 
 thread_local SqliteLocks::FileIdentity* tCapture = nullptr;
 
@@ -42,28 +49,40 @@ thread_local SqliteLocks::FileIdentity* tCapture = nullptr;
 // Called with gMutex held.
 void forget(int fd)
 {
-    const auto user = gUsers.find(fd);
-    if (user == gUsers.end())
+    const auto seen = gSeen.find(fd);
+    if (seen == gSeen.end())
         return;
-    const auto route = gRoutes.find(user->second);
-    gUsers.erase(user);
-    if (route != gRoutes.end() && --route->second.users == 0) {
+    const bool routed = seen->second.routed;
+    const auto route = gRoutes.find(seen->second.file);
+    gSeen.erase(seen);
+    if (routed && route != gRoutes.end() && --route->second.users == 0) {
         gClose(route->second.fd);
         gRoutes.erase(route);
     }
 }
 
+// Keeps what fd is a descriptor of. Called with gMutex held.
+void see(int fd, const FileKey& file)
+{
+    const auto seen = gSeen.find(fd);
+    if (seen != gSeen.end() && seen->second.file == file)
+        return;
+    // A number known for another file: SQLite's close of it went by unseen.
+    forget(fd);
+    gSeen.emplace(fd, Seen{file, false});
+}
+
 // A description of the same file as fd, of the process's own. A read-only
 // descriptor (a read-only connection) is opened again for writing where the file
 // allows it, so that a read-write connection's write locks can go through it too.
-int newDescription(int fd, const struct stat& file)
+int newDescription(int fd, const FileKey& file)
 {
     if ((gFcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY) {
         char name[48];
         std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
         const int again = ::open(name, O_RDWR | O_CLOEXEC | O_NOCTTY);
         struct stat st;
-        if (again >= 0 && gFstat(again, &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+        if (again >= 0 && gFstat(again, &st) == 0 && FileKey{st.st_dev, st.st_ino} == file)
             return again;
         if (again >= 0)
             gClose(again);
@@ -72,20 +91,22 @@ int newDescription(int fd, const struct stat& file)
 }
 
 // The description to lock fd's file through; -1 when there is none (errno set),
-// or when the system has no OFD locks (gOfd then says so).
+// or when the system has no OFD locks (gOfd then says so). Only a descriptor not
+// seen yet is asked what file it is.
 int routeOf(int fd)
 {
-    struct stat st;
-    if (gFstat(fd, &st) != 0)
-        return -1;
-    const FileKey key{st.st_dev, st.st_ino};
     const std::lock_guard<std::mutex> hold(gMutex);
-    const auto user = gUsers.find(fd);
-    if (user != gUsers.end() && user->second != key)
-        forget(fd);   // a number used again for another file
+    auto seen = gSeen.find(fd);
+    if (seen == gSeen.end()) {
+        struct stat st;
+        if (gFstat(fd, &st) != 0)
+            return -1;
+        seen = gSeen.emplace(fd, Seen{{st.st_dev, st.st_ino}, false}).first;
+    }
+    const FileKey key = seen->second.file;
     auto route = gRoutes.find(key);
     if (route == gRoutes.end()) {
-        const int description = newDescription(fd, st);
+        const int description = newDescription(fd, key);
         if (description < 0)
             return -1;
         if (gOfd.load() == Ofd::Unknown) {
@@ -102,8 +123,10 @@ int routeOf(int fd)
         }
         route = gRoutes.emplace(key, Route{description, 0}).first;
     }
-    if (gUsers.emplace(fd, key).second)
+    if (!seen->second.routed) {
+        seen->second.routed = true;
         ++route->second.users;
+    }
     return route->second.fd;
 }
 
@@ -138,10 +161,17 @@ extern "C" int routedClose(int fd)
     return gClose(fd);
 }
 
+// SQLite's own fstat calls: each tells which file one of its descriptors is.
 extern "C" int capturingFstat(int fd, struct stat* st)
 {
     const int r = gFstat(fd, st);
-    if (r == 0 && tCapture) {
+    if (r != 0)
+        return r;
+    {
+        const std::lock_guard<std::mutex> hold(gMutex);
+        see(fd, {st->st_dev, st->st_ino});
+    }
+    if (tCapture) {
         tCapture->known = true;
         tCapture->device = st->st_dev;
         tCapture->inode = st->st_ino;
@@ -177,12 +207,14 @@ void install()
 
 bool descriptionLocks() { return gOfd.load() == Ofd::Present; }
 
-std::optional<bool> holdsFile(dev_t device, ino_t inode)
+bool holdsFile(dev_t device, ino_t inode)
 {
-    if (gOfd.load() != Ofd::Present)
-        return std::nullopt;
+    const FileKey file{device, inode};
     const std::lock_guard<std::mutex> hold(gMutex);
-    return gRoutes.count(FileKey{device, inode}) > 0;
+    for (const auto& seen : gSeen)
+        if (seen.second.file == file)
+            return true;
+    return false;
 }
 
 FileIdentity identityOf(sqlite3_file* file)

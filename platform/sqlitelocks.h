@@ -16,8 +16,13 @@
 // another's. Every lock call on one file (device and inode) therefore goes through
 // one description of the process, a duplicate of the first descriptor SQLite locked
 // it through, kept open until SQLite has closed every descriptor it locked the file
-// through. Where the system has no OFD locks, the POSIX calls are made as before.
-#include <optional>
+// through (SQLite's lock calls on one file through two descriptions would conflict
+// with each other). Where the system has no OFD locks, the POSIX calls are made as
+// before.
+//
+// Which file each of SQLite's descriptors is (device and inode) is asked once, at
+// its first lock call or taken from SQLite's own fstat of it, and kept until SQLite
+// closes it: a lock call costs the lock alone.
 #include <sys/types.h>
 
 struct sqlite3_file;
@@ -40,8 +45,9 @@ struct FileIdentity {
 // has not run.
 FileIdentity identityOf(sqlite3_file* file);
 
-// Whether SQLite holds a descriptor of that file open now that it has locked through (the
-// database, its -shm), told from what the layer keeps: no system call. Nothing is known
-// where the system has no OFD locks.
-std::optional<bool> holdsFile(dev_t device, ino_t inode);
+// Whether SQLite holds a descriptor of that file open now, among the descriptors
+// seen: every one it locks (the database file and its -shm) or asks fstat of (a
+// journal whose identityOf was asked, say). Answered from the identities kept, with
+// no system call.
+bool holdsFile(dev_t device, ino_t inode);
 }

@@ -4,6 +4,7 @@
 // outside writer waits for the program's transaction, the program's own
 // connections still work together, and a kill -9 keeps what was shown as saved.
 #include "platform/database.h"
+#include "core/schema.h"
 #include "platform/sqlitelocks.h"
 #include "tests/support/outsideview.h"
 #include "tests/support/testsupport.h"
@@ -14,8 +15,12 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlDriver>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -56,6 +61,22 @@ OutsideRun runSqliteTool(const QString& file, const QString& sql)
     return run;
 }
 
+// The device and inode at the name, when there is a file there.
+std::optional<SqliteLocks::FileIdentity> identityAt(const QString& name)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(name).constData(), &st) != 0)
+        return std::nullopt;
+    return SqliteLocks::FileIdentity{true, st.st_dev, st.st_ino};
+}
+
+bool holds(const std::optional<SqliteLocks::FileIdentity>& file)
+{
+    return file && SqliteLocks::holdsFile(file->device, file->inode);
+}
+
+bool sqliteHolds(const QString& name) { return holds(identityAt(name)); }
+
 const QString kOutsideWrite = QStringLiteral("CREATE TABLE IF NOT EXISTS dehors (x); INSERT INTO dehors VALUES (1);");
 
 void saveOne()
@@ -80,7 +101,10 @@ private slots:
     void locksOutliveWhatTheProcessCloses_data();
     void locksOutliveWhatTheProcessCloses();
     void theProgramsConnectionsWorkTogether();
+    void aConnectionOpenedFirstClosesFirst_data();
+    void aConnectionOpenedFirstClosesFirst();
     void closingTheDatabaseKeepsNoDescriptorOfItsFiles();
+    void theFilesSQLiteHoldsAreKnown();
 };
 
 void TestSqliteLocks::locksOutliveWhatTheProcessCloses_data()
@@ -176,6 +200,57 @@ void TestSqliteLocks::theProgramsConnectionsWorkTogether()
     QCOMPARE(CompetitionsAfterKill(file), 4);
 }
 
+// A connection of the process that opened the file before the program's own and
+// closes first (a read-only one, as the check at open is, or a read-write one): SQLite
+// took the file's shared lock through that connection's descriptor and keeps the
+// descriptor open while the program's connection needs the lock. The locks stay
+// one process's locks: outsiders still see them, and the program's clean close,
+// alone on the file then, takes the exclusive lock it needs to write the journal
+// into the file and remove it with the -shm.
+void TestSqliteLocks::aConnectionOpenedFirstClosesFirst_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("read-only") << true;
+    QTest::newRow("read-write") << false;
+}
+
+void TestSqliteLocks::aConnectionOpenedFirstClosesFirst()
+{
+    QFETCH(bool, readOnly);
+    TestDatabase db;
+    const QString file = Database::path();
+    saveOne();
+    Database::close();
+    QVERIFY(!QFileInfo::exists(file + "-wal"));
+    {
+        QSqlDatabase first = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("first"));
+        first.setDatabaseName(file);
+        if (readOnly)
+            first.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(first.open());
+        {
+            QSqlQuery q(first);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM concours")) && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        db.reopen();
+        first.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first"));
+    checkStillLocked(file);
+    saveOne();
+    checkStillLocked(file);
+    QCOMPARE(CompetitionsAfterKill(file), 2);
+
+    Database::close();
+    QVERIFY2(!QFileInfo::exists(file + "-wal"), "the journal written into the file and removed at the close");
+    QVERIFY2(!QFileInfo::exists(file + "-shm"), "the -shm removed at the close");
+    const OutsideView view = LookFromOutside(file, false);
+    QVERIFY(view.ran && !view.fileLocked);
+    db.reopen();
+    QCOMPARE(ScalarInt("SELECT COUNT(*) FROM concours"), 2);
+}
+
 // The descriptions that carry the locks go with the connection: none is left open
 // (the next file of that name, or of that inode, starts with no lock of the process).
 void TestSqliteLocks::closingTheDatabaseKeepsNoDescriptorOfItsFiles()
@@ -192,6 +267,62 @@ void TestSqliteLocks::closingTheDatabaseKeepsNoDescriptorOfItsFiles()
     QVERIFY(view.ran && !view.fileLocked);
     db.reopen();
     QCOMPARE(ScalarInt("SELECT COUNT(*) FROM concours"), 1);
+}
+
+// Which files SQLite holds open, answered from what the locks layer saw: the file, its
+// -shm, and its journal once asked; not a file that only another part of the process
+// opened, nor a -shm that another program put at the name; none once closed, and a
+// descriptor's number that SQLite uses again for another file counts for that file.
+void TestSqliteLocks::theFilesSQLiteHoldsAreKnown()
+{
+    TestDatabase db;
+    const QString file = Database::path();
+    saveOne();
+    QVERIFY(sqliteHolds(file));
+    QVERIFY(sqliteHolds(file + "-shm"));
+    sqlite3_file* journal = nullptr;
+    const QVariant h = Database::connection().driver()->handle();
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+    QCOMPARE(sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal), SQLITE_OK);
+    const SqliteLocks::FileIdentity written = SqliteLocks::identityOf(journal);
+    QVERIFY(written.known);
+    QVERIFY(holds(written));
+    QVERIFY(sqliteHolds(file + "-wal"));
+
+    QFile mine(QFileInfo(file).absolutePath() + QStringLiteral("/autre.txt"));
+    QVERIFY(mine.open(QIODevice::WriteOnly));
+    QVERIFY(!sqliteHolds(mine.fileName()));
+
+    // A cleaner removes the -shm and a viewer makes a new one at its name.
+    const std::optional<SqliteLocks::FileIdentity> mapped = identityAt(file + "-shm");
+    QVERIFY(QFile::remove(file + "-shm"));
+    {
+        QFile viewers(file + "-shm");
+        QVERIFY(viewers.open(QIODevice::WriteOnly));
+        QVERIFY(viewers.write(QByteArray(32768, '\0')) == 32768);
+    }
+    QVERIFY(!sqliteHolds(file + "-shm"));
+    QVERIFY(holds(mapped));
+
+    const std::optional<SqliteLocks::FileIdentity> opened = identityAt(file);
+    Database::close();
+    QVERIFY(!holds(opened));
+    QVERIFY(!holds(mapped));
+    QVERIFY(!holds(written));
+
+    QTemporaryDir elsewhere;
+    setProgramFolder(elsewhere.path());
+    QString error;
+    QCOMPARE(OpenProgramDatabase(&error), Database::OpenResult::Created);
+    const QString other = Database::path();
+    saveOne();
+    QVERIFY(sqliteHolds(other));
+    QVERIFY(sqliteHolds(other + "-shm"));
+    QVERIFY(!holds(opened));
+    checkStillLocked(other);
+    QCOMPARE(CompetitionsAfterKill(other), 1);
+    Database::close();
+    QVERIFY(!sqliteHolds(other));
 }
 
 QTEST_MAIN(TestSqliteLocks)

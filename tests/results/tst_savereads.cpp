@@ -2,7 +2,7 @@
 // its own BEGIN and COMMIT, each row it decides from read once, no lock held while the
 // table-B question waits for the operator, and the counter shown after it read from
 // the rows the save wrote, without a statement of its own, as the result grids open
-// beside the entry.
+// beside the entry; the rows of a save rolled back at its commit are shown by neither.
 #include "core/competitionstate.h"
 #include "core/messages.h"
 #include "platform/database.h"
@@ -17,9 +17,13 @@
 #include "tests/support/windowcleanup.h"
 #include "tests/support/windowdriver.h"
 
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDriver>
 #include <QTest>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -93,7 +97,52 @@ bool writeLockFree()
     return free;
 }
 
+// The counter's text for n matches still to play.
+QString remainingText(int n)
+{
+    return QStringLiteral(" %1 %2 %3").arg(msg(109)).arg(n).arg(n > 1 ? msg(4) : msg(108));
+}
+
+// The matches of the table still to play, counted from the table.
+int pendingInTable(int c, Table table)
+{
+    return scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = ? AND score_1 IS NULL"
+                  " AND Equipe_2 > 0", {c, TableCode(table)}).toInt();
+}
+
+// Opens the result entry with both result grids beside it, as the operator does.
+QWidget* entryWithGrids()
+{
+    QWidget* entry = showWindow(QStringLiteral("EResultats"));
+    if (!entry)
+        return nullptr;
+    for (const char* button : {"manquants", "VALIDATION"}) {
+        auto* b = entry->findChild<QPushButton*>(QLatin1String(button));
+        if (!b)
+            return nullptr;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    return entry;
+}
+
+// Each grid as it stands against the same grid filled anew.
+void checkGridsAsFilled(const QList<ResultGridWindow*>& windows)
+{
+    for (ResultGridWindow* w : windows) {
+        const QList<Grid*> grids = w->findChildren<Grid*>(QStringLiteral("les_resultats"));
+        QCOMPARE(grids.size(), 2);
+        QList<QStringList> shown;
+        for (Grid* g : grids)
+            shown << GridContents(g);
+        w->fillGrids();
+        for (qsizetype k = 0; k < grids.size(); ++k)
+            QCOMPARE(shown[k], GridContents(grids[k]));
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 class TestSaveReads : public QObject {
     Q_OBJECT
@@ -103,6 +152,8 @@ private slots:
     void tableBQuestionHoldsNoLock();
     void counterAfterASaveRunsNoStatement();
     void gridsAfterASaveReadNoRow();
+    void aSaveRolledBackIsShownNowhere_data();
+    void aSaveRolledBackIsShownNowhere();
 };
 
 void TestSaveReads::saveReadsInsideItsTransaction_data()
@@ -163,14 +214,9 @@ void TestSaveReads::counterAfterASaveRunsNoStatement()
     const QString b = RemainingMatchesText(c, Table::B);
     QVERIFY2(log.statements.isEmpty(), qPrintable(log.statements.join('\n')));
     // The counts of the rows as they stand.
-    const auto counted = [&](Table table) {
-        return scalar("SELECT count(*) FROM scores WHERE concours = ? AND tableau = ? AND score_1 IS NULL"
-                      " AND Equipe_2 > 0", {c, TableCode(table)}).toInt();
-    };
-    QVERIFY(counted(Table::A) >= 2);   // matches 3 and 4 at least
-    const auto text = [](int n) { return QStringLiteral(" %1 %2 %3").arg(msg(109)).arg(n).arg(n > 1 ? msg(4) : msg(108)); };
-    QCOMPARE(a, text(counted(Table::A)));
-    QCOMPARE(b, text(counted(Table::B)));
+    QVERIFY(pendingInTable(c, Table::A) >= 2);   // matches 3 and 4 at least
+    QCOMPARE(a, remainingText(pendingInTable(c, Table::A)));
+    QCOMPARE(b, remainingText(pendingInTable(c, Table::B)));
 }
 
 // The two result grids open beside the entry take the rows the save read before its
@@ -182,13 +228,7 @@ void TestSaveReads::gridsAfterASaveReadNoRow()
     RegisterResultWindows();
     RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
     const int c = competitionWithTableB();
-    QWidget* entry = showWindow(QStringLiteral("EResultats"));
-    QVERIFY(entry);
-    for (const char* button : {"manquants", "VALIDATION"}) {
-        auto* b = entry->findChild<QPushButton*>(QLatin1String(button));
-        QVERIFY(b);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    QVERIFY(entryWithGrids());
     auto* missing = qobject_cast<ResultGridWindow*>(findWindow(QStringLiteral("manqres")));
     auto* recorded = qobject_cast<ResultGridWindow*>(findWindow(QStringLiteral("valresu")));
     QVERIFY(missing && recorded && missing->isVisible() && recorded->isVisible());
@@ -209,16 +249,73 @@ void TestSaveReads::gridsAfterASaveReadNoRow()
     QCOMPARE(missing->wholeFills(), fills[0]);
     QCOMPARE(recorded->wholeFills(), fills[1]);
     for (ResultGridWindow* w : {missing, recorded}) {
-        QList<QStringList> updated;
-        const QList<Grid*> grids = w->findChildren<Grid*>(QStringLiteral("les_resultats"));
-        QCOMPARE(grids.size(), 2);
-        for (Grid* g : grids)
-            updated << GridContents(g);
-        QVERIFY(updated[0].size() + updated[1].size() > 2);
-        w->fillGrids();
-        for (qsizetype k = 0; k < grids.size(); ++k)
-            QCOMPARE(GridContents(grids[k]), updated[k]);
+        int lines = 0;
+        for (Grid* g : w->findChildren<Grid*>(QStringLiteral("les_resultats")))
+            lines += g->rows();
+        QVERIFY(lines > 2);
     }
+    checkGridsAsFilled({missing, recorded});
+    CloseAllWindows();
+}
+
+void TestSaveReads::aSaveRolledBackIsShownNowhere_data()
+{
+    QTest::addColumn<std::function<void()>>("refuseTheCommit");
+    QTest::addColumn<std::function<void()>>("allowAgain");
+    // Another program takes the file away: the check before the commit rolls it back.
+    QTest::newRow("file moved away")
+        << std::function<void()>([] { QVERIFY(QFile::rename(Database::path(), Database::path() + ".ailleurs")); })
+        << std::function<void()>([] {});
+    // The file refuses the commit itself (a full disk, a failing device).
+    QTest::newRow("commit refused")
+        << std::function<void()>([] { sqlite3_commit_hook(handle(), [](void*) { return 1; }, nullptr); })
+        << std::function<void()>([] { sqlite3_commit_hook(handle(), nullptr, nullptr); });
+}
+
+// A save that had read back its rows before its commit, then rolled back: the grids
+// beside the entry and the counter show the match still to play, as the file holds it.
+void TestSaveReads::aSaveRolledBackIsShownNowhere()
+{
+    QFETCH(std::function<void()>, refuseTheCommit);
+    QFETCH(std::function<void()>, allowAgain);
+    TestDatabase db;
+    RegisterResultWindows();
+    RegisterPlaceholders({WindowId::CompetitionRecord, WindowId::Honours, WindowId::TableBParticipation});
+    const int c = DrawnCompetition(8);
+    QWidget* entry = entryWithGrids();
+    QVERIFY(entry);
+    auto* missing = qobject_cast<ResultGridWindow*>(findWindow(QStringLiteral("manqres")));
+    auto* recorded = qobject_cast<ResultGridWindow*>(findWindow(QStringLiteral("valresu")));
+    QVERIFY(missing && recorded);
+    BoxScript boxes;
+    auto box = [&](const char* name) { return FindControl<QLineEdit>(findWindow(QStringLiteral("EResultats")), name); };
+    TypeInto(box("Equipe1"), QStringLiteral("1"));
+    TypeInto(box("Score1"), QStringLiteral("7"));   // 7:13, saved
+    QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+    QCOMPARE(pendingInTable(c, Table::A), 3);
+    const QString stored = StoredMatches(c);
+
+    // Match 3, whose winner would wait in round 2 for another: one match fewer to play.
+    refuseTheCommit();
+    TypeInto(box("Equipe1"), QStringLiteral("5"));
+    TypeInto(box("Score1"), QStringLiteral("5"));
+    allowAgain();
+    QCOMPARE(boxes.texts.size(), 1);   // the refusal, said once
+    QCOMPARE(StoredMatches(c), stored);
+    QCOMPARE(box("Score1")->text(), QStringLiteral("5"));   // what was typed is kept
+
+    // The operator comes back to each grid, then opens the entry anew.
+    for (ResultGridWindow* w : {missing, recorded}) {
+        ActivateWindowOf(w);
+        Settle();
+    }
+    checkGridsAsFilled({missing, recorded});
+    CloseAllWindows();
+    QWidget* again = showWindow(QStringLiteral("EResultats"));
+    QVERIFY(again);
+    auto* counter = FindControl<QLabel>(again, QStringLiteral("tour_P1"));
+    QVERIFY(counter);
+    QCOMPARE(counter->text(), remainingText(pendingInTable(c, Table::A)));
     CloseAllWindows();
 }
 
