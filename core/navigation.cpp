@@ -70,9 +70,13 @@ void ShowTeamRegistration()
     // there is no competition to register teams for; the clubs list stands beside
     // it and is not left behind alone.
     if (QWidget* registration = findWindow(teams)) {
-        showWindow(clubs);
-        // The list stands beside the window the teams are typed in, which keeps the
-        // activation: the cursor waits in its first licence box.
+        // The list stands beside the window the teams are typed in, shown without taking
+        // the activation from it (the registration window places it beside itself once
+        // active): the cursor waits in its first licence box.
+        if (QWidget* list = loadWindow(clubs)) {
+            list->show();
+            list->raise();
+        }
         if (registration->isVisible())
             registration->activateWindow();
     } else if (!clubsWereOpen)

@@ -29,6 +29,10 @@ QPointer<QWidget>& receiver()
 
 ClubListWindow::ClubListWindow() : WorkWindow(WindowId::ClubList)
 {
+    // The list stands beside a registration window, where the operator types: shown, it
+    // leaves the activation to that window (a window manager would give it to the newest
+    // window), and takes it when clicked.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setTwipsGeometry(this, 60, 360, 6060, 5955);
 
     auto* label = new QLabel(QStringLiteral("Rechercher"), this);
