@@ -347,8 +347,14 @@ std::vector<HonoursRow> HonoursWindow::readRows(Table table)
         matches = std::make_unique<HonoursMatches>(competition_, table);
     else
         matches->update();
+    return rowsRead(table);
+}
+
+std::vector<HonoursRow> HonoursWindow::rowsRead(Table table)
+{
+    const HonoursReading& reading = readingOf(competition_);
     playersRead_[TableIndex(table)] = reading.players->reads();
-    return HonoursRows(*matches, showsNames(table), *reading.players);
+    return HonoursRows(*reading.matches[TableIndex(table)], showsNames(table), *reading.players);
 }
 
 void HonoursWindow::buildGrid(Table table)
@@ -365,17 +371,24 @@ void HonoursWindow::followWrites()
 {
     // A grid is filled again only when its matches or the players it was filled from
     // may have changed, and its lines did.
+    // The players and each table's matches are brought up to date once here.
     HonoursReading& reading = readingOf(competition_);
-    if (reading.players)
+    if (!reading.players)
+        reading.players = std::make_unique<HonoursPlayers>(competition_);
+    else
         reading.players->update();
     bool changed = false;
     for (Table table : {Table::A, Table::B}) {
         const int i = TableIndex(table);
         std::unique_ptr<HonoursMatches>& matches = reading.matches[i];
-        const bool matchesChanged = !matches || matches->update();
-        if (!matchesChanged && reading.players && reading.players->reads() == playersRead_[i])
+        bool matchesChanged = true;
+        if (!matches)
+            matches = std::make_unique<HonoursMatches>(competition_, table);
+        else
+            matchesChanged = matches->update();
+        if (!matchesChanged && reading.players->reads() == playersRead_[i])
             continue;
-        std::vector<HonoursRow> rows = readRows(table);
+        std::vector<HonoursRow> rows = rowsRead(table);
         if (rows == rows_[i])
             continue;
         Grid* grid = grids_[i];

@@ -65,6 +65,8 @@ private:
     void buildGrid(Table table);
     // The table's lines as the file holds them, the reading brought up to date.
     std::vector<HonoursRow> readRows(Table table);
+    // The table's lines from the players and matches as last brought up to date.
+    std::vector<HonoursRow> rowsRead(Table table);
     // Fills the table's grid with the lines; a table without lines hides its grid.
     void showRows(Table table, std::vector<HonoursRow> rows);
     // Places the grids, the window's width and what follows it from the grids' texts.
